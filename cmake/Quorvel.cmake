@@ -1,0 +1,32 @@
+# Helpers shared by every folder's CMakeLists.
+
+set(QUORVEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# A subsystem library: quorvel_library(<target> SOURCES ... LIBS ...)
+function(quorvel_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${QUORVEL_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# Qt headers dominate compile time; every Qt-using target shares one precompiled header.
+function(quorvel_use_qt_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <string> <vector> <functional>)
+endfunction()
+
+# One GoogleTest executable per subsystem, listed in CTest without running it at build time.
+function(quorvel_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${QUORVEL_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_PROGRAM_DIR=${QUORVEL_PROGRAM_DIR}"
+    TIMEOUT 300)
+endfunction()
+include(GoogleTest)

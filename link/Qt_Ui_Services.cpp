@@ -1,0 +1,93 @@
+#include "link/Qt_Ui_Services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::StandardButtons Standard_Buttons(Msg_Buttons buttons) {
+  switch (buttons) {
+    case Msg_Buttons::Ok: return QMessageBox::Ok;
+    case Msg_Buttons::Ok_Cancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Msg_Buttons::Yes_No: return QMessageBox::Yes | QMessageBox::No;
+    case Msg_Buttons::Yes_No_Cancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Msg_Buttons::Retry_Cancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Msg_Buttons::Abort_Retry_Ignore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon Standard_Icon(Msg_Icon icon) {
+  switch (icon) {
+    case Msg_Icon::None: return QMessageBox::NoIcon;
+    case Msg_Icon::Information: return QMessageBox::Information;
+    case Msg_Icon::Warning: return QMessageBox::Warning;
+    case Msg_Icon::Error: return QMessageBox::Critical;
+    case Msg_Icon::Question: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+Msg_Answer Answer_Of(int button) {
+  switch (button) {
+    case QMessageBox::Cancel: return Msg_Answer::Cancel;
+    case QMessageBox::Yes: return Msg_Answer::Yes;
+    case QMessageBox::No: return Msg_Answer::No;
+    case QMessageBox::Retry: return Msg_Answer::Retry;
+    case QMessageBox::Abort: return Msg_Answer::Abort;
+    case QMessageBox::Ignore: return Msg_Answer::Ignore;
+    default: return Msg_Answer::Ok;
+  }
+}
+
+}  // namespace
+
+Qt_Ui_Services::Qt_Ui_Services() { clock_.start(); }
+
+Msg_Answer Qt_Ui_Services::Message_Box(const std::string& text, const std::string& title,
+                                       Msg_Buttons buttons, Msg_Icon icon) {
+  QMessageBox box(Standard_Icon(icon), QString::fromStdString(title), QString::fromStdString(text),
+                  Standard_Buttons(buttons), QApplication::activeWindow());
+  return Answer_Of(box.exec());
+}
+
+void Qt_Ui_Services::Push_Busy_Cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void Qt_Ui_Services::Pop_Busy_Cursor() { QApplication::restoreOverrideCursor(); }
+
+void Qt_Ui_Services::Process_Events() { QApplication::processEvents(); }
+
+void Qt_Ui_Services::Sleep_Ms(int milliseconds) {
+  if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+std::int64_t Qt_Ui_Services::Monotonic_Ms() { return clock_.elapsed(); }
+
+std::string Qt_Ui_Services::Open_File_Dialog(const std::string& title, const std::string& directory,
+                                             const std::string& filter) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                      QString::fromStdString(directory), QString::fromStdString(filter))
+      .toStdString();
+}
+
+std::string Qt_Ui_Services::Save_File_Dialog(const std::string& title, const std::string& directory,
+                                             const std::string& filter) {
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                      QString::fromStdString(directory), QString::fromStdString(filter))
+      .toStdString();
+}
+
+bool Qt_Ui_Services::Start_Program(const std::string& program, const std::vector<std::string>& arguments) {
+  QStringList args;
+  for (const auto& argument : arguments) args << QString::fromStdString(argument);
+  return QProcess::startDetached(QString::fromStdString(program), args);
+}
+
+bool Qt_Ui_Services::Open_Address(const std::string& address) {
+  return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(address)));
+}

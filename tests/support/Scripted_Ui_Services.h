@@ -1,0 +1,74 @@
+#pragma once
+// Test implementation of Ui_Services: records every message box, answers from a
+// queue (Ok, or the first button's answer, when the queue is empty), and runs a
+// virtual clock that only moves when the code sleeps. Scheduled actions fire from
+// Process_Events once the virtual clock reaches their time, so a test can press
+// Stop at t = 3 s in the middle of a 60 s wait and the wait takes microseconds.
+
+#include "link/Ui_Services.h"
+
+#include <deque>
+#include <functional>
+
+struct Recorded_Message {
+  std::string text;
+  std::string title;
+  Msg_Buttons buttons;
+  Msg_Icon icon;
+};
+
+class Scripted_Ui_Services : public Ui_Services {
+ public:
+  Msg_Answer Message_Box(const std::string& text, const std::string& title, Msg_Buttons buttons,
+                         Msg_Icon icon) override;
+  void Push_Busy_Cursor() override { ++busy_depth; ++busy_pushes; }
+  void Pop_Busy_Cursor() override { --busy_depth; }
+  void Process_Events() override;
+  void Sleep_Ms(int milliseconds) override;
+  std::int64_t Monotonic_Ms() override { return now_ms; }
+  std::string Open_File_Dialog(const std::string& title, const std::string& directory,
+                               const std::string& filter) override;
+  std::string Save_File_Dialog(const std::string& title, const std::string& directory,
+                               const std::string& filter) override;
+  bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) override;
+  bool Open_Address(const std::string& address) override;
+
+  // Runs `action` from the first Process_Events call at or after virtual time `at_ms`.
+  void Schedule(std::int64_t at_ms, std::function<void()> action);
+
+  // Moves the virtual clock (as a sleep would) and fires what is due.
+  void Advance(std::int64_t ms);
+
+  std::vector<Recorded_Message> messages;
+  std::deque<Msg_Answer> answers;
+  std::deque<std::string> file_dialog_answers;
+  std::vector<std::pair<std::string, std::vector<std::string>>> started_programs;
+  std::vector<std::string> opened_addresses;
+  bool start_program_result = true;
+  std::int64_t now_ms = 0;
+  std::int64_t slept_ms = 0;
+  int busy_depth = 0;
+  int busy_pushes = 0;
+  int process_events_calls = 0;
+
+ private:
+  struct Scheduled {
+    std::int64_t at_ms;
+    std::function<void()> action;
+  };
+  std::vector<Scheduled> scheduled_;
+};
+
+// Installs a fresh Scripted_Ui_Services for the lifetime of the object and puts the
+// previous services back afterwards.
+class Scripted_Ui_Scope {
+ public:
+  Scripted_Ui_Scope();
+  ~Scripted_Ui_Scope();
+  Scripted_Ui_Services& operator*() { return *ui_; }
+  Scripted_Ui_Services* operator->() { return ui_; }
+
+ private:
+  Scripted_Ui_Services* ui_;
+  std::unique_ptr<Ui_Services> previous_;
+};

@@ -1,0 +1,20 @@
+// Every test executable runs inside a QApplication on the offscreen platform, so
+// widget tests build real windows without a display.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    QDir().mkpath("/tmp/quorvel-test-runtime");
+    QFile::setPermissions("/tmp/quorvel-test-runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", "/tmp/quorvel-test-runtime");
+  }
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
