@@ -1,6 +1,8 @@
 #include "tests/support/Scripted_Ui_Services.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 Msg_Answer Scripted_Ui_Services::Message_Box(const std::string& text, const std::string& title,
                                              Msg_Buttons buttons, Msg_Icon icon) {
@@ -32,12 +34,22 @@ void Scripted_Ui_Services::Process_Events() {
   }
 }
 
-void Scripted_Ui_Services::Sleep_Ms(int milliseconds) { Advance(milliseconds); }
+void Scripted_Ui_Services::Sleep_Ms(int milliseconds) {
+  if (real_time && milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  Advance(milliseconds);
+}
 
 void Scripted_Ui_Services::Advance(std::int64_t ms) {
   if (ms <= 0) return;
   now_ms += ms;
   slept_ms += ms;
+}
+
+std::int64_t Scripted_Ui_Services::Monotonic_Ms() {
+  if (!real_time) return now_ms;
+  static const auto start = std::chrono::steady_clock::now();
+  now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  return now_ms;
 }
 
 std::string Scripted_Ui_Services::Open_File_Dialog(const std::string&, const std::string&,

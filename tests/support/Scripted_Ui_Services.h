@@ -25,7 +25,7 @@ class Scripted_Ui_Services : public Ui_Services {
   void Pop_Busy_Cursor() override { --busy_depth; }
   void Process_Events() override;
   void Sleep_Ms(int milliseconds) override;
-  std::int64_t Monotonic_Ms() override { return now_ms; }
+  std::int64_t Monotonic_Ms() override;
   std::string Open_File_Dialog(const std::string& title, const std::string& directory,
                                const std::string& filter) override;
   std::string Save_File_Dialog(const std::string& title, const std::string& directory,
@@ -46,6 +46,9 @@ class Scripted_Ui_Services : public Ui_Services {
   std::vector<std::string> opened_addresses;
   bool start_program_result = true;
   std::int64_t now_ms = 0;
+  // End-to-end tests talk to a real simulator process: time must be real there,
+  // while messages and scheduled actions stay scripted.
+  bool real_time = false;
   std::int64_t slept_ms = 0;
   int busy_depth = 0;
   int busy_pushes = 0;
