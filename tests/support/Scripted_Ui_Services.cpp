@@ -23,6 +23,7 @@ Msg_Answer Scripted_Ui_Services::Message_Box(const std::string& text, const std:
 
 void Scripted_Ui_Services::Process_Events() {
   ++process_events_calls;
+  if (real_time) Monotonic_Ms();
   // Fire in time order; an action may schedule further actions.
   for (;;) {
     auto due = std::min_element(scheduled_.begin(), scheduled_.end(),
