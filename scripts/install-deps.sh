@@ -10,6 +10,7 @@ packages=(
   libudev-dev
   fonts-dejavu-core
   util-linux
+  python3 python3-pyvisa python3-pyvisa-py
 )
 
 missing=()
