@@ -1,0 +1,19 @@
+#pragma once
+// Where the program's own files are and where it may write. Paths are UTF-8,
+// without a trailing separator.
+
+#include <string>
+
+namespace platform {
+
+// The executable's folder, which holds the shipped files (error-message file,
+// templates, sample files). QUORVEL_PROGRAM_DIR overrides it, so tests run from
+// the build tree find the copied resources.
+std::string Program_Folder();
+
+// A folder the user's program may write its own files to (debug dumps and the
+// like); created when missing. Falls back to the temporary folder when the per-user
+// data folder cannot be made.
+std::string User_Data_Folder();
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "link/Misc.h"
+#include "platform/Folders.h"
+#include "platform/Locale_Info.h"
+#include "tests/platform/Env_Override.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+TEST(Locale_Info, SeparatorsFollowTheLocale) {
+  const struct {
+    QLocale locale;
+    std::string decimal, thousands;
+  } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), ".", ","},
+               {QLocale(QLocale::German, QLocale::Germany), ",", "."},
+               {QLocale(QLocale::German, QLocale::Switzerland), ".", "\u2019"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    EXPECT_EQ(platform::Locale_Info(platform::Locale_Decimal_Separator, c.locale), c.decimal);
+    EXPECT_EQ(platform::Locale_Info(platform::Locale_Thousand_Separator, c.locale), c.thousands);
+  }
+}
+
+TEST(Locale_Info, UserLocaleAndUnknownItems) {
+  const QLocale user = QLocale::system();
+  EXPECT_EQ(Misc::Get_Locale_Info(platform::Locale_Decimal_Separator),
+            user.decimalPoint().toStdString());
+  EXPECT_EQ(Misc::Get_Locale_Info(0x7FFF), "");
+}
+
+TEST(Folders, ProgramFolderHonoursTheOverride) {
+  {
+    Env_Override dir("QUORVEL_PROGRAM_DIR", "/opt/quorvel/bin/");
+    EXPECT_EQ(platform::Program_Folder(), "/opt/quorvel/bin");
+  }
+  Env_Override none("QUORVEL_PROGRAM_DIR", nullptr);
+  EXPECT_EQ(platform::Program_Folder(), QCoreApplication::applicationDirPath().toStdString());
+}
+
+TEST(Folders, UserDataFolderIsWritable) {
+  QStandardPaths::setTestModeEnabled(true);
+  const QString folder = QString::fromStdString(platform::User_Data_Folder());
+  QStandardPaths::setTestModeEnabled(false);
+  ASSERT_FALSE(folder.isEmpty());
+  QFile probe(QDir(folder).filePath("write-probe.tmp"));
+  ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+  probe.close();
+  EXPECT_TRUE(probe.remove());
+}
