@@ -180,8 +180,8 @@ TEST_F(File_Version, FilesWithoutAReadableVersionResourceAreNotAvailable) {
     EXPECT_EQ(info.CompanyName(), "");
     EXPECT_EQ(info.FileVersion(), "");
   }
-  const CFileVersionInfo absent = Read(dir_.filePath("absent.dll").toStdString());
-  EXPECT_FALSE(absent.Available());
+  EXPECT_FALSE(Read(dir_.filePath("absent.dll").toStdString()).Available());
+  EXPECT_FALSE(Read(dir_.path().toStdString()).Available());
 }
 
 TEST_F(File_Version, TruncatedFilesAreNotAvailable) {
