@@ -1,0 +1,274 @@
+// Trace readers: binary profiles, the IQ constellation and the ASCII EVM and
+// flatness traces.
+
+#include "link/GPIB_utils.h"
+#include "link/GPIB_utils_Internal.h"
+#include "link/GpibPort.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/Trace_Tables.h"
+#include "link/Ui_Services.h"
+#include "link/VisaPort.h"
+#include "link/Wire_Format.h"
+#include "platform/Folders.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+namespace GPIB_utils {
+
+namespace {
+
+using namespace detail;
+
+constexpr int Profile_Block_Size = 8192;
+constexpr int Constellation_Block_Size = 256100;
+// The constellation array holds elements 0..64000.
+constexpr std::size_t Constellation_Capacity = 64001;
+constexpr std::size_t Ascii_Block_Size = 8192;
+constexpr std::size_t Evm_Time_Block_Size = 64000;
+constexpr std::size_t Header_Fields = 7;
+
+// The ASCII header of a binary block: seven comma-terminated fields, the value count
+// last. `data_offset` is where the values start, right after the seventh comma.
+struct Block_Header {
+  std::vector<std::string> fields;
+  std::size_t data_offset = 0;
+  long long value_count = 0;
+};
+
+// Only the first `header_chars` characters are looked at. False when the seven
+// fields are not all there.
+bool Parse_Header(const std::vector<std::uint8_t>& block, std::size_t header_chars, Block_Header& header) {
+  const std::string text(block.begin(), block.begin() + static_cast<long>(std::min(header_chars, block.size())));
+  header.fields = Wire::Split(text, ',');
+  if (header.fields.size() <= Header_Fields) return false;
+  header.data_offset = Header_Fields;
+  for (std::size_t i = 0; i < Header_Fields; ++i) header.data_offset += header.fields[i].size();
+  const double count = Wire::Number(header.fields[6]);
+  header.value_count = count >= 0.0 ? std::llround(count) : -1;
+  return header.value_count >= 0;
+}
+
+// Values a block actually holds, however many its header announced.
+std::size_t Values_Present(const std::vector<std::uint8_t>& block, const Block_Header& header) {
+  if (block.size() <= header.data_offset) return 0;
+  return (block.size() - header.data_offset) / 4;
+}
+
+std::string Hex8(std::uint32_t bits) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", bits);
+  return text;
+}
+
+Query_Result Decode_Profile(const std::vector<std::uint8_t>& block, const std::string& name,
+                            const std::string& kind, std::vector<float>& values, int& value_count) {
+  Block_Header header;
+  // The header fits in the first 50 characters.
+  if (!Parse_Header(block, 50, header)) return Query_Result::Failed;
+  const auto& f = header.fields;
+  if (f[0] != "PROFILE" || f[1] != "1" || f[2] != name || f[3] != kind || (f[4] != "TRUE" && f[4] != "FALSE") ||
+      f[5] != "BINARY") {
+    return Query_Result::Failed;
+  }
+  const auto count = static_cast<std::size_t>(header.value_count);
+  // A block cut short would otherwise be decoded from bytes that never arrived.
+  if (Values_Present(block, header) < count) return Query_Result::Failed;
+  Query_Result result = Query_Result::Ok;
+  values.assign(count, 0.0f);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* bytes = &block[header.data_offset + 4 * i];
+    values[i] = Wire::Le_Float(bytes);
+    if (std::isnan(values[i])) {
+      Ui().Message_Box("Invalid conversion value: &H" + Hex8(Wire::Le_Bits(bytes)), "Binary converter",
+                       Msg_Buttons::Ok, Msg_Icon::Warning);
+      result = Query_Result::Failed;
+    }
+  }
+  value_count = static_cast<int>(count);
+  return result;
+}
+
+// NI-488.2: the trace query, reported under `context` when the bus refuses it.
+bool Send_Trace_Query(const std::string& command, const char* context) {
+  GpibPort::Gpib_Send(0, Instrument_Address(), Query_Preamble + command);
+  return Check_GPIB_Error(context) == 0;
+}
+
+// NI-488.2: waits for the reply and receives the block; the caller checks the receive.
+Query_Result Receive_Trace_Block(std::chrono::seconds timeout, int block_size, std::vector<std::uint8_t>& block) {
+  const Query_Result waited = Wait_For_Reply(timeout, Instrument_Address(), 0);
+  if (waited != Query_Result::Ok) return waited;
+  GpibPort::Gpib_Receive_Bytes(0, Instrument_Address(), block, static_cast<std::size_t>(block_size));
+  return Query_Result::Ok;
+}
+
+void Store_Constellation(std::span<const float> values) {
+  // Values alternate I, Q; an odd count is rounded half to even, as the instrument does.
+  const auto points = static_cast<std::size_t>(std::nearbyint(static_cast<double>(values.size()) / 2.0));
+  IQ_Constellation.IQ_Point_Count = static_cast<std::int32_t>(points);
+  IQ_Constellation.IQ_Points.assign(points + 1, IQ_Point{});
+  for (std::size_t k = 1; k <= points; ++k) {
+    IQ_Point& point = IQ_Constellation.IQ_Points[k];
+    if (2 * k - 2 < values.size()) point.I = values[2 * k - 2];
+    if (2 * k - 1 < values.size()) point.Q = values[2 * k - 1];
+  }
+}
+
+// Debug aid kept from the instrument's bring-up: the raw header and every point.
+// Nothing here may disturb the measurement, so write errors are ignored.
+void Write_Constellation_Debug_File(const std::vector<std::uint8_t>& block, std::size_t header_chars) {
+  QFile file(QString::fromStdString(Constellation_Debug_File()));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  std::string text(block.begin(), block.begin() + static_cast<long>(std::min(header_chars, block.size())));
+  text += ",\n";
+  for (std::size_t k = 1; k < IQ_Constellation.IQ_Points.size(); ++k) {
+    const IQ_Point& point = IQ_Constellation.IQ_Points[k];
+    text += Wire::Text(static_cast<long long>(k - 1)) + ", " + Wire::Text(point.I) + ", " + Wire::Text(point.Q) +
+            "\n";
+  }
+  file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+Query_Result Read_Constellation_Gpib(std::chrono::seconds timeout) {
+  constexpr std::size_t Header_Chars = 60;
+  std::vector<std::uint8_t> block;
+  // A refused request or receive has been reported already; the table keeps its points.
+  if (!Send_Trace_Query("MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY", "Data request")) return Query_Result::Ok;
+  const Query_Result received = Receive_Trace_Block(timeout, Constellation_Block_Size, block);
+  if (received != Query_Result::Ok) return received;
+  if (Check_GPIB_Error("Reading IQ Constellation") != 0) return Query_Result::Ok;
+  Block_Header header;
+  if (!Parse_Header(block, Header_Chars, header)) return Query_Result::Ok;
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(header.value_count),
+                                                  Values_Present(block, header));
+  std::vector<float> values(count);
+  for (std::size_t i = 0; i < count; ++i) values[i] = Wire::Le_Float(&block[header.data_offset + 4 * i]);
+  Store_Constellation(values);
+  Write_Constellation_Debug_File(block, Header_Chars);
+  return Query_Result::Ok;
+}
+
+void Read_Constellation_Visa() {
+  std::vector<float> values(Constellation_Capacity);
+  int count = 0;
+  if (!VisaPort::Visa_Read_Binary_Block("MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY", values, Constellation_Block_Size,
+                                        count)) {
+    return;
+  }
+  Store_Constellation(std::span<const float>(values.data(), static_cast<std::size_t>(count)));
+}
+
+// One ASCII trace query on the current path; the reply's fields, or false.
+bool Query_Ascii_Trace(const std::string& command, std::size_t buffer_size, std::chrono::seconds timeout,
+                       std::vector<std::string>& fields) {
+  std::string reply;
+  const bool ok = Current_Path() == Path::Gpib488
+                      ? Query_Block(command, reply, buffer_size, timeout)
+                      : VisaPort::Visa_Query(command, reply, static_cast<int>(buffer_size));
+  if (!ok) return false;
+  fields = Wire::Split(reply, ',');
+  return true;
+}
+
+// Values are fields 7, 8, ...; the table counts from 1.
+void Store_Trace(const std::vector<std::string>& fields, int count, std::vector<float>& table) {
+  table.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, 0.0f);
+  for (std::size_t j = 1; j < table.size() && 6 + j < fields.size(); ++j) {
+    table[j] = static_cast<float>(Wire::Number(fields[6 + j]));
+  }
+}
+
+struct Ascii_Trace {
+  const char* command;
+  std::vector<float>* table;
+  int count;  // -1: the reply's field 6 gives it
+};
+
+void Read_Ascii_Traces(std::initializer_list<Ascii_Trace> traces, std::size_t buffer_size,
+                       std::chrono::seconds timeout) {
+  if (Current_Path() == Path::None) return;
+  Busy_Cursor_Scope busy(Run.Test_Idle);
+  for (const Ascii_Trace& trace : traces) {
+    std::vector<std::string> fields;
+    if (!Query_Ascii_Trace(trace.command, buffer_size, timeout, fields)) continue;
+    int count = trace.count;
+    if (count < 0) {
+      count = fields.size() > 6 ? static_cast<int>(std::max(0LL, std::llround(Wire::Number(fields[6])))) : 0;
+      Ofdm_Traces.EVM_Symbol_Count = count;
+    }
+    Store_Trace(fields, count, *trace.table);
+  }
+}
+
+}  // namespace
+
+Query_Result Read_Binary_Profile(const std::string& trace_name, const std::string& trace_kind,
+                                 std::vector<float>& values, int& value_count, std::chrono::seconds timeout) {
+  value_count = 0;
+  values.clear();
+  const Path path = Current_Path();
+  if (path == Path::None) return Query_Result::Failed;
+  Busy_Cursor_Scope busy(Run.Test_Idle);
+  const std::string command = "MEASCFG? 1,RDPROF," + trace_name + "," + trace_kind + ",BINARY";
+
+  if (path == Path::Visa) {
+    std::vector<float> block_values(Profile_Block_Size / 4 + 1);
+    if (!VisaPort::Visa_Read_Binary_Block(command, block_values, Profile_Block_Size, value_count)) {
+      return Link.Abort_Requested ? Query_Result::Aborted : Query_Result::Failed;
+    }
+    block_values.resize(static_cast<std::size_t>(value_count));
+    values = std::move(block_values);
+    return Query_Result::Ok;
+  }
+
+  std::vector<std::uint8_t> block;
+  if (!Send_Trace_Query(command, "Data request ")) return Query_Result::Failed;
+  const Query_Result received = Receive_Trace_Block(timeout, Profile_Block_Size, block);
+  if (received != Query_Result::Ok) return received;
+  if (Check_GPIB_Error("Data request ") != 0) return Query_Result::Failed;
+  return Decode_Profile(block, trace_name, trace_kind, values, value_count);
+}
+
+Query_Result Read_IQ_Constellation(std::chrono::seconds timeout) {
+  const Path path = Current_Path();
+  if (path == Path::None) return Query_Result::Ok;
+  Busy_Cursor_Scope busy(Run.Test_Idle);
+  if (path == Path::Gpib488) return Read_Constellation_Gpib(timeout);
+  Read_Constellation_Visa();
+  return Query_Result::Ok;
+}
+
+std::string Constellation_Debug_File() { return platform::User_Data_Folder() + "/IQData.csv"; }
+
+void Read_Flatness_Profiles(std::chrono::seconds timeout) {
+  const Ofdm_Trace_Counts counts = Link_Hooks.Trace_Counts();
+  Read_Ascii_Traces({{"MEASCFG? 1,RDPROF,FLATNESS,MEAN,ASCII", &Ofdm_Traces.Flatness_Mean, counts.Flatness_Count},
+                     {"MEASCFG? 1,RDPROF,FLATNESS,LOW,ASCII", &Ofdm_Traces.Flatness_Low, counts.Sub_Carrier_Count},
+                     {"MEASCFG? 1,RDPROF,FLATNESS,HIGH,ASCII", &Ofdm_Traces.Flatness_High, counts.Sub_Carrier_Count}},
+                    Ascii_Block_Size, timeout);
+}
+
+void Read_EVM_Channel_Profiles(std::chrono::seconds timeout) {
+  if (Current_Path() == Path::None) return;
+  Link_Hooks.Get_Sig_Type();
+  const int count = Link_Hooks.Trace_Counts().Sub_Carrier_Count;
+  Read_Ascii_Traces({{"MEASCFG? 1,RDPROF,EVMCHAN,MEAN,ASCII", &Ofdm_Traces.EVM_Chan_Mean, count},
+                     {"MEASCFG? 1,RDPROF,EVMCHAN,HIGH,ASCII", &Ofdm_Traces.EVM_Chan_High, count},
+                     {"MEASCFG? 1,RDPROF,EVMCHAN,LOW,ASCII", &Ofdm_Traces.EVM_Chan_Low, count}},
+                    Ascii_Block_Size, timeout);
+}
+
+void Read_EVM_Time_Profiles(std::chrono::seconds timeout) {
+  Read_Ascii_Traces({{"MEASCFG? 1,RDPROF,EVMTIME,MEAN,ASCII", &Ofdm_Traces.EVM_Time_Mean, -1},
+                     {"MEASCFG? 1,RDPROF,EVMTIME,HIGH,ASCII", &Ofdm_Traces.EVM_Time_High, -1},
+                     {"MEASCFG? 1,RDPROF,EVMTIME,LOW,ASCII", &Ofdm_Traces.EVM_Time_Low, -1}},
+                    Evm_Time_Block_Size, timeout);
+}
+
+}  // namespace GPIB_utils

@@ -1,0 +1,3 @@
+#include "link/Link_Hooks.h"
+
+Link_Hook_Table Link_Hooks;

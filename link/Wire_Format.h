@@ -1,0 +1,27 @@
+#pragma once
+// Text and number forms of the instrument's wire format. Numbers always use "." as
+// decimal point, whatever the user's locale.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Wire {
+
+// The number at the start of `text` (leading blanks skipped); 0 when there is none.
+double Number(std::string_view text);
+// Shortest text that reads back as the same float.
+std::string Text(float value);
+std::string Text(long long value);
+
+// Splits at every `separator`; with `limit` > 0 the last part keeps any further separators.
+std::vector<std::string> Split(std::string_view text, char separator, int limit = 0);
+// Removes surrounding blanks (spaces only; line ends stay).
+std::string Trim_Blanks(std::string_view text);
+
+// Four bytes, least significant first.
+std::uint32_t Le_Bits(const std::uint8_t* bytes);
+float Le_Float(const std::uint8_t* bytes);
+
+}  // namespace Wire
