@@ -1,0 +1,336 @@
+#include "simulator/server/Simulator_Server.h"
+
+#include "simulator/standin/Bus_Protocol.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+namespace bp = bus_protocol;
+
+// Waiting connections are looked at this often; otherwise the loop sleeps until
+// something arrives (and wakes once a second regardless).
+constexpr int Busy_Tick_Ms = 5;
+constexpr int Idle_Tick_Ms = 1000;
+constexpr std::size_t Max_Connections = 64;
+// A raw client that sends this much without a line feed, or leaves this much of our
+// output unread, is dropped rather than allowed to grow our memory.
+constexpr std::size_t Max_Raw_Line = 1u << 20;
+constexpr std::size_t Max_Output = 16u << 20;
+constexpr std::size_t Lan_Read_Chunk = 64u << 10;
+
+int Listen_On_Loopback(int port, int* chosen, std::string* error) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    *error = std::string("socket: ") + std::strerror(errno);
+    return -1;
+  }
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 16) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    *error = "127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  *chosen = ntohs(address.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+struct Simulator_Server::Connection {
+  std::uint64_t id = 0;
+  int fd = -1;
+  bool raw = false;
+  bool dead = false;
+  std::string in;
+  std::string out;
+  int requests = 0;
+  bool greeted = false;  // bus: the hello has been exchanged
+  // Bus: a Read waiting for the instrument's reply.
+  bool reading = false;
+  int read_address = 0;
+  std::uint32_t read_max = 0;
+  std::int64_t read_deadline = 0;
+  // Raw: replies of the LAN instrument are still to be forwarded.
+  bool collecting = false;
+  std::int64_t collect_deadline = 0;
+
+  bool Waiting() const { return reading || collecting; }
+};
+
+Simulator_Server::Simulator_Server(Sim_Bus& bus, int io_timeout_ms, int drop_after)
+    : bus_(bus), io_timeout_ms_(io_timeout_ms), drop_after_(drop_after) {}
+
+Simulator_Server::~Simulator_Server() {
+  for (auto& connection : connections_) close(connection->fd);
+  if (bus_listen_fd_ >= 0) close(bus_listen_fd_);
+  if (raw_listen_fd_ >= 0) close(raw_listen_fd_);
+}
+
+std::int64_t Simulator_Server::Now_Ms() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool Simulator_Server::Listen(int bus_port, int raw_port, std::string* error) {
+  bus_listen_fd_ = Listen_On_Loopback(bus_port, &bus_port_, error);
+  if (bus_listen_fd_ < 0) return false;
+  raw_listen_fd_ = Listen_On_Loopback(raw_port, &raw_port_, error);
+  return raw_listen_fd_ >= 0;
+}
+
+void Simulator_Server::Run(int stop_fd) {
+  std::vector<pollfd> entries;
+  for (;;) {
+    entries.clear();
+    entries.push_back({stop_fd, POLLIN, 0});
+    entries.push_back({bus_listen_fd_, POLLIN, 0});
+    entries.push_back({raw_listen_fd_, POLLIN, 0});
+    bool busy = false;
+    for (auto& connection : connections_) {
+      // A bus connection that waits for a reply reads no further requests meanwhile.
+      short events = connection->reading ? 0 : POLLIN;
+      if (!connection->out.empty()) events |= POLLOUT;
+      entries.push_back({connection->fd, events, 0});
+      busy = busy || connection->Waiting();
+    }
+    if (poll(entries.data(), entries.size(), busy ? Busy_Tick_Ms : Idle_Tick_Ms) < 0 && errno != EINTR) return;
+    if (entries[0].revents) return;
+    if (entries[1].revents & POLLIN) Accept(bus_listen_fd_, false);
+    if (entries[2].revents & POLLIN) Accept(raw_listen_fd_, true);
+
+    // Connections accepted just now have no entry yet; they are served next round.
+    for (std::size_t i = 3; i < entries.size(); ++i) {
+      Connection& connection = *connections_[i - 3];
+      if (entries[i].revents & (POLLIN | POLLHUP | POLLERR)) Receive(connection);
+      if (!connection.dead && connection.raw) Serve_Raw(connection);
+      if (!connection.dead && !connection.raw) Serve_Bus(connection);
+      if (!connection.dead && !connection.out.empty()) Flush(connection);
+    }
+    std::erase_if(connections_, [&](const std::unique_ptr<Connection>& connection) {
+      if (!connection->dead) return false;
+      close(connection->fd);
+      if (lan_owner_ == connection->id) lan_owner_ = 0;
+      return true;
+    });
+  }
+}
+
+void Simulator_Server::Accept(int listen_fd, bool raw) {
+  for (;;) {
+    int fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    if (connections_.size() >= Max_Connections) {
+      close(fd);
+      continue;
+    }
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    auto connection = std::make_unique<Connection>();
+    connection->id = next_id_++;
+    connection->fd = fd;
+    connection->raw = raw;
+    connections_.push_back(std::move(connection));
+  }
+}
+
+void Simulator_Server::Receive(Connection& connection) {
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t got = recv(connection.fd, buffer, sizeof buffer, 0);
+    if (got > 0) {
+      connection.in.append(buffer, static_cast<std::size_t>(got));
+      // A bus client sends one request at a time, so never more than one full frame.
+      if (connection.in.size() > bp::Header_Size + bp::Max_Payload + Max_Raw_Line) connection.dead = true;
+      if (connection.dead || static_cast<std::size_t>(got) < sizeof buffer) return;
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    connection.dead = true;  // closed by the client, or failed
+    return;
+  }
+}
+
+void Simulator_Server::Flush(Connection& connection) {
+  while (!connection.out.empty()) {
+    ssize_t sent = send(connection.fd, connection.out.data(), connection.out.size(), MSG_NOSIGNAL);
+    if (sent > 0) {
+      connection.out.erase(0, static_cast<std::size_t>(sent));
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    connection.dead = true;
+    return;
+  }
+  if (connection.out.size() > Max_Output) connection.dead = true;
+}
+
+bool Simulator_Server::Count_Request(Connection& connection) {
+  if (drop_after_ >= 0 && connection.requests >= drop_after_) {
+    connection.dead = true;
+    return false;
+  }
+  ++connection.requests;
+  return true;
+}
+
+void Simulator_Server::Serve_Bus(Connection& connection) {
+  if (connection.reading) Service_Read(connection);
+  while (!connection.dead && !connection.reading && connection.in.size() >= bp::Header_Size) {
+    bp::Header header = bp::Decode_Header(reinterpret_cast<const unsigned char*>(connection.in.data()));
+    if (!bp::Is_Known_Op(header.code) || header.length > bp::Max_Payload) {
+      connection.dead = true;
+      return;
+    }
+    if (connection.in.size() < bp::Header_Size + header.length) return;
+    std::string payload = connection.in.substr(bp::Header_Size, header.length);
+    connection.in.erase(0, bp::Header_Size + header.length);
+
+    bool hello = header.code == static_cast<std::uint8_t>(bp::Op::Hello);
+    if (!connection.greeted) {
+      // The first message must be a hello of our own protocol version.
+      if (!hello || payload != bp::Hello_Magic || header.argument != bp::Version) {
+        connection.dead = true;
+        return;
+      }
+      connection.greeted = true;
+      bp::Header reply;
+      reply.word = static_cast<std::uint16_t>(bp::Version);
+      reply.argument = static_cast<std::uint32_t>(io_timeout_ms_);
+      bp::Append_Message(reply, {}, &connection.out);
+      continue;
+    }
+    if (hello || !Count_Request(connection)) {
+      connection.dead = true;
+      return;
+    }
+    Handle_Request(connection, header.code, header.flags, header.word, header.argument, payload);
+  }
+}
+
+void Simulator_Server::Handle_Request(Connection& connection, std::uint8_t op, std::uint8_t flags, int address,
+                                      std::uint32_t argument, const std::string& payload) {
+  bp::Header reply;
+  std::string reply_payload;
+  Bus_Error error = Bus_Error::None;
+  bool addressed = address <= bp::Max_Address;
+  switch (static_cast<bp::Op>(op)) {
+    case bp::Op::Write:
+      error = addressed ? bus_.Write(address, payload, (flags & bp::Flag_End) != 0) : Bus_Error::No_Listener;
+      break;
+    case bp::Op::Read:
+      if (!addressed) {
+        error = Bus_Error::No_Listener;
+        break;
+      }
+      connection.reading = true;
+      connection.read_address = address;
+      connection.read_max = std::min(argument, bp::Max_Payload);
+      connection.read_deadline = Now_Ms() + io_timeout_ms_;
+      Service_Read(connection);
+      return;
+    case bp::Op::Device_Clear:
+      error = addressed ? bus_.Device_Clear(address) : Bus_Error::No_Listener;
+      break;
+    case bp::Op::Interface_Clear:
+      error = bus_.Interface_Clear();
+      break;
+    case bp::Op::Find_Listeners: {
+      std::vector<int> wanted, found;
+      for (unsigned char a : payload)
+        if (a <= bp::Max_Address) wanted.push_back(a);
+      error = bus_.Find_Listeners(wanted, &found);
+      for (int a : found) reply_payload.push_back(static_cast<char>(a));
+      break;
+    }
+    case bp::Op::Serial_Poll: {
+      std::uint8_t status = 0;
+      error = addressed ? bus_.Serial_Poll(address, &status) : Bus_Error::No_Listener;
+      reply.word = status;
+      break;
+    }
+    case bp::Op::Srq_Line: {
+      bool asserted = false;
+      error = bus_.Srq_Line(&asserted);
+      reply.word = asserted ? 1 : 0;
+      break;
+    }
+    case bp::Op::Lan_Address:
+      reply.word = static_cast<std::uint16_t>(bus_.Lan_Instrument_Address());
+      break;
+    case bp::Op::Hello:
+      break;
+  }
+  reply.code = static_cast<std::uint8_t>(bp::To_Wire(error));
+  bp::Append_Message(reply, reply_payload, &connection.out);
+}
+
+// A GPIB read waits for the talker up to the I/O time-out; here the wait is spread
+// over the loop's ticks so that other connections carry on meanwhile.
+void Simulator_Server::Service_Read(Connection& connection) {
+  Bus_Read read = bus_.Read_Now(connection.read_address, connection.read_max);
+  bool timed_out = Now_Ms() >= connection.read_deadline;
+  if (read.error == Bus_Error::None && read.data.empty() && !timed_out) return;
+  bp::Header reply;
+  reply.code = static_cast<std::uint8_t>(
+      bp::To_Wire(read.error == Bus_Error::None && read.data.empty() ? Bus_Error::Timeout : read.error));
+  reply.flags = read.end ? bp::Flag_End : 0;
+  bp::Append_Message(reply, read.data, &connection.out);
+  connection.reading = false;
+}
+
+void Simulator_Server::Serve_Raw(Connection& connection) {
+  std::size_t line_end;
+  while (!connection.dead && (line_end = connection.in.find('\n')) != std::string::npos) {
+    std::string line = connection.in.substr(0, line_end);
+    connection.in.erase(0, line_end + 1);
+    if (!Count_Request(connection)) return;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A LAN client has no bus status to read: a refused write simply brings no reply.
+    bus_.Write(bus_.Lan_Instrument_Address(), line + "\n", true);
+    lan_owner_ = connection.id;
+    connection.collecting = true;
+    connection.collect_deadline = Now_Ms() + io_timeout_ms_;
+  }
+  if (connection.in.size() > Max_Raw_Line) connection.dead = true;
+  if (!connection.dead && connection.collecting) Collect_Lan_Output(connection);
+}
+
+// Forwards whatever the LAN instrument has produced, as it becomes ready, until it has
+// nothing more on the way (or stays silent for the I/O time-out).
+void Simulator_Server::Collect_Lan_Output(Connection& connection) {
+  if (lan_owner_ != connection.id) {
+    connection.collecting = false;
+    return;
+  }
+  for (;;) {
+    Bus_Read read = bus_.Read_Now(bus_.Lan_Instrument_Address(), Lan_Read_Chunk);
+    if (!read.data.empty()) {
+      connection.out += read.data;
+      connection.collect_deadline = Now_Ms() + io_timeout_ms_;
+      continue;
+    }
+    if (read.error != Bus_Error::None || !read.pending || Now_Ms() >= connection.collect_deadline)
+      connection.collecting = false;
+    return;
+  }
+}
