@@ -27,9 +27,21 @@ class Instrument_Model {
 
   Fault_Options& Faults();
   const Instrument_Options& Options() const;
-  // Every complete message received, in order (tests compare wire traffic with it).
+  // Every complete message received, in order, without its line end (tests compare
+  // wire traffic with it).
   const std::vector<std::string>& Received() const;
   void Clear_Received();
+
+  // An error the instrument raises on its own (radio fault, aborted measurement...):
+  // it lands in the list its code belongs to and sets the device-dependent error
+  // bit. `radio_text` is what "MEASCFG? 1,RADIOERR" reports next.
+  void Inject_Error(std::uint16_t code, const std::string& radio_text = {});
+  // The instrument status register read by "*INS?" (1 scan succeeded, 4 output
+  // level settled, 32 DUT address assigned); with "*INE" it drives status bit 0.
+  void Set_Instrument_Status(std::uint16_t bits);
+  // Puts a setting in a given state without validation, e.g. the read-only
+  // "STATUS" flags. False when there is no such item.
+  bool Force_Setting(const std::string& path, const std::vector<std::string>& values);
 
  private:
   struct Impl;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 class Sim_Bus : public Bus_Transport {
  public:
@@ -33,6 +34,9 @@ class Sim_Bus : public Bus_Transport {
   int Lan_Instrument_Address() override { return lan_address_; }
 
  private:
+  Instrument_Model* Find(int address) const;
+
+  mutable std::mutex mutex_;  // guards the address map; each instrument locks itself
   Sim_Clock clock_;
   std::map<int, std::unique_ptr<Instrument_Model>> instruments_;
   int lan_address_ = 25;

@@ -1,0 +1,186 @@
+#include "simulator/model/Sim_Settings.h"
+
+#include "simulator/model/Sim_Errors.h"
+#include "simulator/model/Sim_Parser.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr std::string_view Key_Marker = "#";
+
+std::string Join(const std::vector<std::string>& words, std::size_t count) {
+  std::string joined;
+  for (std::size_t i = 0; i < count; ++i) joined += (i ? "," : "") + words[i];
+  return joined;
+}
+
+// Every addressed form of a row: "GATE,#" with keys 1|2 gives "GATE,1" and "GATE,2".
+std::vector<std::string> Expand(const Setting_Row& row) {
+  std::vector<std::string> paths = {""};
+  for (const std::string& word : Split(row.path, ',')) {
+    const std::vector<std::string> choices = word == Key_Marker ? Split(row.keys, '|') : std::vector{word};
+    std::vector<std::string> longer;
+    for (const std::string& path : paths) {
+      for (const std::string& choice : choices) longer.push_back(path.empty() ? choice : path + "," + choice);
+    }
+    paths = std::move(longer);
+  }
+  return paths;
+}
+
+std::vector<std::string> Initial_Values(const Setting_Row& row) {
+  std::vector<std::string> values;
+  for (const Value_Rule& rule : row.values) values.push_back(rule.initial);
+  return values;
+}
+
+// Checks one value against its rule and gives it the spelling replies use.
+std::uint16_t Normalise(const Value_Rule& rule, const std::string& text, std::string* value) {
+  switch (rule.type) {
+    case Value_Type::Number: {
+      double number = 0;
+      if (!Parse_Number(text, &number)) return Error_Code::Bad_Value;
+      if (number < rule.low || number > rule.high) return Error_Code::Out_Of_Range;
+      *value = Format_Fixed(number, rule.decimals);
+      return 0;
+    }
+    case Value_Type::Integer: {
+      long number = 0;
+      if (!Parse_Integer(text, &number)) return Error_Code::Bad_Value;
+      if (number < rule.low || number > rule.high) return Error_Code::Out_Of_Range;
+      *value = std::to_string(number);
+      return 0;
+    }
+    case Value_Type::Word: {
+      for (const std::string& word : Split(rule.words, '|')) {
+        if (Same_Word(word, text)) {
+          *value = word;
+          return 0;
+        }
+      }
+      return Error_Code::Bad_Value;
+    }
+    case Value_Type::Text:
+      if (text.size() < rule.low || text.size() > rule.high) return Error_Code::Bad_Value;
+      *value = text;
+      return 0;
+    case Value_Type::Hex: {
+      const bool hex = std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+      if (!hex || text.size() < rule.low || text.size() > rule.high) return Error_Code::Bad_Value;
+      *value = Upper(text);
+      return 0;
+    }
+  }
+  return Error_Code::Bad_Value;
+}
+
+}  // namespace
+
+struct Settings_Store::Match {
+  const Setting_Row* row = nullptr;
+  std::string path;
+  std::size_t used = 0;          // arguments taken by the item's words
+  std::uint16_t error = 0;       // why nothing matched
+};
+
+Settings_Store::Settings_Store() { Reset(); }
+
+void Settings_Store::Reset() {
+  values_.clear();
+  for (const Setting_Row& row : Setting_Rows()) {
+    for (const std::string& path : Expand(row)) values_[path] = Initial_Values(row);
+  }
+}
+
+Settings_Store::Match Settings_Store::Find(Config_Group group, const std::vector<std::string>& args) const {
+  Match best;
+  best.error = args.empty() ? Error_Code::Parameter_Missing : Error_Code::Unknown_Command;
+  for (const Setting_Row& row : Setting_Rows()) {
+    if (row.group != group) continue;
+    const std::vector<std::string> words = Split(row.path, ',');
+    std::size_t matched = 0;
+    std::vector<std::string> addressed;
+    for (; matched < words.size() && matched < args.size(); ++matched) {
+      const std::string arg = Upper(args[matched]);
+      const bool fits = words[matched] == Key_Marker
+                            ? std::ranges::count(Split(row.keys, '|'), arg) > 0
+                            : words[matched] == arg;
+      if (!fits) break;
+      addressed.push_back(arg);
+    }
+    if (matched == words.size()) {
+      if (matched > best.used || !best.row) {
+        best.row = &row;
+        best.used = matched;
+        best.path = Join(addressed, matched);
+        best.error = 0;
+      }
+    } else if (!best.row && matched > 0) {
+      // The item exists but its sub-item or key is wrong or missing.
+      best.error = matched == args.size() ? Error_Code::Parameter_Missing : Error_Code::Bad_Value;
+    }
+  }
+  return best;
+}
+
+Store_Result Settings_Store::Query(Config_Group group, const std::vector<std::string>& args,
+                                   std::string* reply) const {
+  const Match match = Find(group, args);
+  if (!match.row) return {match.error, {}};
+  if (match.row->access == Access::Write_Only) return {Error_Code::No_Query_Form, match.path};
+  if (args.size() > match.used) return {Error_Code::Too_Many_Parameters, match.path};
+
+  std::string text;
+  if (match.row->echo == Echo_Form::Item_First) {
+    text = match.path + (group == Config_Group::Measurement ? ",1" : "");
+  } else {
+    text = (group == Config_Group::Measurement ? "MEASCFG 1," : "SYSCFG ") + match.path;
+  }
+  const std::vector<std::string>& values = values_.find(match.path)->second;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (match.row->values[i].optional && values[i].empty()) continue;
+    text += "," + values[i];
+  }
+  *reply = text;
+  return {0, match.path};
+}
+
+Store_Result Settings_Store::Set(Config_Group group, const std::vector<std::string>& args) {
+  const Match match = Find(group, args);
+  if (!match.row) return {match.error, {}};
+  if (match.row->access == Access::Read_Only) return {Error_Code::Query_Only, match.path};
+
+  const std::vector<Value_Rule>& rules = match.row->values;
+  const std::size_t given = args.size() - match.used;
+  const auto required = static_cast<std::size_t>(std::ranges::count_if(rules, [](const Value_Rule& r) { return !r.optional; }));
+  if (given < required) return {Error_Code::Parameter_Missing, match.path};
+  if (given > rules.size()) return {Error_Code::Too_Many_Parameters, match.path};
+
+  // All values are checked before any is stored: a refused command changes nothing.
+  std::vector<std::string> values(rules.size());
+  for (std::size_t i = 0; i < given; ++i) {
+    if (const std::uint16_t error = Normalise(rules[i], args[match.used + i], &values[i])) return {error, match.path};
+  }
+  if (!rules.empty()) values_[match.path] = std::move(values);
+  return {0, match.path};
+}
+
+std::vector<std::string> Settings_Store::Values(std::string_view path) const {
+  auto it = values_.find(path);
+  return it == values_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::string Settings_Store::Value(std::string_view path) const {
+  const std::vector<std::string> values = Values(path);
+  return values.empty() ? std::string() : values.front();
+}
+
+bool Settings_Store::Force(std::string_view path, std::vector<std::string> values) {
+  auto it = values_.find(path);
+  if (it == values_.end()) return false;
+  values.resize(it->second.size());
+  it->second = std::move(values);
+  return true;
+}
