@@ -79,7 +79,7 @@ bool Command_Processor::Register_Argument(const Program_Unit& unit, long high, l
   if (unit.args.empty()) error = Error_Code::Parameter_Missing;
   else if (unit.args.size() > 1) error = Error_Code::Too_Many_Parameters;
   else if (!Parse_Number(unit.args[0], &number)) error = Error_Code::Bad_Value;
-  else if (std::lround(number) < 0 || std::lround(number) > high) error = Error_Code::Out_Of_Range;
+  else if (number < -0.5 || number >= high + 0.5) error = Error_Code::Out_Of_Range;
   if (error) {
     Raise_Error(error, Error_List::Measurement, unit.text);
     return false;

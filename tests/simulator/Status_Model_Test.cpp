@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Event_Case{"NotANumber", "MEASCFG 1,TXPWR,loud", 0x11},
                       Event_Case{"WordNotAccepted", "SYSCFG REF,SIDEWAYS", 0x11},
                       Event_Case{"WrongChannel", "MEASCFG 2,TXPWR,-10", 0x11},
+                      Event_Case{"RegisterOutOfRange", "*SRE 1e300", 0x11},
                       Event_Case{"UnknownTraceKind", "MEASCFG? 1,RDPROF,POWER,MEDIAN,BINARY", 0x11}),
     [](const auto& info) { return std::string(info.param.name); });
 
