@@ -1,7 +1,12 @@
 #pragma once
 // Shared by the GPIB_utils source files only.
 
+#include "link/GPIB_utils.h"
+
 #include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace GPIB_utils::detail {
 
@@ -14,5 +19,10 @@ Path Current_Path();
 
 // Trace reads name neither board nor address: they go to the connected instrument.
 int Instrument_Address();
+
+// Checks a binary profile block received over NI-488.2 against the request and
+// decodes its values (see Read_Binary_Profile).
+Query_Result Decode_Profile_Block(const std::vector<std::uint8_t>& block, const std::string& name,
+                                  const std::string& kind, std::vector<float>& values, int& value_count);
 
 }  // namespace GPIB_utils::detail

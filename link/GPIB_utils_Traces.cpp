@@ -66,8 +66,12 @@ std::string Hex8(std::uint32_t bits) {
   return text;
 }
 
-Query_Result Decode_Profile(const std::vector<std::uint8_t>& block, const std::string& name,
-                            const std::string& kind, std::vector<float>& values, int& value_count) {
+}  // namespace
+
+Query_Result detail::Decode_Profile_Block(const std::vector<std::uint8_t>& block, const std::string& name,
+                                          const std::string& kind, std::vector<float>& values, int& value_count) {
+  values.clear();
+  value_count = 0;
   Block_Header header;
   // The header fits in the first 50 characters.
   if (!Parse_Header(block, 50, header)) return Query_Result::Failed;
@@ -93,6 +97,8 @@ Query_Result Decode_Profile(const std::vector<std::uint8_t>& block, const std::s
   value_count = static_cast<int>(count);
   return result;
 }
+
+namespace {
 
 // NI-488.2: the trace query, reported under `context` when the bus refuses it.
 bool Send_Trace_Query(const std::string& command, const char* context) {
@@ -232,7 +238,7 @@ Query_Result Read_Binary_Profile(const std::string& trace_name, const std::strin
   const Query_Result received = Receive_Trace_Block(timeout, Profile_Block_Size, block);
   if (received != Query_Result::Ok) return received;
   if (Check_GPIB_Error("Data request ") != 0) return Query_Result::Failed;
-  return Decode_Profile(block, trace_name, trace_kind, values, value_count);
+  return Decode_Profile_Block(block, trace_name, trace_kind, values, value_count);
 }
 
 Query_Result Read_IQ_Constellation(std::chrono::seconds timeout) {

@@ -1,0 +1,87 @@
+#pragma once
+// The real command layer over the stand-in NI-488.2 and VISA entry points and an
+// in-process simulated instrument, all on the scripted virtual clock: a 60 s
+// time-out costs microseconds. Construct one per test; it resets the link records,
+// installs counting hooks, and undoes everything when it goes.
+
+#include "platform/Gpib_Api.h"
+#include "platform/Visa_Api.h"
+#include "simulator/model/Sim_Bus.h"
+#include "tests/support/Scripted_Ui_Services.h"
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Forwards to the simulated bus and counts what the tests cannot see in the
+// instrument's received log: device clears, serial polls, interface clears.
+class Recording_Transport : public Bus_Transport {
+ public:
+  explicit Recording_Transport(Sim_Bus& bus) : bus_(bus) {}
+  Bus_Error Write(int address, const std::string& bytes, bool end) override { return bus_.Write(address, bytes, end); }
+  Bus_Read Read(int address, std::size_t max_bytes) override { return bus_.Read(address, max_bytes); }
+  Bus_Error Device_Clear(int address) override {
+    ++device_clears[address];
+    return bus_.Device_Clear(address);
+  }
+  Bus_Error Interface_Clear() override {
+    ++interface_clears;
+    return bus_.Interface_Clear();
+  }
+  Bus_Error Find_Listeners(const std::vector<int>& addresses, std::vector<int>* found) override {
+    return bus_.Find_Listeners(addresses, found);
+  }
+  Bus_Error Serial_Poll(int address, std::uint8_t* status) override {
+    ++serial_polls[address];
+    return bus_.Serial_Poll(address, status);
+  }
+  Bus_Error Srq_Line(bool* asserted) override { return bus_.Srq_Line(asserted); }
+  int Lan_Instrument_Address() override { return bus_.Lan_Instrument_Address(); }
+
+  std::map<int, int> device_clears;
+  std::map<int, int> serial_polls;
+  int interface_clears = 0;
+
+ private:
+  Sim_Bus& bus_;
+};
+
+// The remote paths, as Link.Remote_Interface names them.
+enum class Link_Path { Gpib488 = 0, Visa_Gpib = 1, Visa_Lan = 3 };
+const char* Path_Name(Link_Path path);
+// Test output names the path rather than its bytes.
+inline void PrintTo(Link_Path path, std::ostream* out) { *out << Path_Name(path); }
+
+class Sim_Link {
+ public:
+  static constexpr int Address = 25;
+
+  Sim_Link();
+  ~Sim_Link();
+  Sim_Link(const Sim_Link&) = delete;
+  Sim_Link& operator=(const Sim_Link&) = delete;
+
+  // Chooses the path and brings the link up as a connect would (VISA: resource
+  // manager and instrument session); the instrument counts as connected. The wire
+  // log and the transport's counters start afresh afterwards.
+  void Connect(Link_Path path);
+
+  Instrument_Model& Instrument() { return *bus.At(Address); }
+  // What the instrument received since the last Clear_Wire(), in order.
+  const std::vector<std::string>& Wire() { return Instrument().Received(); }
+  void Clear_Wire() { Instrument().Clear_Received(); }
+  // Messages shown so far, texts only.
+  std::vector<std::string> Message_Texts();
+
+  Scripted_Ui_Scope ui;
+  Sim_Bus bus;
+  Recording_Transport transport{bus};
+  // The tables the layer calls through; a test may swap single entries.
+  Gpib_Api gpib_api;
+  Visa_Api visa_api;
+
+  int show_errors_calls = 0;
+  int meas_status_calls = 0;
+  int sig_type_calls = 0;
+};
