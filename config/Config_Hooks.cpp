@@ -1,0 +1,3 @@
+#include "config/Config_Hooks.h"
+
+Config_Hook_Table Config_Hooks;
