@@ -99,6 +99,7 @@ bool Send_Command(int board, int address, const std::string& command) {
 bool Query_Block(const std::string& command, std::string& reply, std::size_t buffer_size,
                  std::chrono::seconds timeout) {
   reply.clear();
+  if (Current_Path() == Path::None) return false;
   const int address = Instrument_Address();
   if (!GpibPort::Gpib_Send(0, address, Query_Preamble + command)) return false;
   if (Wait_For_Reply(timeout, address, 0) != Query_Result::Ok) return false;

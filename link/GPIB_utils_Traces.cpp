@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -115,7 +116,8 @@ Query_Result Receive_Trace_Block(std::chrono::seconds timeout, int block_size, s
 }
 
 void Store_Constellation(std::span<const float> values) {
-  // Values alternate I, Q; an odd count is rounded half to even, as the instrument does.
+  // Values alternate I, Q. Half an odd count rounds to even, so the last point may
+  // lack its Q (left at 0) or be dropped.
   const auto points = static_cast<std::size_t>(std::nearbyint(static_cast<double>(values.size()) / 2.0));
   IQ_Constellation.IQ_Point_Count = static_cast<std::int32_t>(points);
   IQ_Constellation.IQ_Points.assign(points + 1, IQ_Point{});
@@ -205,7 +207,10 @@ void Read_Ascii_Traces(std::initializer_list<Ascii_Trace> traces, std::size_t bu
     if (!Query_Ascii_Trace(trace.command, buffer_size, timeout, fields)) continue;
     int count = trace.count;
     if (count < 0) {
-      count = fields.size() > 6 ? static_cast<int>(std::max(0LL, std::llround(Wire::Number(fields[6])))) : 0;
+      // The reply announces its own length; believe it only as far as it holds values.
+      const long long announced = fields.size() > 6 ? std::llround(Wire::Number(fields[6])) : 0;
+      const auto present = static_cast<long long>(fields.size() > 7 ? fields.size() - 7 : 0);
+      count = static_cast<int>(std::clamp(announced, 0LL, present));
       Ofdm_Traces.EVM_Symbol_Count = count;
     }
     Store_Trace(fields, count, *trace.table);

@@ -99,6 +99,7 @@ void Recover(int board, int address, bool clear_status) {
 }  // namespace
 
 Query_Result Wait_For_Reply(std::chrono::seconds timeout, int address, int board) {
+  if (Current_Path() == Path::None) return Query_Result::Failed;
   Link.Abort_Requested = false;
   Busy_Cursor_Scope busy(Run.Test_Idle);
   const Poll_Outcome polled = Poll_Status(timeout, address, board, Message_Available | Event_Summary, 20);
@@ -122,6 +123,7 @@ Query_Result Wait_For_Reply(std::chrono::seconds timeout, int address, int board
 }
 
 bool Wait_For_Completion(std::chrono::seconds timeout, int address, int board) {
+  if (Current_Path() == Path::None) return false;
   Link.Abort_Requested = false;
   Busy_Cursor_Scope busy(Run.Test_Idle);
   const Poll_Outcome polled = Poll_Status(timeout, address, board, Event_Summary, 10);
@@ -145,6 +147,7 @@ bool Wait_For_Completion(std::chrono::seconds timeout, int address, int board) {
 }
 
 int Read_ESR(int board, int address) {
+  if (Current_Path() == Path::None) return 0;
   Busy_Cursor_Scope busy(Run.Test_Idle);
   std::string padded = "*ESR?";
   padded.resize(20, ' ');
@@ -160,6 +163,7 @@ int Read_ESR(int board, int address) {
 }
 
 int Read_Status_Byte(int address) {
+  if (Current_Path() == Path::None) return 0;
   short status_byte = 0;
   GpibPort::Gpib_Read_Status_Byte(0, address, status_byte);
   return status_byte & 0xFF;

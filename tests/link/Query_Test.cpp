@@ -185,8 +185,20 @@ TEST(Query_Instrument, SocketsInterfaceDoesNothing) {
   EXPECT_EQ(GPIB_utils::Query_Instrument(0, Sim_Link::Address, "*IDN?", parts, last_index, 20s, 0),
             Query_Result::Failed);
   EXPECT_FALSE(GPIB_utils::Send_Command(0, Sim_Link::Address, "MEASCFG 1,TXPWR,-20"));
+  EXPECT_EQ(GPIB_utils::Wait_For_Reply(20s, Sim_Link::Address, 0), Query_Result::Failed);
+  EXPECT_FALSE(GPIB_utils::Wait_For_Completion(20s, Sim_Link::Address, 0));
+  EXPECT_EQ(GPIB_utils::Read_ESR(0, Sim_Link::Address), 0);
+  std::string reply;
+  EXPECT_FALSE(GPIB_utils::Query_Block("*IDN?", reply, 100, 20s));
+  std::vector<float> values;
+  int count = 0;
+  EXPECT_EQ(GPIB_utils::Read_Binary_Profile("POWER", "MEAN", values, count, 20s), Query_Result::Failed);
+  EXPECT_EQ(GPIB_utils::Read_IQ_Constellation(20s), Query_Result::Ok);
+  GPIB_utils::Read_EVM_Channel_Profiles(20s);
   GPIB_utils::Clear_Device();
   EXPECT_TRUE(sim.Wire().empty());
+  EXPECT_EQ(sim.transport.serial_polls[Sim_Link::Address], 0);
+  EXPECT_EQ(sim.ui->slept_ms, 0);
   EXPECT_TRUE(sim.transport.device_clears.empty());
   EXPECT_TRUE(sim.ui->messages.empty());
 }
