@@ -83,8 +83,6 @@ void Use_Api(const Gpib_Api* api) {
   Gpib.Gpib_Registered = false;
 }
 
-const Gpib_Api* Api() { return api_table; }
-
 bool Last_Call_Failed() { return (Gpib.Gpib_Status & gpib::ERR) != 0; }
 
 bool Gpib_Register_Globals() {

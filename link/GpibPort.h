@@ -34,7 +34,6 @@ constexpr std::uint32_t Registration_Failed_Count = 0xDEAD37F0;
 // The table of the loaded library; nullptr means none, and every call then fails
 // with ERR set and ENEB (no board) as its error.
 void Use_Api(const Gpib_Api* api);
-const Gpib_Api* Api();
 
 bool Last_Call_Failed();
 
