@@ -235,6 +235,8 @@ void Simulator_Server::Handle_Request(Connection& connection, std::uint8_t op, s
   bool addressed = address <= bp::Max_Address;
   switch (static_cast<bp::Op>(op)) {
     case bp::Op::Write:
+      // The last writer owns the replies: a raw client must not take this one's.
+      if (address == bus_.Lan_Instrument_Address()) lan_owner_ = 0;
       error = addressed ? bus_.Write(address, payload, (flags & bp::Flag_End) != 0) : Bus_Error::No_Listener;
       break;
     case bp::Op::Read:

@@ -6,6 +6,7 @@
 #include "simulator/standin/Standin_Core.h"
 #include "simulator/standin/Standin_Entry_Points.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>

@@ -101,6 +101,7 @@ class Session_Table {
   // Closing a resource manager closes everything it opened.
   void Remove(ViObject handle) {
     auto it = sessions_.find(handle);
+    if (it == sessions_.end()) return;
     if (it->second.kind == Session::Kind::Resource_Manager) std::erase_if(sessions_, [&](const auto& entry) {
         return entry.second.manager == handle && entry.first != handle;
       });
