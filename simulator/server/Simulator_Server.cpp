@@ -58,6 +58,7 @@ struct Simulator_Server::Connection {
   int fd = -1;
   bool raw = false;
   bool dead = false;
+  bool input_closed = false;  // the client shut its sending side; answers still go out
   std::string in;
   std::string out;
   int requests = 0;
@@ -67,11 +68,11 @@ struct Simulator_Server::Connection {
   int read_address = 0;
   std::uint32_t read_max = 0;
   std::int64_t read_deadline = 0;
-  // Raw: replies of the LAN instrument are still to be forwarded.
-  bool collecting = false;
-  std::int64_t collect_deadline = 0;
+  // Raw: a query was sent and its reply is still to be forwarded.
+  bool awaiting_reply = false;
+  std::int64_t reply_deadline = 0;
 
-  bool Waiting() const { return reading || collecting; }
+  bool Waiting() const { return reading || awaiting_reply; }
 };
 
 Simulator_Server::Simulator_Server(Sim_Bus& bus, int io_timeout_ms, int drop_after)
@@ -106,7 +107,7 @@ void Simulator_Server::Run(int stop_fd) {
     bool busy = false;
     for (auto& connection : connections_) {
       // A bus connection that waits for a reply reads no further requests meanwhile.
-      short events = connection->reading ? 0 : POLLIN;
+      short events = connection->reading || connection->input_closed ? 0 : POLLIN;
       if (!connection->out.empty()) events |= POLLOUT;
       entries.push_back({connection->fd, events, 0});
       busy = busy || connection->Waiting();
@@ -119,10 +120,13 @@ void Simulator_Server::Run(int stop_fd) {
     // Connections accepted just now have no entry yet; they are served next round.
     for (std::size_t i = 3; i < entries.size(); ++i) {
       Connection& connection = *connections_[i - 3];
-      if (entries[i].revents & (POLLIN | POLLHUP | POLLERR)) Receive(connection);
+      // Hang-up or error: the client is gone both ways, nothing can reach it any more.
+      if (entries[i].revents & (POLLHUP | POLLERR)) connection.dead = true;
+      if (!connection.dead && (entries[i].revents & POLLIN)) Receive(connection);
       if (!connection.dead && connection.raw) Serve_Raw(connection);
       if (!connection.dead && !connection.raw) Serve_Bus(connection);
       if (!connection.dead && !connection.out.empty()) Flush(connection);
+      if (connection.input_closed && connection.out.empty() && !connection.Waiting()) connection.dead = true;
     }
     std::erase_if(connections_, [&](const std::unique_ptr<Connection>& connection) {
       if (!connection->dead) return false;
@@ -164,7 +168,10 @@ void Simulator_Server::Receive(Connection& connection) {
     }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    connection.dead = true;  // closed by the client, or failed
+    if (got == 0)
+      connection.input_closed = true;  // what it asked before is still answered
+    else
+      connection.dead = true;
     return;
   }
 }
@@ -300,9 +307,18 @@ void Simulator_Server::Service_Read(Connection& connection) {
   connection.reading = false;
 }
 
+// Lines go to the LAN instrument one at a time: after a query (a line with "?", as
+// every query of the command language has) the next line waits for its reply, so
+// replies come back whole and in order instead of the instrument dropping an unread
+// one when the next message arrives. A reply that never comes is given up after the
+// I/O time-out, as a bus controller would.
 void Simulator_Server::Serve_Raw(Connection& connection) {
-  std::size_t line_end;
-  while (!connection.dead && (line_end = connection.in.find('\n')) != std::string::npos) {
+  for (;;) {
+    Forward_Lan_Output(connection);
+    if (connection.awaiting_reply && Now_Ms() < connection.reply_deadline) return;
+    connection.awaiting_reply = false;
+    std::size_t line_end = connection.in.find('\n');
+    if (line_end == std::string::npos) break;
     std::string line = connection.in.substr(0, line_end);
     connection.in.erase(0, line_end + 1);
     if (!Count_Request(connection)) return;
@@ -310,29 +326,20 @@ void Simulator_Server::Serve_Raw(Connection& connection) {
     // A LAN client has no bus status to read: a refused write simply brings no reply.
     bus_.Write(bus_.Lan_Instrument_Address(), line + "\n", true);
     lan_owner_ = connection.id;
-    connection.collecting = true;
-    connection.collect_deadline = Now_Ms() + io_timeout_ms_;
+    connection.awaiting_reply = line.find('?') != std::string::npos;
+    connection.reply_deadline = Now_Ms() + io_timeout_ms_;
   }
   if (connection.in.size() > Max_Raw_Line) connection.dead = true;
-  if (!connection.dead && connection.collecting) Collect_Lan_Output(connection);
 }
 
-// Forwards whatever the LAN instrument has produced, as it becomes ready, until it has
-// nothing more on the way (or stays silent for the I/O time-out).
-void Simulator_Server::Collect_Lan_Output(Connection& connection) {
-  if (lan_owner_ != connection.id) {
-    connection.collecting = false;
-    return;
-  }
+// Sends on whatever the LAN instrument has ready, if this connection asked for it.
+void Simulator_Server::Forward_Lan_Output(Connection& connection) {
+  if (lan_owner_ != connection.id) return;
   for (;;) {
     Bus_Read read = bus_.Read_Now(bus_.Lan_Instrument_Address(), Lan_Read_Chunk);
-    if (!read.data.empty()) {
-      connection.out += read.data;
-      connection.collect_deadline = Now_Ms() + io_timeout_ms_;
-      continue;
-    }
-    if (read.error != Bus_Error::None || !read.pending || Now_Ms() >= connection.collect_deadline)
-      connection.collecting = false;
-    return;
+    if (read.data.empty()) return;
+    connection.out += read.data;
+    connection.reply_deadline = Now_Ms() + io_timeout_ms_;
+    if (read.end) connection.awaiting_reply = false;
   }
 }

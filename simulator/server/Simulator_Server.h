@@ -39,7 +39,7 @@ class Simulator_Server {
                       std::uint32_t argument, const std::string& payload);
   void Service_Read(Connection& connection);
   void Serve_Raw(Connection& connection);
-  void Collect_Lan_Output(Connection& connection);
+  void Forward_Lan_Output(Connection& connection);
   bool Count_Request(Connection& connection);
   std::int64_t Now_Ms() const;
 

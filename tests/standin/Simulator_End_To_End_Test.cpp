@@ -96,10 +96,22 @@ TEST(Simulator_End_To_End, RawPortSendsBinaryBlocksWholeToSeveralClients) {
     EXPECT_EQ(block.size(), Binary_Block_Length(block));
     EXPECT_EQ(block.back(), '\n');
   }
+  // Several lines at once: each query is answered whole and in order.
+  first.Send("*CLS\n*IDN?\n*IDN?\n");
+  EXPECT_EQ(first.Receive_Until([](const std::string& d) { return d.size() >= 2 * Idn_Reply().size(); }),
+            Idn_Reply() + Idn_Reply());
+
   // A client that drops out leaves the others served.
   { Raw_Client quitter(simulator.Raw_Port()); quitter.Send("*IDN?"); }
   second.Send("*IDN?\r\n");
   EXPECT_EQ(second.Receive_Line(), Idn_Reply());
+
+  // One that stops sending still gets the answers to what it asked.
+  Raw_Client one_shot(simulator.Raw_Port());
+  one_shot.Send("*IDN?\n");
+  one_shot.Close_Sending();
+  EXPECT_EQ(one_shot.Receive_Until([](const std::string&) { return false; }, std::chrono::seconds(2)), Idn_Reply())
+      << "the reply, then the connection closes";
 }
 
 TEST(Simulator_End_To_End, DelayedReplyHoldsUpNoOtherConnection) {

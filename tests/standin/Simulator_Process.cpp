@@ -146,6 +146,10 @@ void Raw_Client::Send(const std::string& text) {
   if (fd_ >= 0) send(fd_, text.data(), text.size(), MSG_NOSIGNAL);
 }
 
+void Raw_Client::Close_Sending() {
+  if (fd_ >= 0) shutdown(fd_, SHUT_WR);
+}
+
 bool Raw_Client::Receive_Some(std::string* data, Clock::time_point deadline) {
   pollfd entry{fd_, POLLIN, 0};
   if (fd_ < 0 || poll(&entry, 1, Remaining_Ms(deadline)) <= 0) return false;

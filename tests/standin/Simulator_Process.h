@@ -76,6 +76,8 @@ class Raw_Client {
 
   bool Connected() const { return fd_ >= 0; }
   void Send(const std::string& text);
+  // Shuts the sending side, as `nc -N` does at the end of its input.
+  void Close_Sending();
   // Collects bytes until `complete` says so or `limit` passes; returns what came.
   template <typename Complete>
   std::string Receive_Until(Complete complete, std::chrono::milliseconds limit = std::chrono::seconds(4)) {
