@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <regex>
+#include <set>
 
 using namespace Globals;
 
