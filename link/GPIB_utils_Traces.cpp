@@ -26,7 +26,10 @@ namespace {
 
 using namespace detail;
 
-constexpr int Profile_Block_Size = 8192;
+// A full-length power profile is 3400 float32 values (13.6 kB); an 8 kB buffer
+// would silently cut it short, so the block buffer holds any profile the
+// instrument sends.
+constexpr int Profile_Block_Size = 65536;
 constexpr int Constellation_Block_Size = 256100;
 // The constellation array holds elements 0..64000.
 constexpr std::size_t Constellation_Capacity = 64001;

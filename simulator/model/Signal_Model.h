@@ -46,9 +46,8 @@ struct Signal_Setup {
 // The setup the instrument uses for a standard letter ("A", "B", "G", "N").
 Signal_Setup Setup_For_Standard(char standard);
 
-// Profiles are decimated so that a binary block stays within the 8 KiB the
-// controller reads in one go.
-constexpr int Profile_Points = 2000;
+// The instrument's power profile resolution over the capture window.
+constexpr int Profile_Points = 3400;
 constexpr int Ccdf_Points = 1200;  // 0 to 12 dB above the average
 constexpr double Ccdf_Step_Db = 0.01;
 constexpr int Dsss_Constellation_Points = 2000;

@@ -107,7 +107,7 @@ TEST_P(Trace_On_Path, BadHeaderIsRejectedOnNi4882Only) {
     EXPECT_TRUE(values.empty());
   } else {
     EXPECT_EQ(result, Query_Result::Ok);
-    EXPECT_EQ(count, 2000);
+    EXPECT_EQ(count, 3400);
   }
 }
 

@@ -67,13 +67,13 @@ TEST_P(Binary_Trace, HeaderThenLittleEndianFloatsThenLineFeed) {
   EXPECT_TRUE(block.ends_with_line_feed);
   ASSERT_EQ(block.values.size(), trace.count);
   for (float value : block.values) ASSERT_TRUE(std::isfinite(value));
-  EXPECT_LE(reply.size(), 8192u) << "the controller reads profile blocks into 8 KiB";
+  EXPECT_LE(reply.size(), 65536u) << "the controller reads profile blocks into 64 KiB";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Traces, Binary_Trace,
-    ::testing::Values(Trace_Case{"POWER", "MEAN", 2000}, Trace_Case{"POWER", "HIGH", 2000},
-                      Trace_Case{"POWER", "LOW", 2000}, Trace_Case{"SPECTRUM1", "MEAN", 1401},
+    ::testing::Values(Trace_Case{"POWER", "MEAN", 3400}, Trace_Case{"POWER", "HIGH", 3400},
+                      Trace_Case{"POWER", "LOW", 3400}, Trace_Case{"SPECTRUM1", "MEAN", 1401},
                       Trace_Case{"SPECTRUM2", "MEAN", 1401}, Trace_Case{"CCDF1", "MEAN", 1200},
                       Trace_Case{"CCDF2", "MEAN", 1200}, Trace_Case{"EVMCHAN", "MEAN", 64},
                       Trace_Case{"EVMTIME", "HIGH", 40}, Trace_Case{"FLATNESS", "LOW", 64}),
@@ -96,8 +96,8 @@ TEST(Trace_Block, LineFeedBytesInsideTheDataDoNotEndTheReply) {
   const std::size_t first_line_feed = reply.find('\n');
   ASSERT_LT(first_line_feed, reply.size() - 1) << "precondition: the data hold a 0x0A byte";
   const Block block = Decode(reply);
-  EXPECT_EQ(block.values.size(), 2000u);
-  EXPECT_EQ(block.body_bytes, 8000u);
+  EXPECT_EQ(block.values.size(), 3400u);
+  EXPECT_EQ(block.body_bytes, 13600u);
 }
 
 TEST(Trace_Block, ValuesAreTheSignalModelsInLittleEndianOrder) {
