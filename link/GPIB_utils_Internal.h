@@ -25,4 +25,8 @@ int Instrument_Address();
 Query_Result Decode_Profile_Block(const std::vector<std::uint8_t>& block, const std::string& name,
                                   const std::string& kind, std::vector<float>& values, int& value_count);
 
+// Decodes a constellation block (header in the first `header_chars` characters) into
+// IQ_Constellation; false when the header is unreadable.
+bool Decode_Constellation_Block(const std::vector<std::uint8_t>& block, std::size_t header_chars);
+
 }  // namespace GPIB_utils::detail

@@ -18,6 +18,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <array>
 #include <span>
 
 namespace GPIB_utils {
@@ -39,20 +42,25 @@ constexpr std::size_t Header_Fields = 7;
 
 // The ASCII header of a binary block: seven comma-terminated fields, the value count
 // last. `data_offset` is where the values start, right after the seventh comma.
+// The fields view the block's own bytes, so the block must outlive the header.
 struct Block_Header {
-  std::vector<std::string> fields;
+  std::array<std::string_view, Header_Fields> fields;
   std::size_t data_offset = 0;
   long long value_count = 0;
 };
 
 // Only the first `header_chars` characters are looked at. False when the seven
-// fields are not all there.
+// fields are not all there (each must end with its comma inside that window).
 bool Parse_Header(const std::vector<std::uint8_t>& block, std::size_t header_chars, Block_Header& header) {
-  const std::string text(block.begin(), block.begin() + static_cast<long>(std::min(header_chars, block.size())));
-  header.fields = Wire::Split(text, ',');
-  if (header.fields.size() <= Header_Fields) return false;
-  header.data_offset = Header_Fields;
-  for (std::size_t i = 0; i < Header_Fields; ++i) header.data_offset += header.fields[i].size();
+  std::string_view text(reinterpret_cast<const char*>(block.data()), std::min(header_chars, block.size()));
+  std::size_t offset = 0;
+  for (std::string_view& field : header.fields) {
+    const auto comma = text.find(',', offset);
+    if (comma == std::string_view::npos) return false;
+    field = text.substr(offset, comma - offset);
+    offset = comma + 1;
+  }
+  header.data_offset = offset;
   const double count = Wire::Number(header.fields[6]);
   header.value_count = count >= 0.0 ? std::llround(count) : -1;
   return header.value_count >= 0;
@@ -74,27 +82,32 @@ std::string Hex8(std::uint32_t bits) {
 
 Query_Result detail::Decode_Profile_Block(const std::vector<std::uint8_t>& block, const std::string& name,
                                           const std::string& kind, std::vector<float>& values, int& value_count) {
-  values.clear();
   value_count = 0;
+  // The caller's storage is reused when the block decodes, so a continuous run
+  // does not clear and refill it every cycle.
+  auto failed = [&values] {
+    values.clear();
+    return Query_Result::Failed;
+  };
   Block_Header header;
   // The header fits in the first 50 characters.
-  if (!Parse_Header(block, 50, header)) return Query_Result::Failed;
+  if (!Parse_Header(block, 50, header)) return failed();
   const auto& f = header.fields;
   if (f[0] != "PROFILE" || f[1] != "1" || f[2] != name || f[3] != kind || (f[4] != "TRUE" && f[4] != "FALSE") ||
       f[5] != "BINARY") {
-    return Query_Result::Failed;
+    return failed();
   }
   const auto count = static_cast<std::size_t>(header.value_count);
   // A block cut short would otherwise be decoded from bytes that never arrived.
-  if (Values_Present(block, header) < count) return Query_Result::Failed;
+  if (Values_Present(block, header) < count) return failed();
   Query_Result result = Query_Result::Ok;
-  values.assign(count, 0.0f);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* bytes = &block[header.data_offset + 4 * i];
-    values[i] = Wire::Le_Float(bytes);
-    if (std::isnan(values[i])) {
-      Ui().Message_Box("Invalid conversion value: &H" + Hex8(Wire::Le_Bits(bytes)), "Binary converter",
-                       Msg_Buttons::Ok, Msg_Icon::Warning);
+  values.resize(count);
+  Wire::Le_Floats(&block[header.data_offset], count, values.data());
+  if (Wire::Any_Nan(values.data(), count)) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!std::isnan(values[i])) continue;
+      Ui().Message_Box("Invalid conversion value: &H" + Hex8(Wire::Le_Bits(&block[header.data_offset + 4 * i])),
+                       "Binary converter", Msg_Buttons::Ok, Msg_Icon::Warning);
       result = Query_Result::Failed;
     }
   }
@@ -118,18 +131,31 @@ Query_Result Receive_Trace_Block(std::chrono::seconds timeout, int block_size, s
   return Query_Result::Ok;
 }
 
-void Store_Constellation(std::span<const float> values) {
-  // Values alternate I, Q. Half an odd count rounds to even, so the last point may
-  // lack its Q (left at 0) or be dropped.
-  const auto points = static_cast<std::size_t>(std::nearbyint(static_cast<double>(values.size()) / 2.0));
+// Values alternate I, Q. Half an odd count rounds to even, so the last point may
+// lack its Q (left at 0) or be dropped. `copy_values(destination, n)` writes the
+// first n values' bytes, in order, to the points.
+template <typename Copy_Values>
+void Store_Constellation(std::size_t value_count, Copy_Values copy_values) {
+  static_assert(sizeof(IQ_Point) == 2 * sizeof(float), "points are stored as I, Q float pairs");
+  const auto points = static_cast<std::size_t>(std::nearbyint(static_cast<double>(value_count) / 2.0));
   IQ_Constellation.IQ_Point_Count = static_cast<std::int32_t>(points);
   IQ_Constellation.IQ_Points.assign(points + 1, IQ_Point{});
-  for (std::size_t k = 1; k <= points; ++k) {
-    IQ_Point& point = IQ_Constellation.IQ_Points[k];
-    if (2 * k - 2 < values.size()) point.I = values[2 * k - 2];
-    if (2 * k - 1 < values.size()) point.Q = values[2 * k - 1];
-  }
+  copy_values(static_cast<void*>(IQ_Constellation.IQ_Points.data() + 1), std::min(value_count, 2 * points));
 }
+
+}  // namespace
+
+bool detail::Decode_Constellation_Block(const std::vector<std::uint8_t>& block, std::size_t header_chars) {
+  Block_Header header;
+  if (!Parse_Header(block, header_chars, header)) return false;
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(header.value_count),
+                                                  Values_Present(block, header));
+  const std::uint8_t* data = &block[header.data_offset];
+  Store_Constellation(count, [data](void* points, std::size_t n) { Wire::Le_Floats(data, n, points); });
+  return true;
+}
+
+namespace {
 
 // Debug aid kept from the instrument's bring-up: the raw header and every point.
 // Nothing here may disturb the measurement, so write errors are ignored.
@@ -154,13 +180,7 @@ Query_Result Read_Constellation_Gpib(std::chrono::seconds timeout) {
   const Query_Result received = Receive_Trace_Block(timeout, Constellation_Block_Size, block);
   if (received != Query_Result::Ok) return received;
   if (Check_GPIB_Error("Reading IQ Constellation") != 0) return Query_Result::Ok;
-  Block_Header header;
-  if (!Parse_Header(block, Header_Chars, header)) return Query_Result::Ok;
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(header.value_count),
-                                                  Values_Present(block, header));
-  std::vector<float> values(count);
-  for (std::size_t i = 0; i < count; ++i) values[i] = Wire::Le_Float(&block[header.data_offset + 4 * i]);
-  Store_Constellation(values);
+  if (!Decode_Constellation_Block(block, Header_Chars)) return Query_Result::Ok;
   Write_Constellation_Debug_File(block, Header_Chars);
   return Query_Result::Ok;
 }
@@ -172,7 +192,9 @@ void Read_Constellation_Visa() {
                                         count)) {
     return;
   }
-  Store_Constellation(std::span<const float>(values.data(), static_cast<std::size_t>(count)));
+  Store_Constellation(static_cast<std::size_t>(count), [&values](void* points, std::size_t n) {
+    std::memcpy(points, values.data(), n * sizeof(float));
+  });
 }
 
 // One ASCII trace query on the current path; the reply's fields, or false.

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 namespace Wire {
 
@@ -55,5 +56,42 @@ std::uint32_t Le_Bits(const std::uint8_t* bytes) {
 }
 
 float Le_Float(const std::uint8_t* bytes) { return std::bit_cast<float>(Le_Bits(bytes)); }
+
+void Le_Floats(const std::uint8_t* bytes, std::size_t count, void* out) {
+  auto* destination = static_cast<unsigned char*>(out);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The wire order is the memory order: one copy moves the whole block.
+    std::memcpy(destination, bytes, count * 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t bits = Le_Bits(bytes + 4 * i);
+      std::memcpy(destination + 4 * i, &bits, 4);
+    }
+  }
+}
+
+// Wide vector units where the processor has them; chosen once at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool Any_Nan(const float* values, std::size_t count) {
+  // An exponent of all ones with a non-zero mantissa. Integer tests into a row of
+  // accumulators, reduced once at the end, let the compiler vectorise at -O2.
+  constexpr std::size_t Lanes = 16;
+  auto nan_bit = [values](std::size_t i) {
+    std::uint32_t bits;
+    std::memcpy(&bits, values + i, 4);
+    return static_cast<std::uint32_t>((bits & 0x7FFFFFFFu) > 0x7F800000u);
+  };
+  std::uint32_t found[Lanes] = {};
+  std::size_t i = 0;
+  for (; i + Lanes <= count; i += Lanes) {
+    for (std::size_t lane = 0; lane < Lanes; ++lane) found[lane] |= nan_bit(i + lane);
+  }
+  std::uint32_t any = 0;
+  for (; i < count; ++i) any |= nan_bit(i);
+  for (std::uint32_t lane_found : found) any |= lane_found;
+  return any != 0;
+}
 
 }  // namespace Wire

@@ -2,6 +2,7 @@
 // Text and number forms of the instrument's wire format. Numbers always use "." as
 // decimal point, whatever the user's locale.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,5 +24,10 @@ std::string Trim_Blanks(std::string_view text);
 // Four bytes, least significant first.
 std::uint32_t Le_Bits(const std::uint8_t* bytes);
 float Le_Float(const std::uint8_t* bytes);
+// `count` little-endian float32 values from `bytes` into `out` (any storage of at
+// least 4 * count bytes).
+void Le_Floats(const std::uint8_t* bytes, std::size_t count, void* out);
+// Whether any of the values is a not-a-number.
+bool Any_Nan(const float* values, std::size_t count);
 
 }  // namespace Wire

@@ -1,0 +1,62 @@
+// Decoding binary trace blocks against a plain copy of the same bytes: the decoder
+// should cost little more than touching the data once.
+
+#include "bench/support/Bench_Timing.h"
+#include "link/GPIB_utils_Internal.h"
+#include "link/Trace_Tables.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> Make_Block(const std::string& name, const std::string& kind, int count) {
+  const std::string header = "PROFILE,1," + name + "," + kind + ",TRUE,BINARY," + std::to_string(count) + ",";
+  std::vector<std::uint8_t> block(header.begin(), header.end());
+  for (int i = 0; i < count; ++i) {
+    const float value = -40.0f + 10.0f * std::sin(0.01f * static_cast<float>(i));
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    for (int b = 0; b < 4; ++b) block.push_back(static_cast<std::uint8_t>(bits >> (8 * b)));
+  }
+  block.push_back('\n');
+  return block;
+}
+
+double Copy_Floor_Us(const std::vector<std::uint8_t>& block, int rounds) {
+  std::vector<std::uint8_t> copy(block.size());
+  return bench::Median_Us(
+      [&] {
+        std::memcpy(copy.data(), block.data(), block.size());
+        asm volatile("" : : "r"(copy.data()) : "memory");
+      },
+      rounds, 20);
+}
+
+}  // namespace
+
+int main() {
+  bench::Pin_To_Cpu(0);
+  bool met = true;
+  constexpr int Rounds = 301;
+
+  const auto profile = Make_Block("POWER", "MEAN", 3400);
+  std::vector<float> values;
+  int count = 0;
+  const double profile_us = bench::Median_Us(
+      [&] { GPIB_utils::detail::Decode_Profile_Block(profile, "POWER", "MEAN", values, count); }, Rounds, 20);
+  met &= bench::Report_Ratio("decode 3400-value power profile", profile_us, "memcpy", Copy_Floor_Us(profile, Rounds),
+                             3.0);
+
+  const auto constellation = Make_Block("CONSTELLATION", "RAW", 64000);
+  const double constellation_us = bench::Median_Us(
+      [&] { GPIB_utils::detail::Decode_Constellation_Block(constellation, 60); }, Rounds, 5);
+  met &= bench::Report_Ratio("decode 64000-value constellation", constellation_us, "memcpy",
+                             Copy_Floor_Us(constellation, Rounds), 3.0);
+  std::printf("decoded %d profile values, %d constellation points\n", count, IQ_Constellation.IQ_Point_Count);
+  std::printf("%s\n", met ? "all goals met" : "some goals missed");
+  return 0;
+}
