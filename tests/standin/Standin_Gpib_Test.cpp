@@ -51,7 +51,7 @@ TEST_F(Standin_Gpib_Test, PartialReadsLeaveTheRestForTheNextRead) {
 
 TEST_F(Standin_Gpib_Test, BinaryBlockWithLineFeedsInsideIsReadWhole) {
   Send_Text(Power_Trace_Query());
-  std::string block = Receive_Text(8192);
+  std::string block = Receive_Text(1 << 20);
   ASSERT_TRUE(block.starts_with("PROFILE,1,POWER,MEAN,")) << block.substr(0, 60);
   ASSERT_LT(block.find('\n'), block.size() - 1) << "the block must hold a 0x0A byte for this test to mean anything";
   EXPECT_EQ(block.size(), Binary_Block_Length(block));

@@ -50,7 +50,7 @@ TEST_F(Standin_Visa_Test, QueryEndsWithSuccessAtEndAndMaxCountBeforeIt) {
 TEST_F(Standin_Visa_Test, BinaryBlockIsNotCutAtLineFeeds) {
   ViSession session = Open("GPIB0::25::INSTR");
   ASSERT_EQ(Write(session, Power_Trace_Query()), VI_SUCCESS);
-  std::string block = Read(session, 8192, VI_SUCCESS);
+  std::string block = Read(session, 1 << 20, VI_SUCCESS);
   ASSERT_LT(block.find('\n'), block.size() - 1) << "the block must hold a 0x0A byte for this test to mean anything";
   EXPECT_EQ(block.size(), Binary_Block_Length(block));
 }
