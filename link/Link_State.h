@@ -2,6 +2,7 @@
 // The process-wide link and run-control records read by the command layer.
 
 #include <string>
+#include <vector>
 
 struct Link_State {
   // 0 GPIB through NI-488.2, 1 GPIB through VISA, 2 LAN sockets (never offered), 3 LAN through VISA.
@@ -13,6 +14,16 @@ struct Link_State {
   // The remote-advanced dialog's "Insert delay in GPIB communication:" box and its value.
   bool Gpib_Delay_Enabled = false;
   int Gpib_Delay_Ms = 20;
+  // Fields of the connected instrument's "*idn?" reply: 0 maker, 1 model, 2 serial
+  // number, 3 firmware version.
+  std::vector<std::string> Instrument_Identity;
+  // The instrument's own LAN settings: address obtained automatically ("AUTO"),
+  // the address and mask in force in that mode, and the configured manual ones.
+  bool LAN_DHCP = false;
+  std::string LAN_Auto_IP;
+  std::string LAN_Auto_Mask;
+  std::string LAN_Manual_IP;
+  std::string LAN_Manual_Mask;
 };
 
 struct Run_Control {
