@@ -6,6 +6,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <link.h>
 #endif
 
 namespace {
@@ -20,6 +21,11 @@ void* Find_Symbol(void* handle, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 void Close_Handle(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+std::string Handle_File(void* handle) {
+  char name[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(handle), name, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::string(name, length) : std::string();
+}
 
 const std::vector<std::string> usual_gpib_names = {"gpib-32.dll"};
 const std::vector<std::string> usual_visa_names = {"visa32.dll"};
@@ -36,6 +42,11 @@ void* Open_Handle(const std::string& path, std::string* error) {
 }
 void* Find_Symbol(void* handle, const char* name) { return dlsym(handle, name); }
 void Close_Handle(void* handle) { dlclose(handle); }
+std::string Handle_File(void* handle) {
+  link_map* map = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
+  return map->l_name;
+}
 
 const std::vector<std::string> usual_gpib_names = {"libgpib.so.0", "libgpib.so"};
 const std::vector<std::string> usual_visa_names = {"libvisa.so", "libvisa.so.0", "librsvisa.so",
@@ -141,6 +152,11 @@ std::unique_ptr<Shared_Library> Shared_Library::Open(const std::string& path, st
 Shared_Library::~Shared_Library() { Close_Handle(handle_); }
 
 void* Shared_Library::Symbol(const char* name) const { return Find_Symbol(handle_, name); }
+
+std::string Shared_Library::Loaded_File() const {
+  std::string file = Handle_File(handle_);
+  return file.empty() ? path_ : file;
+}
 
 std::vector<std::string> Gpib_Library_Candidates() {
   return Candidates("QUORVEL_GPIB_LIBRARY", usual_gpib_names);

@@ -19,6 +19,9 @@ class Shared_Library {
 
   void* Symbol(const char* name) const;
   const std::string& Path() const { return path_; }
+  // The file the system actually loaded (a bare library name resolves through the
+  // system's search path); Path() when the system cannot tell.
+  std::string Loaded_File() const;
 
  private:
   Shared_Library(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
