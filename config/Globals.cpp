@@ -11,6 +11,7 @@
 // Order matters: the record's filter defaults are written with App's separator.
 App_State App;
 Test_Configuration Test_Config;
+std::array<std::array<Path_Loss_Entry, Path_Loss_Positions>, 2> Path_Loss_Tables{};
 
 namespace Globals {
 namespace {

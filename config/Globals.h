@@ -235,6 +235,20 @@ struct App_State {
 extern App_State App;
 extern Test_Configuration Test_Config;
 
+// The cable loss the instrument corrects on one channel, held at the channel's
+// 0-based position in the channel table in force.
+struct Path_Loss_Entry {
+  std::int32_t Channel = 0;
+  float Tx_Loss = 0.0f;  // dB, DUT transmit path
+  float Rx_Loss = 0.0f;  // dB, DUT receive path
+  bool In_Use = false;
+};
+
+// Positions 0..Channel_Count; the largest channel table has 35 entries.
+constexpr std::size_t Path_Loss_Positions = 36;
+// By Band_Index: 0 the 2.4 GHz band, 1 the 5 GHz band.
+extern std::array<std::array<Path_Loss_Entry, Path_Loss_Positions>, 2> Path_Loss_Tables;
+
 namespace Globals {
 
 // ---- Reference tables -------------------------------------------------------
