@@ -97,7 +97,7 @@ bool Open_Link() {
 }
 
 bool Identity_Accepted() {
-  const auto& identity = Connection.Instrument_Identity;
+  const auto& identity = Link.Instrument_Identity;
   if (Field(identity, 1) == Required_Model) return true;
   Ui().Message_Box("Device ID Incorrect\n\nID received: " + Field(identity, 0) + "  " + Field(identity, 1),
                    "Remote Connection Error", Msg_Buttons::Ok, Msg_Icon::Warning);
@@ -131,7 +131,7 @@ void Read_Unit_Details() {
 }
 
 void Identify_Instrument() {
-  if (Connect_Query("*idn?", Connection.Instrument_Identity) != Query_Result::Ok) {
+  if (Connect_Query("*idn?", Link.Instrument_Identity) != Query_Result::Ok) {
     if (Link.Remote_Interface == Gpib488_Interface) {
       GpibPort::Gpib_Interface_Clear(0);
       GpibPort::Gpib_Unregister_Globals();
@@ -139,7 +139,7 @@ void Identify_Instrument() {
     return;
   }
   if (!Identity_Accepted()) return;
-  const float firmware = Firmware_Version_Number(Field(Connection.Instrument_Identity, 3));
+  const float firmware = Firmware_Version_Number(Field(Link.Instrument_Identity, 3));
   if (firmware < Minimum_Firmware)
     Offer_Firmware_Loader(firmware);
   else
@@ -344,19 +344,19 @@ bool Connect_Lan_Instrument() {
 }
 
 std::string Gpib_Connected_Status() {
-  const auto& identity = Connection.Instrument_Identity;
+  const auto& identity = Link.Instrument_Identity;
   return Field(identity, 1) + " (Serial " + Field(identity, 2) + ") found at GPIB address " +
          Address_Text(Link.GPIB_Address) + ".\n\nConnection Established.";
 }
 
 std::string Lan_Connected_Status(const std::string& instrument_ip) {
-  const auto& identity = Connection.Instrument_Identity;
+  const auto& identity = Link.Instrument_Identity;
   return Field(identity, 1) + " (Serial " + Field(identity, 2) + ") found at IP address " + instrument_ip +
          ".\n\nConnection Established.";
 }
 
 std::string Lan_Hostname_Label() {
-  const std::string& serial = Field(Connection.Instrument_Identity, 2);
+  const std::string& serial = Field(Link.Instrument_Identity, 2);
   return "A" + serial.substr(serial.size() > 7 ? serial.size() - 7 : 0);
 }
 

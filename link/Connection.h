@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+// The identity fields themselves are Link.Instrument_Identity (link/Link_State.h).
 struct Connection_State {
   // While the connect handler runs (the status label words itself after it).
   bool Connecting = false;
-  // "*idn?" reply fields: 0 maker, 1 model, 2 serial number, 3 firmware version.
-  std::vector<std::string> Instrument_Identity;
   // "Versinfo?" reply fields, shown by the About dialog.
   std::vector<std::string> Version_Info;
   std::string Unit_MAC_Address;

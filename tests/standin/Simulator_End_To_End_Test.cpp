@@ -1,7 +1,7 @@
 // The real pieces together: KR2270xSimulator as a child process, the two stand-in
 // shared libraries loaded the way Quorvel loads them, and plain loopback sockets.
 
-#include "tests/standin/Simulator_Process.h"
+#include "tests/support/Simulator_Process.h"
 #include "tests/standin/Standin_Fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/standin/Simulator_Process.h"
+#include "tests/support/Simulator_Process.h"
 
 #include <QFile>
 
