@@ -271,6 +271,9 @@ std::string Address_From_List_Item(const std::string& item) {
 
 bool Connect_Instrument() {
   Busy_Cursor_Scope busy;
+  // Every attempt starts unconnected: a failed reconnect must not report the link
+  // it replaced, and the exchanges below must not open the error window.
+  Link.Instrument_Connected = false;
   if (Open_Link()) Identify_Instrument();
   if (Link.Instrument_Connected) Connection_Hooks.Set_QV_Mode(1);
   return Link.Instrument_Connected;

@@ -18,7 +18,14 @@ std::vector<std::string> Tail(const std::vector<std::string>& args, std::size_t 
 
 }  // namespace
 
-Command_Processor::Command_Processor(const Instrument_Options& options) : options_(options) {}
+Command_Processor::Command_Processor(const Instrument_Options& options) : options_(options) {
+  settings_.Set_Behaviour(&rules_);
+}
+
+void Command_Processor::Preset() {
+  settings_.Reset(true);
+  rules_.Reset();
+}
 
 const std::vector<std::pair<std::string, Command_Processor::Handler>>& Command_Processor::Handlers() {
   static const std::vector<std::pair<std::string, Handler>> handlers = {
@@ -132,7 +139,7 @@ void Command_Processor::Operation_Complete_Query(const Program_Unit& unit, Repli
 void Command_Processor::Wait(const Program_Unit& unit, Replies&) { No_Arguments(unit); }
 
 void Command_Processor::Reset(const Program_Unit& unit, Replies&) {
-  if (No_Arguments(unit)) settings_.Reset();
+  if (No_Arguments(unit)) Preset();
 }
 
 void Command_Processor::Identify(const Program_Unit& unit, Replies& replies) {
@@ -206,9 +213,12 @@ std::uint16_t Command_Processor::Measurement_Query(const Program_Unit& unit, con
     return 0;
   }
   std::string reply;
-  const Store_Result result = settings_.Query(Config_Group::Measurement, args, &reply);
-  if (!result.error) replies.push_back(std::move(reply));
-  return result.error;
+  std::uint16_t error = 0;
+  if (!rules_.Answer(Config_Group::Measurement, args, &reply, &error)) {
+    error = settings_.Query(Config_Group::Measurement, args, &reply).error;
+  }
+  if (!error) replies.push_back(std::move(reply));
+  return error;
 }
 
 void Command_Processor::System_Config(const Program_Unit& unit, Replies& replies) {
@@ -218,12 +228,14 @@ void Command_Processor::System_Config(const Program_Unit& unit, Replies& replies
     else replies.push_back(errors_.Take_System_List());
   } else if (unit.Is_Query()) {
     std::string reply;
-    error = settings_.Query(Config_Group::System, unit.args, &reply).error;
+    if (!rules_.Answer(Config_Group::System, unit.args, &reply, &error)) {
+      error = settings_.Query(Config_Group::System, unit.args, &reply).error;
+    }
     if (!error) replies.push_back(std::move(reply));
   } else {
     const Store_Result result = settings_.Set(Config_Group::System, unit.args);
     error = result.error;
-    if (!error && result.path == "RST") settings_.Reset();
+    if (!error && result.path == "RST") Preset();
   }
   if (error) Raise_Error(error, Error_List::System, unit.text);
 }

@@ -4,6 +4,7 @@
 
 #include "simulator/model/Sim_Errors.h"
 #include "simulator/model/Sim_Parser.h"
+#include "simulator/model/Sim_Rules.h"
 #include "simulator/model/Sim_Settings.h"
 #include "simulator/model/Sim_Status.h"
 #include "simulator/model/Sim_Types.h"
@@ -54,6 +55,7 @@ class Command_Processor {
   void Measurement_Config(const Program_Unit& unit, Replies& replies);
   void System_Config(const Program_Unit& unit, Replies& replies);
   void Shutdown(const Program_Unit& unit, Replies& replies);
+  void Preset();
 
   // Queries that are computed rather than stored; 0 or an Error_Code.
   std::uint16_t Measurement_Query(const Program_Unit& unit, const std::vector<std::string>& args, Replies& replies);
@@ -62,4 +64,5 @@ class Command_Processor {
   Status_Model status_;
   Settings_Store settings_;
   Error_Lists errors_;
+  Instrument_Rules rules_{settings_, status_, options_};
 };

@@ -27,6 +27,27 @@ const std::vector<Error_Definition> error_table = {
      "the number lies outside the limits of this item"},
     {Error_Code::Bad_Channel, Error_Class::Execution, "Measurement channel not valid",
      "this instrument has measurement channel 1 only"},
+    {Error_Code::Rate_Not_In_Standard, Error_Class::Execution, "Data rate not valid for the standard",
+     "802.11b takes 1, 2, 5.5 and 11 Mbit/s, 802.11a 6 to 54 Mbit/s and 802.11g both sets; 802.11n non-HT "
+     "frames take the DSSS rates only in the 2.4 GHz band and not in 40 MHz duplicate frames"},
+    {Error_Code::Channel_Not_In_Band, Error_Class::Execution, "Channel not valid for the standard",
+     "the channel is not in the channel list of the selected standard and band, or a 40 MHz frame has no "
+     "secondary channel on the side asked for"},
+    {Error_Code::Length_Out_Of_Limits, Error_Class::Execution, "Packet length outside the limits",
+     "the shortest and the longest packet follow the data rate, the test mode, the frame type and the "
+     "measurement mode; receiver tests and ACK frames take 60 to 1500 bytes"},
+    {Error_Code::Conflicting_Setting, Error_Class::Execution, "Setting conflicts with the configuration",
+     "the value is not available with the other settings in force, for example network test mode with "
+     "802.11n, a short preamble at 1 Mbit/s, MCS 32 outside 40 MHz duplicate frames or a low input range "
+     "on an instrument without them"},
+    {Error_Code::Option_Missing, Error_Class::Execution, "Option not installed",
+     "this instrument has no DSSS receive filter, so the filter stays off"},
+    {Error_Code::SSID_Length, Error_Class::Execution, "SSID length does not match",
+     "the first value gives the number of characters of the SSID that follows, at most 32"},
+    {Error_Code::Bad_Address, Error_Class::Execution, "Address not valid",
+     "an IP address or subnet mask is four numbers from 0 to 255 separated by points"},
+    {Error_Code::No_Network, Error_Class::Execution, "Network not available",
+     "scan for networks first, then select one of the numbers the scan reported"},
     {Error_Code::Radio_Link, Error_Class::Device, "Radio link error",
      "the reference radio reported a fault, see the radio error text"},
     {Error_Code::No_Burst, Error_Class::Device, "No burst found",

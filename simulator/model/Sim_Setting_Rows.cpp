@@ -1,89 +1,44 @@
-// The settings vocabulary of the instrument, one row per item.
-#include "simulator/model/Sim_Settings.h"
+// The settings vocabulary of the instrument, one row per item, by family. Cross-item
+// rules (rates per standard, channels per band, packet-length limits) and the changes
+// the instrument makes on its own live in Sim_Rules.cpp.
+#include "simulator/model/Sim_Row_Builders.h"
 
-namespace {
+using namespace Row_Builders;
 
-Value_Rule Number(const char* initial, double low, double high, int decimals) {
-  Value_Rule rule;
-  rule.type = Value_Type::Number;
-  rule.initial = initial;
-  rule.low = low;
-  rule.high = high;
-  rule.decimals = decimals;
-  return rule;
-}
-
-Value_Rule Integer(const char* initial, double low, double high) {
-  Value_Rule rule;
-  rule.type = Value_Type::Integer;
-  rule.initial = initial;
-  rule.low = low;
-  rule.high = high;
-  return rule;
-}
-
-Value_Rule Word(const char* initial, const char* words) {
-  Value_Rule rule;
-  rule.type = Value_Type::Word;
-  rule.initial = initial;
-  rule.words = words;
-  return rule;
-}
-
-Value_Rule Text(const char* initial, double min_length, double max_length) {
-  Value_Rule rule;
-  rule.type = Value_Type::Text;
-  rule.initial = initial;
-  rule.low = min_length;
-  rule.high = max_length;
-  return rule;
-}
-
-Value_Rule Hex(const char* initial, double digits) {
-  Value_Rule rule;
-  rule.type = Value_Type::Hex;
-  rule.initial = initial;
-  rule.low = rule.high = digits;
-  return rule;
-}
-
-Value_Rule Optional(Value_Rule rule) {
-  rule.optional = true;
-  return rule;
-}
-
-constexpr Config_Group M = Config_Group::Measurement;
-constexpr Config_Group S = Config_Group::System;
-constexpr Access RW = Access::Read_Write;
-constexpr Access RO = Access::Read_Only;
-constexpr Access WO = Access::Write_Only;
-constexpr Echo_Form CMD = Echo_Form::Command;
-constexpr Echo_Form ITEM = Echo_Form::Item_First;
-
-}  // namespace
-
-const std::vector<Setting_Row>& Setting_Rows() {
-  static const std::vector<Setting_Row> rows = {
-      // Wireless standard, channel and signal.
-      {M, "WLANSTD", "", RW, CMD, {Word("G", "A|B|G|N")}},
-      // The optional second value places the secondary 40 MHz channel.
-      {M, "CHANNELNUM", "", RW, CMD, {Integer("6", 1, 196), Optional(Word("", "-1|+1"))}},
-      {M, "TXPWR", "", RW, CMD, {Number("-50.0", -100, 0, 1)}},
-
+std::vector<Setting_Row> System_Rows() {
+  return {
       // The unit's own identity and state.
       {M, "UNITMACADDR", "", RO, CMD, {Hex("000B6B01E2A7", 12)}},
       // Measurement status flags, one character each: 1 DUT connected, 2 over range,
       // 3 under range, 5 spectral data error, 7..13 analysis failures.
       {M, "STATUS", "", RO, ITEM, {Text("00000000000000", 14, 14)}},
-      // Settings the instrument changed on its own since the last look, one flag each.
+      // Settings the instrument changed on its own since the last look, one flag each:
+      // packet length, standard, data rate, channel, SSID, preamble, PPDU type, MCS,
+      // test mode, frame type. Reading them clears them.
       {M, "CFGCHG", "", RO, ITEM, {Text("0000000000", 10, 10)}},
 
       // Actions.
       {M, "ABORT", "", WO, CMD, {}},
+      {M, "REFRESH", "", WO, CMD, {}},    // re-reads the driver configuration
+      {M, "EXTLEVEL", "", WO, CMD, {}},   // levels the output; "*INS?" bit value 4 when settled
 
       // System settings.
       {S, "REF", "", RW, CMD, {Word("INT", "INT|EXT")}},
       {S, "RST", "", WO, CMD, {}},  // preset: every setting back to its power-on value
+      // How the instrument itself is reached: a preset must not cut the controller off.
+      Kept_Over_Preset({S, "LAN,MODE", "", RW, CMD, {Word("AUTO", "AUTO|MANUAL")}}),
+      Kept_Over_Preset({S, "LAN,ADDR", "", RW, CMD, {Address("192.168.1.100"), Address("255.255.255.0")}}),
+      Kept_Over_Preset({S, "GPIBADDR", "", RW, CMD, {Integer("25", 1, 30)}}),
   };
+}
+
+const std::vector<Setting_Row>& Setting_Rows() {
+  static const std::vector<Setting_Row> rows = [] {
+    std::vector<Setting_Row> all;
+    for (auto family : {Signal_Rows, Analysis_Rows, Network_Rows, System_Rows}) {
+      for (Setting_Row& row : family()) all.push_back(std::move(row));
+    }
+    return all;
+  }();
   return rows;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -43,16 +44,26 @@ std::uint16_t Normalise(const Value_Rule& rule, const std::string& text, std::st
       double number = 0;
       if (!Parse_Number(text, &number)) return Error_Code::Bad_Value;
       if (number < rule.low || number > rule.high) return Error_Code::Out_Of_Range;
-      *value = Format_Fixed(number, rule.decimals);
+      *value = rule.trim ? Format_Trimmed(number, rule.decimals) : Format_Fixed(number, rule.decimals);
       return 0;
     }
     case Value_Type::Integer: {
+      // Controllers that keep counts in floating point send "100.0"; only a
+      // fraction makes the value wrong.
       long number = 0;
-      if (!Parse_Integer(text, &number)) return Error_Code::Bad_Value;
+      double real = 0;
+      if (!Parse_Integer(text, &number)) {
+        if (!Parse_Number(text, &real) || real != std::floor(real) || std::fabs(real) > 1e9) return Error_Code::Bad_Value;
+        number = static_cast<long>(real);
+      }
       if (number < rule.low || number > rule.high) return Error_Code::Out_Of_Range;
       *value = std::to_string(number);
       return 0;
     }
+    case Value_Type::Address:
+      if (!Is_Address(text)) return Error_Code::Bad_Address;
+      *value = std::string(Trim(text));
+      return 0;
     case Value_Type::Word: {
       for (const std::string& word : Split(rule.words, '|')) {
         if (Same_Word(word, text)) {
@@ -85,12 +96,30 @@ struct Settings_Store::Match {
   std::uint16_t error = 0;       // why nothing matched
 };
 
+bool Is_Address(std::string_view text) {
+  const std::vector<std::string> parts = Split(Trim(text), '.');
+  return parts.size() == 4 && std::ranges::all_of(parts, [](const std::string& part) {
+           long byte = 0;
+           return !part.empty() && part.size() <= 3 && part.find_first_not_of("0123456789") == std::string::npos &&
+                  Parse_Integer(part, &byte) && byte <= 255;
+         });
+}
+
+std::string Format_Trimmed(double value, int decimals) {
+  std::string text = Format_Fixed(value, decimals);
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
 Settings_Store::Settings_Store() { Reset(); }
 
-void Settings_Store::Reset() {
-  values_.clear();
+void Settings_Store::Reset(bool preset) {
   for (const Setting_Row& row : Setting_Rows()) {
-    for (const std::string& path : Expand(row)) values_[path] = Initial_Values(row);
+    for (const std::string& path : Expand(row)) {
+      if (!preset || !row.kept_over_preset || !values_.contains(path)) values_[path] = Initial_Values(row);
+    }
   }
 }
 
@@ -163,7 +192,12 @@ Store_Result Settings_Store::Set(Config_Group group, const std::vector<std::stri
   for (std::size_t i = 0; i < given; ++i) {
     if (const std::uint16_t error = Normalise(rules[i], args[match.used + i], &values[i])) return {error, match.path};
   }
+  if (behaviour_) {
+    if (const std::uint16_t error = behaviour_->Check(match.path, values)) return {error, match.path};
+  }
+  std::vector<std::string> old_values = Values(match.path);
   if (!rules.empty()) values_[match.path] = std::move(values);
+  if (behaviour_) behaviour_->Stored(match.path, old_values);
   return {0, match.path};
 }
 

@@ -55,15 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
         Set_Case{"PlusSign", "MEASCFG 1,TXPWR,+0", "MEASCFG? 1,TXPWR", "MEASCFG 1,TXPWR,0.0"},
         Set_Case{"NoNegativeZero", "MEASCFG 1,TXPWR,-0.04", "MEASCFG? 1,TXPWR", "MEASCFG 1,TXPWR,0.0"},
         Set_Case{"LowerLimit", "MEASCFG 1,TXPWR,-100", "MEASCFG? 1,TXPWR", "MEASCFG 1,TXPWR,-100.0"},
-        Set_Case{"SecondaryChannel", "MEASCFG 1,CHANNELNUM,6,+1", "MEASCFG? 1,CHANNELNUM", "MEASCFG 1,CHANNELNUM,6,+1"},
+        Set_Case{"SecondaryChannel", "MEASCFG 1,WLANSTD,N;MEASCFG 1,NCONFIG,PPDUTYPE,40MHZ;MEASCFG 1,CHANNELNUM,6,-1",
+                 "MEASCFG? 1,CHANNELNUM", "MEASCFG 1,CHANNELNUM,6,-1"},
         Set_Case{"WordUpperCased", "SYSCFG REF,ext", "SYSCFG? REF", "SYSCFG REF,EXT"},
         Set_Case{"Standard", "MEASCFG 1,WLANSTD,n", "MEASCFG? 1,WLANSTD", "MEASCFG 1,WLANSTD,N"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Settings, ChannelWithoutOffsetDropsAnEarlierOffset) {
+TEST(Settings, ChannelWithoutOffsetTakesTheSideTheChannelAllows) {
   Sim_Bench bench;
-  bench.Send("MEASCFG 1,CHANNELNUM,6,-1");
+  bench.Send("MEASCFG 1,WLANSTD,N;MEASCFG 1,NCONFIG,PPDUTYPE,40MHZ;MEASCFG 1,CHANNELNUM,6,+1");
   bench.Send("MEASCFG 1,CHANNELNUM,11");
+  EXPECT_EQ(bench.Query("MEASCFG? 1,CHANNELNUM"), "MEASCFG 1,CHANNELNUM,11,-1");
+  bench.Send("MEASCFG 1,NCONFIG,PPDUTYPE,20MHZ");
   EXPECT_EQ(bench.Query("MEASCFG? 1,CHANNELNUM"), "MEASCFG 1,CHANNELNUM,11");
 }
 
