@@ -8,12 +8,17 @@
 
 namespace Row_Builders {
 
-inline Value_Rule Number(const char* initial, double low, double high, int decimals) {
+inline Value_Rule Ranged(Value_Type type, const char* initial, double low, double high) {
   Value_Rule rule;
-  rule.type = Value_Type::Number;
+  rule.type = type;
   rule.initial = initial;
   rule.low = low;
   rule.high = high;
+  return rule;
+}
+
+inline Value_Rule Number(const char* initial, double low, double high, int decimals) {
+  Value_Rule rule = Ranged(Value_Type::Number, initial, low, high);
   rule.decimals = decimals;
   return rule;
 }
@@ -26,12 +31,7 @@ inline Value_Rule Short_Number(const char* initial, double low, double high, int
 }
 
 inline Value_Rule Integer(const char* initial, double low, double high) {
-  Value_Rule rule;
-  rule.type = Value_Type::Integer;
-  rule.initial = initial;
-  rule.low = low;
-  rule.high = high;
-  return rule;
+  return Ranged(Value_Type::Integer, initial, low, high);
 }
 
 inline Value_Rule Word(const char* initial, const char* words) {
@@ -42,21 +42,13 @@ inline Value_Rule Word(const char* initial, const char* words) {
   return rule;
 }
 
+// `min_length`..`max_length` characters.
 inline Value_Rule Text(const char* initial, double min_length, double max_length) {
-  Value_Rule rule;
-  rule.type = Value_Type::Text;
-  rule.initial = initial;
-  rule.low = min_length;
-  rule.high = max_length;
-  return rule;
+  return Ranged(Value_Type::Text, initial, min_length, max_length);
 }
 
 inline Value_Rule Hex(const char* initial, double digits) {
-  Value_Rule rule;
-  rule.type = Value_Type::Hex;
-  rule.initial = initial;
-  rule.low = rule.high = digits;
-  return rule;
+  return Ranged(Value_Type::Hex, initial, digits, digits);
 }
 
 inline Value_Rule Address(const char* initial) {

@@ -17,6 +17,17 @@ bool Parse_Int(std::string_view text, int low, int high, int* value) {
   return true;
 }
 
+// Decimal or "0x" hexadecimal, 16 bits.
+bool Parse_Bits(std::string_view text, unsigned* value) {
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  if (hex) text.remove_prefix(2);
+  unsigned parsed = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed, hex ? 16 : 10);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || parsed > 0xFFFF) return false;
+  *value = parsed;
+  return true;
+}
+
 // Texts that end up inside the comma-separated "*IDN?" reply: no commas, no blanks.
 bool Parse_Word(std::string_view text, std::string* value) {
   if (text.empty() || text.size() > 32) return false;
@@ -70,6 +81,10 @@ const std::vector<Option_Row>& Option_Table() {
        [](Simulator_Options& o, std::string_view v) { return Parse_Word(v, &o.instrument.firmware); }},
       {"--serial", "TEXT", "serial number every instrument reports",
        [](Simulator_Options& o, std::string_view v) { return Parse_Word(v, &o.instrument.serial); }},
+      {"--six-ranges", nullptr, "every instrument has six input ranges per channel (the low variants 1L..3L)",
+       [](Simulator_Options& o, std::string_view) { return (o.instrument.ranges_per_channel = 6); }},
+      {"--self-test", "BITS", "\"*TST?\" option bits, e.g. 0x100 (no DSSS filter), 0x400/0x800 (40 MHz uncalibrated)",
+       [](Simulator_Options& o, std::string_view v) { return Parse_Bits(v, &o.instrument.self_test_bits); }},
       {"--io-timeout-ms", "MS", "how long a bus read waits for a reply that is not ready (default 10000)",
        Int_Into(&Simulator_Options::io_timeout_ms, 1, 600000)},
       {"--reply-delay-ms", "MS", "fault: every reply becomes ready this much later",
