@@ -1,0 +1,215 @@
+// Quorvel's link as it runs for a user: KR2270xSimulator as a child process, private
+// copies of the stand-in NI-488.2 and VISA libraries loaded with dlopen, the real
+// command layer, connect sequence and error report, on the real clock.
+
+#include "link/Connection.h"
+#include "link/GPIB_utils.h"
+#include "link/GpibPort.h"
+#include "link/Instrument_Errors.h"
+#include "link/Link_Hooks.h"
+#include "link/Link_State.h"
+#include "link/Trace_Tables.h"
+#include "link/VisaPort.h"
+#include "link/Wire_Format.h"
+#include "link/frmError.h"
+#include "tests/support/Scripted_Ui_Services.h"
+#include "tests/support/Simulator_Process.h"
+
+#include <QPlainTextEdit>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The remote paths, as Link.Remote_Interface numbers them.
+enum class Link_Path { Gpib488 = 0, Visa_Gpib = 1, Visa_Lan = 3 };
+
+const char* Path_Name(Link_Path path) {
+  switch (path) {
+    case Link_Path::Gpib488: return "Gpib488";
+    case Link_Path::Visa_Gpib: return "VisaGpib";
+    case Link_Path::Visa_Lan: return "VisaLan";
+  }
+  return "Unknown";
+}
+
+// The simulator program's default KR2270C.
+constexpr int Address = 25;
+
+// One simulator program and the libraries that reach it, installed into the ports
+// the way the start-up detection installs the libraries it finds.
+struct Live_Link {
+  explicit Live_Link(Link_Path path, std::vector<std::string> simulator_arguments = {})
+      : path_(path), simulator(std::move(simulator_arguments)), endpoint_("QUORVEL_SIMULATOR", simulator.Endpoint()),
+        gpib(copies.Gpib()), visa(copies.Visa()) {
+    ui->real_time = true;
+    Link = {};
+    Run = {};
+    Gpib = {};
+    Connection = {};
+    Connection_Hooks = {};
+    Link_Hooks = {};
+    IQ_Constellation = {};
+    VisaPort::Found_Instruments = {};
+    GpibPort::Use_Api(&gpib.api);
+    VisaPort::Use_Api(&visa.api);
+    Install_Error_Reporting();
+    // The report window would wait for a click; note what it would have shown instead.
+    Exec_Error_Dialog = [this](frmError& window) {
+      ++reports_shown;
+      last_command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
+    };
+    Link.Remote_Interface = static_cast<int>(path);
+    Link.GPIB_Address = Address;
+    Link.Host_Address = path == Link_Path::Visa_Lan ? "192.168.0.20" : "";
+  }
+
+  ~Live_Link() {
+    Disconnect_Instrument();
+    Exec_Error_Dialog = [](frmError& window) { window.exec(); };
+    // The ports must let go of the tables before the libraries are unloaded.
+    VisaPort::Use_Api(nullptr);
+    GpibPort::Use_Api(nullptr);
+    Link_Hooks = {};
+    Link = {};
+    Gpib = {};
+  }
+
+  bool Ready() const { return simulator.Running() && gpib.Compatible() && visa.Compatible(); }
+
+  // What a connect leaves behind, without the identity query: for an instrument that
+  // never answers.
+  void Open_Without_Identity() {
+    if (path_ != Link_Path::Gpib488) {
+      VisaPort::Visa_Open_Resource_Manager();
+      VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
+    }
+    Link.Instrument_Connected = true;
+  }
+
+  Query_Result Query(const std::string& command, int mode, std::chrono::seconds timeout = 20s) {
+    return GPIB_utils::Query_Instrument(0, Address, command, parts, last_index, timeout, mode);
+  }
+
+  std::vector<std::string> Message_Texts() const {
+    std::vector<std::string> texts;
+    for (const Recorded_Message& message : ui->messages) texts.push_back(message.text);
+    return texts;
+  }
+
+  // Declared in the order they must come up: the simulator before the variable that
+  // names it, the variable before the libraries read it.
+  Link_Path path_;
+  Simulator_Process simulator;
+  Scoped_Env endpoint_;
+  Library_Copies copies;
+  Loaded_Gpib_Library gpib;
+  Loaded_Visa_Library visa;
+  Scripted_Ui_Scope ui_scope;
+  Scripted_Ui_Services* const ui = &*ui_scope;
+  std::vector<std::string> parts;
+  int last_index = -1;
+  int reports_shown = 0;
+  std::string last_command_error;
+};
+
+class Link_End_To_End : public ::testing::TestWithParam<Link_Path> {};
+
+INSTANTIATE_TEST_SUITE_P(Paths, Link_End_To_End,
+                         ::testing::Values(Link_Path::Gpib488, Link_Path::Visa_Gpib, Link_Path::Visa_Lan),
+                         [](const ::testing::TestParamInfo<Link_Path>& info) { return Path_Name(info.param); });
+
+TEST_P(Link_End_To_End, SessionFromConnectToTraces) {
+  Live_Link link(GetParam());
+  ASSERT_TRUE(link.Ready());
+
+  ASSERT_TRUE(Connect_Instrument());
+  ASSERT_EQ(Link.Instrument_Identity.size(), 4u);
+  EXPECT_EQ(Link.Instrument_Identity[1], "KR2270C");
+  EXPECT_EQ(Connection.Unit_MAC_Address.size(), 12u);
+
+  ASSERT_EQ(link.Query("*idn?", GPIB_utils::Mode_Read_At_Once), Query_Result::Ok);
+  EXPECT_EQ(link.parts, Link.Instrument_Identity);
+  EXPECT_EQ(link.last_index, 3);
+
+  ASSERT_TRUE(GPIB_utils::Send_Command(0, Address, "MEASCFG 1,TXPWR,-20"));
+  ASSERT_EQ(link.Query("MEASCFG? 1,TXPWR", GPIB_utils::Mode_Read_At_Once), Query_Result::Ok);
+  ASSERT_EQ(link.parts.size(), 3u);
+  EXPECT_EQ(link.parts[0], "MEASCFG 1");
+  EXPECT_EQ(link.parts[1], "TXPWR");
+  EXPECT_EQ(Wire::Number(link.parts[2]), -20.0);
+
+  // A refused command opens the report, read from the instrument's error lists.
+  EXPECT_FALSE(GPIB_utils::Send_Command(0, Address, "MEASCFG 1,NOSUCHITEM,1"));
+  EXPECT_EQ(link.reports_shown, 1);
+  EXPECT_THAT(link.last_command_error, HasSubstr("NOSUCHITEM"));
+
+  std::vector<float> values;
+  int count = 0;
+  ASSERT_EQ(GPIB_utils::Read_Binary_Profile("POWER", "MEAN", values, count, 20s), Query_Result::Ok);
+  EXPECT_EQ(count, 3400);
+  ASSERT_GE(values.size(), 3400u);
+  EXPECT_TRUE(std::all_of(values.begin(), values.begin() + 3400, [](float v) { return std::isfinite(v); }));
+
+  ASSERT_EQ(GPIB_utils::Read_IQ_Constellation(20s), Query_Result::Ok);
+  EXPECT_GT(IQ_Constellation.IQ_Point_Count, 100);
+  ASSERT_GT(IQ_Constellation.IQ_Points.size(), static_cast<std::size_t>(IQ_Constellation.IQ_Point_Count));
+
+  EXPECT_THAT(link.Message_Texts(), ::testing::IsEmpty());
+  EXPECT_EQ(link.reports_shown, 1);
+}
+
+TEST_P(Link_End_To_End, StopDuringAReplyWaitAborts) {
+  Live_Link link(GetParam(), {"--never-reply"});
+  ASSERT_TRUE(link.Ready());
+  link.Open_Without_Identity();
+  const auto start = Clock::now();
+  link.ui->Schedule(link.ui->Monotonic_Ms() + 300, [] { Link.Abort_Requested = true; });
+
+  EXPECT_EQ(link.Query("MEASCFG? 1,TXPWR", GPIB_utils::Mode_Measurement, 60s), Query_Result::Aborted);
+  EXPECT_GE(Elapsed_Ms(start), 250);
+  EXPECT_LT(Elapsed_Ms(start), 3000);
+  EXPECT_EQ(link.last_index, 0);
+  EXPECT_FALSE(Link.Abort_Requested);
+  EXPECT_EQ(link.reports_shown, 0);
+}
+
+TEST_P(Link_End_To_End, SimulatorGoneMidSessionFailsWithoutHanging) {
+  Live_Link link(GetParam());
+  ASSERT_TRUE(link.Ready());
+  ASSERT_TRUE(Connect_Instrument());
+  link.simulator.Kill();
+
+  const auto start = Clock::now();
+  EXPECT_EQ(link.Query("*idn?", GPIB_utils::Mode_Read_At_Once), Query_Result::Failed);
+  EXPECT_FALSE(GPIB_utils::Send_Command(0, Address, "MEASCFG 1,TXPWR,-20"));
+  EXPECT_NE(link.Query("MEASCFG? 1,TXPWR", GPIB_utils::Mode_Measurement, 5s), Query_Result::Ok);
+  std::vector<float> values;
+  int count = 0;
+  EXPECT_NE(GPIB_utils::Read_Binary_Profile("POWER", "MEAN", values, count, 5s), Query_Result::Ok);
+  EXPECT_LT(Elapsed_Ms(start), 4000);
+  // The error lists cannot be read: there is nothing to report.
+  EXPECT_EQ(link.reports_shown, 0);
+}
+
+TEST(Link_End_To_End_Gpib488, ShortTimeOutIsATimeOut) {
+  Live_Link link(Link_Path::Gpib488, {"--never-reply"});
+  ASSERT_TRUE(link.Ready());
+  link.Open_Without_Identity();
+  const auto start = Clock::now();
+  EXPECT_EQ(link.Query("MEASCFG? 1,TXPWR", GPIB_utils::Mode_Wait, 1s), Query_Result::Timed_Out);
+  EXPECT_GE(Elapsed_Ms(start), 1000);
+  EXPECT_LT(Elapsed_Ms(start), 4000);
+  EXPECT_THAT(link.Message_Texts(), ::testing::ElementsAre("Command timed out."));
+  EXPECT_EQ(link.reports_shown, 0);
+}
+
+}  // namespace
