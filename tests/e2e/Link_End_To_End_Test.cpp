@@ -13,6 +13,7 @@
 #include "link/Wire_Format.h"
 #include "link/frmError.h"
 #include "tests/support/Scripted_Ui_Services.h"
+#include "tests/support/Sim_Link_Fixture.h"
 #include "tests/support/Simulator_Process.h"
 
 #include <QPlainTextEdit>
@@ -29,20 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The remote paths, as Link.Remote_Interface numbers them.
-enum class Link_Path { Gpib488 = 0, Visa_Gpib = 1, Visa_Lan = 3 };
-
-const char* Path_Name(Link_Path path) {
-  switch (path) {
-    case Link_Path::Gpib488: return "Gpib488";
-    case Link_Path::Visa_Gpib: return "VisaGpib";
-    case Link_Path::Visa_Lan: return "VisaLan";
-  }
-  return "Unknown";
-}
-
-// The simulator program's default KR2270C.
-constexpr int Address = 25;
+// The simulator program's default KR2270C sits where the in-process one does.
+constexpr int Address = Sim_Link::Address;
 
 // One simulator program and the libraries that reach it, installed into the ports
 // the way the start-up detection installs the libraries it finds.
