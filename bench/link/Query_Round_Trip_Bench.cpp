@@ -1,0 +1,124 @@
+// One settings query, read at once, through the whole link (Query_Instrument, the
+// stand-in library loaded with dlopen, the simulator program) against the same query
+// written straight to the simulator's raw command port: the link should cost little
+// more than the socket round trip it cannot avoid.
+
+#include "bench/support/Bench_Timing.h"
+#include "link/GPIB_utils.h"
+#include "link/GpibPort.h"
+#include "link/Link_State.h"
+#include "link/VisaPort.h"
+#include "tests/support/Simulator_Process.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int Address = 25;
+constexpr int Rounds = 301;
+constexpr int Calls_Per_Round = 10;
+constexpr double Goal = 1.5;
+const std::string Command = "MEASCFG? 1,TXPWR";
+// What Query_Instrument puts on the wire for it.
+const std::string Wire_Text = "*CLS;*ESE 57;*SRE 49;" + Command;
+
+struct Path_Row {
+  const char* name;
+  int remote_interface;
+};
+
+bool Query_Once(std::vector<std::string>& parts) {
+  int last_index = 0;
+  return GPIB_utils::Query_Instrument(0, Address, Command, parts, last_index, 20s, GPIB_utils::Mode_Read_At_Once) ==
+         Query_Result::Ok;
+}
+
+double Link_Us(int remote_interface) {
+  Link.Remote_Interface = remote_interface;
+  Link.GPIB_Address = Address;
+  Link.Host_Address = remote_interface == 3 ? "192.168.0.20" : "";
+  if (remote_interface != 0) {
+    VisaPort::Visa_Open_Resource_Manager();
+    VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
+  }
+  Link.Instrument_Connected = true;
+  std::vector<std::string> parts;
+  if (!Query_Once(parts) || parts.size() != 3) {
+    std::printf("query through the link failed on interface %d\n", remote_interface);
+    return 0.0;
+  }
+  const double us = bench::Median_Us([&] { Query_Once(parts); }, Rounds, Calls_Per_Round);
+  VisaPort::Visa_Close_All();
+  return us;
+}
+
+double Raw_Us(int raw_port) {
+  Raw_Client raw(raw_port);
+  const std::string line = Wire_Text + "\n";
+  const auto round_trip = [&] {
+    raw.Send(line);
+    return raw.Receive_Line();
+  };
+  if (!raw.Connected() || round_trip().find("TXPWR") == std::string::npos) {
+    std::printf("raw query failed\n");
+    return 0.0;
+  }
+  return bench::Median_Us([&] { round_trip(); }, Rounds, Calls_Per_Round);
+}
+
+// The library's own Send and Receive with nothing of Quorvel around them: where the
+// time goes when the link misses its goal. The stand-ins wait for the simulator to
+// acknowledge each write before they ask for the reply, so a query costs two loopback
+// round trips where the raw port needs one.
+double Library_Only_Us(const Gpib_Api& api) {
+  std::string reply(8192, '\0');
+  return bench::Median_Us(
+      [&] {
+        api.Send(0, Address, Wire_Text.data(), static_cast<long>(Wire_Text.size()), gpib::NLend);
+        api.Receive(0, Address, reply.data(), static_cast<long>(reply.size()), gpib::STOPend);
+      },
+      Rounds, Calls_Per_Round);
+}
+
+}  // namespace
+
+int main() {
+  // Before the simulator starts, so that it inherits the CPU: client and server share it.
+  if (!bench::Pin_To_Cpu(0)) std::printf("could not pin to CPU 0; ratios may spread\n");
+  Simulator_Process simulator;
+  if (!simulator.Running()) {
+    std::printf("KR2270xSimulator did not start (looked in %s)\n", Program_Dir().c_str());
+    return 0;
+  }
+  Scoped_Env endpoint("QUORVEL_SIMULATOR", simulator.Endpoint());
+  Library_Copies copies;
+  const Loaded_Gpib_Library gpib = copies.Gpib();
+  const Loaded_Visa_Library visa = copies.Visa();
+  if (!gpib.Compatible() || !visa.Compatible()) {
+    std::printf("stand-in libraries not found in %s\n", Program_Dir().c_str());
+    return 0;
+  }
+  GpibPort::Use_Api(&gpib.api);
+  VisaPort::Use_Api(&visa.api);
+
+  // The floor is measured again next to each row: other load on the machine drifts
+  // over a run, and a ratio should compare like with like.
+  bool met = true;
+  for (const Path_Row row : {Path_Row{"NI-488.2", 0}, Path_Row{"VISA-GPIB", 1}, Path_Row{"VISA-LAN", 3}}) {
+    const double floor_us = Raw_Us(simulator.Raw_Port());
+    const double us = Link_Us(row.remote_interface);
+    met &= bench::Report_Ratio(std::string("Query_Instrument mode 1, ") + row.name, us, "raw socket", floor_us, Goal);
+  }
+  const double floor_us = Raw_Us(simulator.Raw_Port());
+  bench::Report_Ratio("stand-in Send + Receive alone (diagnostic)", Library_Only_Us(gpib.api), "raw socket", floor_us,
+                      Goal);
+  if (Gpib.Gpib_Registered) GpibPort::Gpib_Unregister_Globals();
+  VisaPort::Use_Api(nullptr);
+  GpibPort::Use_Api(nullptr);
+  std::printf("%s\n", met ? "all goals met" : "some goals missed");
+  return 0;
+}
