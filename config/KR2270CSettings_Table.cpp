@@ -15,8 +15,9 @@ namespace {
 using Apply_Fn = std::function<bool(const Reply&, std::size_t at)>;
 
 // Replies of items addressed by two words echo either only the second word
-// ("MEASCFG 1,NCONFIG,FREQBAND": field 2) or both (fields 1 and 2).
-enum class Echo_Form { Item_Word, All_Words };
+// ("MEASCFG 1,NCONFIG,FREQBAND": field 2) or both (fields 1 and 2); the frame
+// information names only itself, in field 1 ("MEASCFG 1,INFO,<mcs>,...").
+enum class Echo_Form { Item_Word, All_Words, Item_First };
 
 struct Row {
   Item Id;
@@ -357,7 +358,7 @@ const std::vector<Row>& Rows() {
        Word_Shown_As(&TC::N_Guard_Interval, List_Box(Box_Id::cmb11nGInterval), Long_Short)},
       {Item::N_Preamble, "NCONFIG,PREAMBLE", Word, Normal,
        Word_Shown_As(&TC::N_Preamble, List_Box(Box_Id::cmb11nPreamble), Long_Short)},
-      {Item::N_Info, "NCONFIG,INFO", Word, Normal, Apply_N_Info},
+      {Item::N_Info, "NCONFIG,INFO", Echo_Form::Item_First, Normal, Apply_N_Info},
 
       {Item::Packet_Length, "PKTLEN", Word, Normal,
        Whole_To(&TC::Packet_Length, {Text_Box(Box_Id::Pktlength_0), Text_Box(Box_Id::Pktlength_1),
@@ -432,6 +433,7 @@ std::optional<Reply> Ask_Row(const Row& row) {
 bool Echo_Matches(const Row& row, const Reply& reply) {
   const std::size_t words = Word_Count(row.Path);
   if (row.Echo == Echo_Form::Item_Word) return reply.Is(words, Last_Word(row.Path));
+  if (row.Echo == Echo_Form::Item_First) return reply.Is(1, Last_Word(row.Path));
   std::string_view rest = row.Path;
   for (std::size_t field = 1; field <= words; ++field) {
     const auto comma = rest.find(',');

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ class Reply_Script_Transport : public Bus_Transport {
   Bus_Transport& inner_;
   std::optional<std::string> pending_;
 };
+
+// Record fields written out in one line, for comparing several at once.
+template <typename... T>
+std::string Join(const T&... values) {
+  std::ostringstream text;
+  ((text << values << "|"), ...);
+  return text.str();
+}
 
 class Settings_Test : public ::testing::Test {
  protected:

@@ -4,7 +4,6 @@
 #include "tests/config/Settings_Fixture.h"
 
 #include <functional>
-#include <sstream>
 
 namespace {
 
@@ -22,13 +21,6 @@ struct Get_Case {
 };
 
 void PrintTo(const Get_Case& c, std::ostream* out) { *out << c.name; }
-
-template <typename... T>
-std::string Join(const T&... values) {
-  std::ostringstream text;
-  ((text << values << "|"), ...);
-  return text.str();
-}
 
 std::vector<Get_Case> Get_Cases() {
   auto& c = Test_Config;
@@ -64,7 +56,7 @@ std::vector<Get_Case> Get_Cases() {
        [&] { return Join(c.N_Guard_Interval); }, "SHORT|", {"Select_Item cmb11nGInterval: Short"}},
       {"NPreamble", Get_N_Preamble, "MEASCFG? 1,NCONFIG,PREAMBLE", "MEASCFG 1,NCONFIG,PREAMBLE,LONG",
        [&] { return Join(c.N_Preamble); }, "LONG|", {"Select_Item cmb11nPreamble: Long"}},
-      {"NInfoDropsMbps", Get_N_Info, "MEASCFG? 1,NCONFIG,INFO", "MEASCFG 1,NCONFIG,INFO,64-QAM,5/6,65.0Mbps",
+      {"NInfoDropsMbps", Get_N_Info, "MEASCFG? 1,NCONFIG,INFO", "MEASCFG 1,INFO,7,64-QAM,5/6,65.0Mbps",
        [&] { return Join(c.N_Info_Modulation, c.N_Info_Coding_Rate, c.N_Info_Rate); }, "64-QAM|5/6|65.0|", {}},
       {"PacketLength", Get_Packet_Length, "MEASCFG? 1,PKTLEN", "MEASCFG 1,PKTLEN,1200",
        [&] { return Join(c.Packet_Length); }, "1200|",
@@ -207,7 +199,9 @@ std::vector<Bad_Case> Bad_Cases() {
        [&] { return Join(c.N_PPDU_Type, c.N_PPDU_Format); }},
       {"GroupEchoedWrong", Get_Pilot_Tracking, "MEASCFG? 1,EVMCFG,TRACKING", "MEASCFG 1,NCONFIG,TRACKING,PHASE",
        [&] { return Join(c.Pilot_Tracking); }},
-      {"InfoTooShort", Get_N_Info, "MEASCFG? 1,NCONFIG,INFO", "MEASCFG 1,NCONFIG,INFO,BPSK,1/2",
+      {"InfoTooShort", Get_N_Info, "MEASCFG? 1,NCONFIG,INFO", "MEASCFG 1,INFO,0,BPSK,1/2",
+       [&] { return Join(c.N_Info_Modulation, c.N_Info_Rate); }},
+      {"InfoEchoedAsACommand", Get_N_Info, "MEASCFG? 1,NCONFIG,INFO", "MEASCFG 1,NCONFIG,INFO,BPSK,1/2,6.5",
        [&] { return Join(c.N_Info_Modulation, c.N_Info_Rate); }},
       {"FlatnessOneBad", Get_Flatness_Limits, "MEASCFG? 1,SFMASK", "MEASCFG 1,SFMASK,3.0,x,-1.5",
        [&] { return Join(c.Flatness_Limits[0], c.Flatness_Limits[1], c.Flatness_Limits[2]); }},
