@@ -14,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 using ::testing::ElementsAre;
@@ -76,6 +78,8 @@ struct Connect_Case {
   std::vector<std::string> messages;
   bool loader_started;
 };
+// Test output names the case, not its bytes.
+void PrintTo(const Connect_Case& c, std::ostream* out) { *out << c.name; }
 
 std::string With_Separator(std::string text) {
   const std::string separator = Misc::Get_Locale_Info(platform::Locale_Decimal_Separator);
@@ -256,6 +260,7 @@ struct Firmware_Case {
   const char* field;
   float number;
 };
+void PrintTo(const Firmware_Case& c, std::ostream* out) { *out << '"' << c.field << '"'; }
 
 class Firmware_Number : public ::testing::TestWithParam<Firmware_Case> {};
 
@@ -278,6 +283,7 @@ struct Calibration_Case {
   bool suppressed;
   const char* band;  // nullptr: no warning
 };
+void PrintTo(const Calibration_Case& c, std::ostream* out) { *out << "2.4 GHz " << c.band_2g4 << ", 5 GHz " << c.band_5g << ", suppressed " << c.suppressed; }
 
 class Calibration_Warning : public ::testing::TestWithParam<Calibration_Case> {};
 
@@ -397,6 +403,7 @@ struct Ip_Case {
   bool subnet_mask;
   bool valid;
 };
+void PrintTo(const Ip_Case& c, std::ostream* out) { *out << '"' << c.text << '"' << (c.subnet_mask ? " as mask" : ""); }
 
 class Ip_Address_Check : public ::testing::TestWithParam<Ip_Case> {};
 
@@ -423,6 +430,7 @@ struct Host_Case {
   const char* text;
   bool valid;
 };
+void PrintTo(const Host_Case& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class Host_Name_Check : public ::testing::TestWithParam<Host_Case> {};
 
@@ -444,6 +452,7 @@ struct Address_Entry_Case {
   const char* message;      // nullptr: none
   const char* title;
 };
+void PrintTo(const Address_Entry_Case& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class Gpib_Address_Entry : public ::testing::TestWithParam<Address_Entry_Case> {};
 
@@ -513,6 +522,7 @@ struct Disconnect_Case {
   int operating_mode;
   bool clears_instrument;
 };
+void PrintTo(const Disconnect_Case& c, std::ostream* out) { *out << c.name; }
 
 class Disconnect_Gpib : public ::testing::TestWithParam<Disconnect_Case> {};
 
@@ -568,6 +578,7 @@ struct Autopoll_Case {
   int autopoll_after;
   bool questioned;
 };
+void PrintTo(const Autopoll_Case& c, std::ostream* out) { *out << c.name; }
 
 class Visa_Protocol_Choice : public ::testing::TestWithParam<Autopoll_Case> {};
 

@@ -18,6 +18,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <set>
 
@@ -72,6 +74,8 @@ struct File_Case {
   bool complete;
   std::vector<std::vector<std::string>> entries;
 };
+// Test output names the case, not its bytes.
+void PrintTo(const File_Case& c, std::ostream* out) { *out << c.name; }
 
 const File_Case file_cases[] = {
     {"Missing", nullptr, false, {}},
@@ -146,6 +150,7 @@ struct Report_Case {
   std::function<Error_Report()> expected;
   bool error_2004 = false;
 };
+void PrintTo(const Report_Case& c, std::ostream* out) { *out << c.name; }
 
 std::string Info(std::uint16_t code) { return Entry(code)->Info; }
 std::string Action(std::uint16_t code) { return Entry(code)->Action; }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 enum class Lib { Standin, Partial, Missing };
@@ -85,6 +87,8 @@ struct Detect_Case {
   bool lan_visa_selected;
   bool no_interfaces_text;
 };
+// Test output names the case, not its bytes.
+void PrintTo(const Detect_Case& c, std::ostream* out) { *out << c.name; }
 
 const Library_Lines Gpib_Ok{"gpib-32.dll exists, but information is unavailable.",
                             "The DLL appears to be functionally compatible."};
@@ -197,6 +201,7 @@ struct Lines_Case {
   const char* separator;
   Library_Lines expected;
 };
+void PrintTo(const Lines_Case& c, std::ostream* out) { *out << c.name; }
 
 const Lines_Case lines_cases[] = {
     {"GpibVersion", [](const File_Version_Facts& f, const std::string& s) { return Gpib_Library_Lines(true, true, f, s); },

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 
 namespace {
@@ -22,6 +24,8 @@ struct Window_Case {
   std::vector<bool> enabled;
   int current;
 };
+// Test output names the case, not its bytes.
+void PrintTo(const Window_Case& c, std::ostream* out) { *out << c.name; }
 
 Error_Report Report(const char* meas, const char* sys, const char* command, const char* execution) {
   Error_Report report;
