@@ -12,6 +12,7 @@
 #include "platform/Locale_Info.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -58,8 +59,9 @@ std::string Without_Line_Ends(std::string text) {
   return text;
 }
 
-std::string User_Number(float value) {
-  std::string text = Wire::Text(value);
+std::string User_Number(double value) {
+  std::array<char, 32> buffer{};
+  std::string text(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr);
   const std::string separator = Misc::Get_Locale_Info(platform::Locale_Decimal_Separator);
   if (const auto point = text.find('.'); point != std::string::npos && !separator.empty())
     text.replace(point, 1, separator);
@@ -104,7 +106,7 @@ bool Identity_Accepted() {
   return false;
 }
 
-void Offer_Firmware_Loader(float firmware) {
+void Offer_Firmware_Loader(double firmware) {
   Connection_Hooks.Set_Operating_Mode(2);
   Link.Instrument_Connected = false;
   Connection_Hooks.Update_Form();
@@ -139,7 +141,7 @@ void Identify_Instrument() {
     return;
   }
   if (!Identity_Accepted()) return;
-  const float firmware = Firmware_Version_Number(Field(Link.Instrument_Identity, 3));
+  const double firmware = Firmware_Version_Number(Field(Link.Instrument_Identity, 3));
   if (firmware < Minimum_Firmware)
     Offer_Firmware_Loader(firmware);
   else
@@ -172,16 +174,16 @@ std::vector<std::string> Decode_Idn_String(const std::string& reply) {
   return fields;
 }
 
-float Firmware_Version_Number(const std::string& field) {
+double Firmware_Version_Number(const std::string& field) {
   std::string text = Wire::Trim_Blanks(field);
   for (char letter : {'T', 'E', 'C'}) {
     std::erase(text, letter);
     text = Wire::Trim_Blanks(text);
   }
-  float value = 0.0f;
+  double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   // "inf" and "nan" parse too, but no firmware is numbered so.
-  return error == std::errc() && std::isfinite(value) && end != text.data() ? value : 0.0f;
+  return error == std::errc() && std::isfinite(value) && end != text.data() ? value : 0.0;
 }
 
 bool IsValid_LAN_IP_Address(const std::string& text, bool subnet_mask) {

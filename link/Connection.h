@@ -54,10 +54,11 @@ extern const char* const Simulation_Status_Bar_Text;
 std::vector<std::string> Decode_Idn_String(const std::string& reply);
 
 // Firmware version field as a number: "T", "E" and "C" removed, blanks trimmed;
-// anything that does not start with a number reads as 0.
-float Firmware_Version_Number(const std::string& field);
+// anything that does not start with a number reads as 0. Double precision, so that
+// no version just below the minimum rounds up to it.
+double Firmware_Version_Number(const std::string& field);
 // Lowest firmware this program runs with.
-constexpr float Minimum_Firmware = 11.0f;
+constexpr double Minimum_Firmware = 11.0;
 
 // Validators of the LAN host box. Addresses are dotted IPv4 with four parts 0..255;
 // unless `subnet_mask`, the first part must not be 0, 127 or 224 and above, nor the

@@ -101,6 +101,9 @@ const Connect_Case connect_cases[] = {
      {"Device ID Incorrect\n\nID received: Tessaly  KR2270CX"}, false},
     {"OldFirmwareLoaderAccepted", [](Instrument_Options& o) { o.firmware = "10.99"; }, Msg_Answer::Yes, false,
      {"The instrument has firmware version 10{sep}99" + Old_Firmware_Tail}, true},
+    // Single precision would round this up to 11 and let it through.
+    {"FirmwareJustBelow11", [](Instrument_Options& o) { o.firmware = "10.99999999"; }, Msg_Answer::No, false,
+     {"The instrument has firmware version 10{sep}99999999" + Old_Firmware_Tail}, false},
     {"OldFirmwareLoaderDeclined", [](Instrument_Options& o) { o.firmware = "T9.5"; }, Msg_Answer::No, false,
      {"The instrument has firmware version 9{sep}5" + Old_Firmware_Tail}, false},
     {"FirmwareNotANumber", [](Instrument_Options& o) { o.firmware = "Beta2"; }, Msg_Answer::No, false,
@@ -258,22 +261,23 @@ TEST(Connect, ConnectedTextsNameTheInstrument) {
 
 struct Firmware_Case {
   const char* field;
-  float number;
+  double number;
 };
 void PrintTo(const Firmware_Case& c, std::ostream* out) { *out << '"' << c.field << '"'; }
 
 class Firmware_Number : public ::testing::TestWithParam<Firmware_Case> {};
 
 TEST_P(Firmware_Number, DropsTheLettersTECAndReadsTheLeadingNumber) {
-  EXPECT_FLOAT_EQ(Firmware_Version_Number(GetParam().field), GetParam().number);
+  EXPECT_DOUBLE_EQ(Firmware_Version_Number(GetParam().field), GetParam().number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, Firmware_Number,
-                         ::testing::Values(Firmware_Case{"11.20", 11.2f}, Firmware_Case{"11.00", 11.0f},
-                                           Firmware_Case{"10.99", 10.99f}, Firmware_Case{" T11.5 ", 11.5f},
-                                           Firmware_Case{"C E T 12.1", 12.1f}, Firmware_Case{"11.20 build 7", 11.2f},
-                                           Firmware_Case{"Beta2", 0.0f}, Firmware_Case{"", 0.0f},
-                                           Firmware_Case{"nan", 0.0f}, Firmware_Case{"inf", 0.0f}));
+                         ::testing::Values(Firmware_Case{"11.20", 11.2}, Firmware_Case{"11.00", 11.0},
+                                           Firmware_Case{"10.99", 10.99}, Firmware_Case{"10.99999999", 10.99999999},
+                                           Firmware_Case{" T11.5 ", 11.5}, Firmware_Case{"C E T 12.1", 12.1},
+                                           Firmware_Case{"11.20 build 7", 11.2}, Firmware_Case{"Beta2", 0.0},
+                                           Firmware_Case{"", 0.0}, Firmware_Case{"nan", 0.0},
+                                           Firmware_Case{"inf", 0.0}));
 
 // ---------------------------------------------------------------- calibration warning
 
