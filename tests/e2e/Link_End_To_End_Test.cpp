@@ -6,6 +6,7 @@
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
 #include "link/Instrument_Errors.h"
+#include "link/Library_Checks.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
@@ -199,6 +200,39 @@ TEST(Link_End_To_End_Gpib488, ShortTimeOutIsATimeOut) {
   EXPECT_LT(Elapsed_Ms(start), 4000);
   EXPECT_THAT(link.Message_Texts(), ::testing::ElementsAre("Command timed out."));
   EXPECT_EQ(link.reports_shown, 0);
+}
+
+// The way the program starts: detection finds the libraries through the environment,
+// keeps them loaded, and every connect goes through what it installed.
+TEST(Link_End_To_End_Detected, ConnectsOnEveryPathThroughTheDetectedLibraries) {
+  Simulator_Process simulator;
+  ASSERT_TRUE(simulator.Running());
+  Scoped_Env endpoint("QUORVEL_SIMULATOR", simulator.Endpoint());
+  Scoped_Env gpib_library("QUORVEL_GPIB_LIBRARY", Program_Dir() + "/libkr2270x_standin_gpib.so");
+  Scoped_Env visa_library("QUORVEL_VISA_LIBRARY", Program_Dir() + "/libkr2270x_standin_visa.so");
+  Scripted_Ui_Scope ui;
+  ui->real_time = true;
+  Link = {};
+  Gpib = {};
+  Connection_Hooks = {};
+
+  const Remote_Option_Plan plan = Detect_Remote_Libraries();
+  EXPECT_TRUE(plan.Gpib_488_Enabled);
+  EXPECT_TRUE(plan.Gpib_Visa_Enabled);
+  EXPECT_TRUE(plan.Lan_Interface_Enabled);
+  for (const Link_Path path : {Link_Path::Gpib488, Link_Path::Visa_Gpib, Link_Path::Visa_Lan}) {
+    SCOPED_TRACE(Path_Name(path));
+    Link.Remote_Interface = static_cast<int>(path);
+    Link.GPIB_Address = Address;
+    Link.Host_Address = path == Link_Path::Visa_Lan ? "A0123456" : "";
+    EXPECT_TRUE(Connect_Instrument());
+    Disconnect_Instrument();
+  }
+  EXPECT_TRUE(ui->messages.empty());
+  Release_Remote_Libraries();
+  Remote_Libraries = {};
+  Link = {};
+  Gpib = {};
 }
 
 }  // namespace
