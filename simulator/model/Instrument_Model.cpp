@@ -134,3 +134,8 @@ bool Instrument_Model::Force_Setting(const std::string& path, const std::vector<
   std::lock_guard lock(impl_->mutex);
   return impl_->commands.Settings().Force(path, values);
 }
+
+std::string Instrument_Model::Setting(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->commands.Settings().Value(path);
+}

@@ -42,6 +42,8 @@ class Instrument_Model {
   // Puts a setting in a given state without validation, e.g. the read-only
   // "STATUS" flags. False when there is no such item.
   bool Force_Setting(const std::string& path, const std::vector<std::string>& values);
+  // The first value of a setting as the instrument holds it (empty for no such item).
+  std::string Setting(const std::string& path);
 
  private:
   struct Impl;

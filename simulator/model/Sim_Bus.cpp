@@ -15,6 +15,7 @@ Instrument_Model& Sim_Bus::Attach(int address, const Instrument_Options& options
   std::lock_guard lock(mutex_);
   auto& slot = instruments_[address];
   slot = std::make_unique<Instrument_Model>(options, clock_);
+  slot->Force_Setting("GPIBADDR", {std::to_string(address)});
   return *slot;
 }
 
@@ -36,7 +37,24 @@ Bus_Error Sim_Bus::Write(int address, const std::string& bytes, bool end) {
   if (!instrument) return Bus_Error::No_Listener;
   if (instrument->Faults().bus_error) return Bus_Error::Bus_Fault;
   instrument->Write(bytes, end);
+  Follow_Address_Change(address, instrument);
   return Bus_Error::None;
+}
+
+void Sim_Bus::Follow_Address_Change(int address, Instrument_Model* instrument) {
+  const std::string wanted = instrument->Setting("GPIBADDR");
+  if (wanted.empty() || wanted == std::to_string(address)) return;
+  const int target = std::stoi(wanted);  // the instrument took it as a number 1..30
+  std::lock_guard lock(mutex_);
+  if (instruments_.contains(target)) {
+    // Two talkers on one address cannot be; the instrument stays where it was.
+    instrument->Force_Setting("GPIBADDR", {std::to_string(address)});
+    return;
+  }
+  // The object itself does not move, so pointers other connections hold stay valid.
+  instruments_[target] = std::move(instruments_[address]);
+  instruments_.erase(address);
+  if (lan_address_ == address) lan_address_ = target;
 }
 
 Bus_Read Sim_Bus::Read(int address, std::size_t max_bytes) {

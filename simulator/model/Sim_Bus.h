@@ -4,6 +4,7 @@
 #include "simulator/model/Instrument_Model.h"
 #include "simulator/model/Sim_Types.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,10 +36,12 @@ class Sim_Bus : public Bus_Transport {
 
  private:
   Instrument_Model* Find(int address) const;
+  // After "SYSCFG GPIBADDR" the instrument listens at its new address.
+  void Follow_Address_Change(int address, Instrument_Model* instrument);
 
   mutable std::mutex mutex_;  // guards the address map; each instrument locks itself
   Sim_Clock clock_;
   std::map<int, std::unique_ptr<Instrument_Model>> instruments_;
-  int lan_address_ = 25;
+  std::atomic<int> lan_address_ = 25;  // moves with its instrument on an address change
   int io_timeout_ms_ = 10000;
 };

@@ -107,6 +107,7 @@ std::uint16_t Instrument_Rules::Check(const std::string& path, std::vector<std::
   if (path == "RANGE") return Check_Range(values);
   if (path == "PKTLEN") return Check_Packet_Length(values);
   if (path == "TESTMODE" && first == "NETWORK" && frame.Is_N()) return Error_Code::Conflicting_Setting;
+  if (path == "FRAMETYPE" && first == "ACK" && frame.Is_N()) return Error_Code::Conflicting_Setting;
   if (path == "TXRATE" || path == "NCONFIG,TXRATE") {
     Wlan::Frame target = frame;
     if (path == "NCONFIG,TXRATE") target.standard = "N";
@@ -198,8 +199,12 @@ void Instrument_Rules::Stored(const std::string& path, const std::vector<std::st
     const int channel = Wlan::Default_Channel(frame);
     Change("CHANNELNUM", {std::to_string(channel), Offset_Word(Wlan::Default_Secondary(frame, channel))},
            Change_Flag::Channel);
-    // The reference radio cannot join a network with 802.11n frames.
-    if (frame.Is_N()) Change("TESTMODE", {"DIRECT"}, Change_Flag::Test_Mode);
+    // The reference radio cannot join a network with 802.11n frames, and 802.11n
+    // frames are sent as data, never as acknowledgements.
+    if (frame.Is_N()) {
+      Change("TESTMODE", {"DIRECT"}, Change_Flag::Test_Mode);
+      Change("FRAMETYPE", {"DATA"}, Change_Flag::Frame_Type);
+    }
     Set_Connected(false);
   }
   if (path == "TESTMODE" && changed) Set_Connected(false);

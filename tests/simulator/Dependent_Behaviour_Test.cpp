@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "MEASCFG? 1,TXRATE;MEASCFG? 1,CHANNELNUM", "MEASCFG 1,TXRATE,11;MEASCFG 1,CHANNELNUM,6"},
         Change_Case{"SameDefaultsRaiseNothing", "MEASCFG 1,TXRATE,54", "MEASCFG 1,WLANSTD,A", "0001000000",
                     "MEASCFG? 1,TXRATE;MEASCFG? 1,CHANNELNUM", "MEASCFG 1,TXRATE,54;MEASCFG 1,CHANNELNUM,36"},
-        Change_Case{"11nTakesDirectMode", "MEASCFG 1,TESTMODE,NETWORK", "MEASCFG 1,WLANSTD,N", "0000000010",
-                    "MEASCFG? 1,TESTMODE", "MEASCFG 1,TESTMODE,DIRECT"},
+        Change_Case{"11nTakesDirectModeAndDataFrames", "MEASCFG 1,FRAMETYPE,ACK", "MEASCFG 1,WLANSTD,N", "0000000011",
+                    "MEASCFG? 1,TESTMODE;MEASCFG? 1,FRAMETYPE", "MEASCFG 1,TESTMODE,DIRECT;MEASCFG 1,FRAMETYPE,DATA"},
         Change_Case{"NewBandMovesTheChannel", "MEASCFG 1,WLANSTD,N", "MEASCFG 1,NCONFIG,FREQBAND,5GHZ", "0001000000",
                     "MEASCFG? 1,CHANNELNUM", "MEASCFG 1,CHANNELNUM,36"},
         Change_Case{"FiveGigahertzDropsDsssRates", "MEASCFG 1,WLANSTD,N;MEASCFG 1,NCONFIG,PPDUFORMAT,NONHT;MEASCFG 1,NCONFIG,TXRATE,11",
@@ -162,7 +162,7 @@ TEST(Dependent, PresetRestoresEverythingButHowTheInstrumentIsReached) {
   bench.Send("MEASCFG 1,WLANSTD,N;MEASCFG 1,NCONFIG,PPDUTYPE,40MHZ;MEASCFG 1,GATE,2,0.0001,0.0002;"
              "MEASCFG 1,SMLIM,5,-20,-10;MEASCFG 1,COUNTRY,5GHZB3,10,153,2;MEASCFG 1,EVMCFG,EVMSYM,99;"
              "MEASCFG 1,PATHADD,6,3.5,TX;MEASCFG 1,SCAN;MEASCFG 1,TRGSRC,FR;"
-             "SYSCFG LAN,MODE,MANUAL;SYSCFG GPIBADDR,7;SYSCFG REF,EXT");
+             "SYSCFG LAN,MODE,MANUAL;SYSCFG LAN,ADDR,10.0.0.1,255.0.0.0;SYSCFG REF,EXT");
   ASSERT_EQ(bench.Query("*ESR?"), "0");
   bench.Send("SYSCFG RST");
   Sim_Bench fresh;
@@ -172,7 +172,7 @@ TEST(Dependent, PresetRestoresEverythingButHowTheInstrumentIsReached) {
         "MEASCFG? 1,NWAVAIL", "MEASCFG? 1,TRGSRC", "MEASCFG? 1,TESTMODE", "SYSCFG? REF"}) {
     EXPECT_EQ(bench.Query(query), fresh.Query(query)) << query;
   }
-  EXPECT_EQ(bench.Query("SYSCFG? LAN,MODE;SYSCFG? GPIBADDR"), "SYSCFG LAN,MODE,MANUAL;SYSCFG GPIBADDR,7");
+  EXPECT_EQ(bench.Query("SYSCFG? LAN"), "SYSCFG LAN,MANUAL,10.0.0.1,255.0.0.0");
 }
 
 TEST(Dependent, PathLossTablesArePerBandAndDirection) {
@@ -217,6 +217,21 @@ TEST(Dependent, NoScanInDirectMode) {
   bench.Send("MEASCFG 1,TESTMODE,DIRECT;MEASCFG 1,SCAN");
   EXPECT_EQ(bench.Query("*INS?"), "0");
   EXPECT_EQ(bench.Query("MEASCFG? 1,NWAVAIL"), "NWAVAIL,1,0");
+}
+
+TEST(Dependent, NewGpibAddressMovesTheInstrumentOnTheBus) {
+  Sim_Bench bench;
+  bench.bus.Attach(9, Instrument_Options{});
+  bench.Send("SYSCFG GPIBADDR,9");  // taken: stays
+  EXPECT_EQ(bench.Query("SYSCFG? GPIBADDR"), "SYSCFG GPIBADDR,25");
+
+  bench.Send("SYSCFG GPIBADDR, 7");
+  EXPECT_EQ(bench.bus.Write(Sim_Bench::Address, "*IDN?\n", true), Bus_Error::No_Listener);
+  ASSERT_EQ(bench.bus.Write(7, "SYSCFG? GPIBADDR\n", true), Bus_Error::None);
+  EXPECT_EQ(bench.bus.Read(7, 100).data, "SYSCFG GPIBADDR,7\n");
+  EXPECT_EQ(bench.bus.Lan_Instrument_Address(), 7);
+  EXPECT_EQ(bench.bus.Write(7, "SYSCFG RST\n", true), Bus_Error::None);
+  EXPECT_EQ(bench.bus.At(7), &bench.instrument) << "a preset keeps the address";
 }
 
 TEST(Dependent, ExternalLevelSettles) {

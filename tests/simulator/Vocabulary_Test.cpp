@@ -213,8 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         Set_Case{"Reference", "SYSCFG REF,EXT", "SYSCFG? REF", "SYSCFG REF,EXT"},
         Set_Case{"LanMode", "SYSCFG LAN,MODE,MANUAL", "SYSCFG? LAN,MODE", "SYSCFG LAN,MODE,MANUAL"},
         Set_Case{"LanConfigManual", "SYSCFG LAN,MODE,MANUAL;SYSCFG LAN,ADDR,10.0.0.1,255.255.255.0", "SYSCFG? LAN",
-                 "SYSCFG LAN,MANUAL,10.0.0.1,255.255.255.0"},
-        Set_Case{"GpibAddressWithBlank", "SYSCFG GPIBADDR, 7", "SYSCFG? GPIBADDR", "SYSCFG GPIBADDR,7"}),
+                 "SYSCFG LAN,MANUAL,10.0.0.1,255.255.255.0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused_Case {
