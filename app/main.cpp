@@ -9,7 +9,10 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName("Tessaly");
   Install_Ui_Services(std::make_unique<Qt_Ui_Services>());
 
-  MainForm main_form;
-  main_form.show();
+  // The command-line words ("RFLEVEL", "ncw", the engineering word) steer start-up.
+  QStringList words = QApplication::arguments();
+  words.removeFirst();
+  MainForm main_form(words);
+  main_form.Load();
   return app.exec();
 }

@@ -373,6 +373,7 @@ void Get_Mask_Limits(std::int32_t mask) {
   const auto mid = static_cast<float>(levels->second);
   Show().Replace_Spectral_Mask(mask, {{-35.0f, out}, {-22.0f, mid}, {-11.0f, 0.0f}, {11.0f, mid}, {22.0f, out}}, true);
   if (mask < 1 || mask > 5) return;
+  // The editor's boxes are declared in mask order.
   const auto index = static_cast<int>(mask - 1);
   Show().Show_Text(static_cast<Box_Id>(static_cast<int>(Box_Id::OutLim_1) + index), User_Fixed(out, 1));
   Show().Show_Text(static_cast<Box_Id>(static_cast<int>(Box_Id::MidLim_1) + index), User_Fixed(mid, 1));

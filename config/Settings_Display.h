@@ -36,7 +36,8 @@
   X(MenuG1SP_SetupMask) X(MenuG2SP_SetupMask)                                                  \
   /* Path loss dialog: table frame, "Enable Path Loss Correction", "Delete All". */            \
   X(frPathLossTable) X(chkPathLossEnable) X(cmdPathLossDeleteAll)                              \
-  /* Main window status bar panels. */                                                         \
+  /* Main window status bar panels; panel 5 is enabled while an external reference */         \
+  /* radio is in use. */                                                                       \
   X(StatusBar1_Panel_1) X(StatusBar1_Panel_2) X(StatusBar1_Panel_5) X(StatusBar1_Panel_6) \
   X(StatusBar1_Panel_7)
 

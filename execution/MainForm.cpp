@@ -1,11 +1,176 @@
 #include "execution/MainForm.h"
 
-#include <QMdiArea>
+#include "config/Globals.h"
+#include "config/KR2270CSettings.h"
+#include "config/Settings_Sync.h"
+#include "config/TestSetupForm.h"
+#include "execution/Run_Controller.h"
+#include "execution/Status_Bar.h"
+#include "link/Connection.h"
+#include "link/Link_State.h"
 
-MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_area_(new QMdiArea(this)) {
+#include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+Main_Window_Hook_Table Main_Window_Hooks;
+
+namespace {
+
+QAction* Named_Action(QMenu* menu, const char* name, const char* caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  return action;
+}
+
+}  // namespace
+
+MainForm::MainForm(QStringList command_words, QWidget* parent)
+    : QMainWindow(parent), command_words_(std::move(command_words)), mdi_area_(new QMdiArea(this)) {
   setObjectName("MainForm");
   setWindowTitle("Tessaly Quorvel - Running in Simulation Mode");
   mdi_area_->setObjectName("MDIClient");
+  mdi_area_->setBackground(Qt::white);
   setCentralWidget(mdi_area_);
   resize(1280, 800);
+
+  panel_ = new TestSetupForm;
+  panel_dock_ = new QDockWidget("Test Configuration", this);
+  panel_dock_->setObjectName("TestSetupForm_Dock");
+  panel_dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  panel_dock_->setAllowedAreas(Qt::LeftDockWidgetArea);
+  panel_dock_->setWidget(panel_);
+  addDockWidget(Qt::LeftDockWidgetArea, panel_dock_);
+  panel_dock_->hide();
+
+  status_bar_ = new Status_Bar(this);
+  setStatusBar(status_bar_);
+
+  SimTimer = new QTimer(this);
+  SimTimer->setObjectName("SimTimer");
+  SimTimer->setInterval(1500);
+  connect(SimTimer, &QTimer::timeout, this, &MainForm::SimTimer_Timer);
+
+  result_windows_ = Create_Result_Windows(mdi_area_);
+  Build_Menus();
+  Connect_Panel();
+  Install_Hooks();
+  Run_Controller::Attach(this);
+}
+
+MainForm::~MainForm() {
+  Run_Controller::Attach(nullptr);
+  Connection_Hooks = Connection_Hook_Table{};
+  Sync_Hooks.Update_Graphs = [] {};
+  Sync_Hooks.Fill_Channel_And_Window_Lists = [] {};
+  Sync_Hooks.Apply_Numeric_Results_Only = [] {};
+  Sync_Hooks.Show_Remote_Status = [](const std::string&) {};
+  Sync_Hooks.End_Simulation_Banner = [] {};
+}
+
+void MainForm::Build_Menus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("MenuFile");
+  MenuFileSaveSettings = Named_Action(file, "MenuFileSaveSettings", "&Save Test Settings..");
+  MenuFileLoadSettings = Named_Action(file, "MenuFileLoadSettings", "&Load Test Settings..");
+  file->addSeparator();
+  MenuFileExit = Named_Action(file, "MenuFileExit", "&Exit");
+
+  QMenu* tools = menuBar()->addMenu("&Tools");
+  tools->setObjectName("MenuTools");
+  MenuToolsBootload = Named_Action(tools, "MenuToolsBootload", "Launch &Bootloader");
+  MenuToolsDiagnostic = Named_Action(tools, "MenuToolsDiagnostic", "Launch &Diagnostics Tool");
+  MenuToolsEngineering = Named_Action(tools, "MenuToolsEngineering", "Open Engineering Panel");
+  MenuToolsEngineering->setVisible(false);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->setObjectName("MenuHelp");
+  MenuHelpAbout = Named_Action(help, "MenuHelpAbout", "&About Tessaly Quorvel");
+
+  connect(MenuFileSaveSettings, &QAction::triggered, this, [] { Main_Window_Hooks.Save_Test_Settings(); });
+  connect(MenuFileLoadSettings, &QAction::triggered, this, [] { Main_Window_Hooks.Load_Test_Settings(); });
+  connect(MenuFileExit, &QAction::triggered, this, &QWidget::close);
+  connect(MenuToolsBootload, &QAction::triggered, this, &MainForm::MenuToolsBootload_Click);
+  connect(MenuToolsDiagnostic, &QAction::triggered, this, &MainForm::MenuToolsDiagnostic_Click);
+  connect(MenuToolsEngineering, &QAction::triggered, this, &MainForm::MenuToolsEngineering_Click);
+  connect(MenuHelpAbout, &QAction::triggered, this, &MainForm::MenuHelpAbout_Click);
+}
+
+void MainForm::Connect_Panel() {
+  auto run = [this](std::int32_t run_mode) {
+    Run_Controller::Start_Test(run_mode);
+    Status_Panel(7)->setEnabled(false);
+  };
+  connect(panel_->RunTest, &QPushButton::clicked, this, [run] { run(Run_Controller::Run_Once); });
+  connect(panel_->RunTestCont, &QPushButton::clicked, this, [run] { run(Run_Controller::Run_Continuous); });
+  connect(panel_->StopTest, &QPushButton::clicked, this, [] { Run_Controller::StopTest_Click(); });
+  connect(panel_->chkDisableGraph, &QCheckBox::clicked, this, [] { Run_Controller::chkDisableGraph_Click(); });
+  connect(panel_, &TestSetupForm::cmbWindow_Click, this, [] { Run_Controller::Arrange_Result_Windows(); });
+}
+
+void MainForm::Install_Hooks() {
+  Connection_Hooks.Set_QV_Mode = [this](int mode) { Set_QV_Mode(mode); };
+  Connection_Hooks.Operating_Mode = [] { return static_cast<int>(App.Operating_Mode); };
+  Connection_Hooks.Set_Operating_Mode = [](int mode) { App.Operating_Mode = mode; };
+  Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
+  Connection_Hooks.Update_Form = [] { Settings_Sync::Update_Form(); };
+  Sync_Hooks.Update_Graphs = [] { Run_Controller::Update_Graphs(); };
+  Sync_Hooks.Fill_Channel_And_Window_Lists = [this] { panel_->Fill_Channel_And_Window_Lists(true); };
+  Sync_Hooks.Apply_Numeric_Results_Only = [] { Run_Controller::Apply_Numeric_Results_Only(); };
+  Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { panel_->Show_Remote_Status(text); };
+  Sync_Hooks.End_Simulation_Banner = [this] { End_Simulation_Banner(); };
+  KR2270CSettings::Install_Config_Hooks();
+}
+
+QLabel* MainForm::Status_Panel(int number) const { return status_bar_->Panel(number); }
+
+QMdiSubWindow* MainForm::Result_Window(int type) const {
+  if (type < 0 || type >= Window_Type_Count) return nullptr;
+  return result_windows_.By_Type[static_cast<std::size_t>(type)];
+}
+
+void MainForm::Set_QV_Mode(int mode) {
+  if (mode == 2) {
+    MenuFileSaveSettings->setEnabled(false);
+    MenuFileLoadSettings->setEnabled(false);
+    MenuToolsDiagnostic->setEnabled(false);
+    setWindowTitle("Tessaly Quorvel - Running in Simulation Mode");
+    App.Operating_Mode = 2;
+    panel_->Set_Standard_List({"802.11b", "802.11g"}, "802.11b");
+    // Back in simulation mode after a disconnect: the banner says so again.
+    if (!Run.Starting_Up) Start_Simulation_Banner();
+  } else if (mode == 1) {
+    for (QAction* action : {MenuFileSaveSettings, MenuFileLoadSettings, MenuToolsBootload, MenuToolsDiagnostic})
+      action->setEnabled(true);
+    setWindowTitle("Tessaly Quorvel");
+    App.Operating_Mode = 1;
+  }
+  Settings_Sync::Update_Form();
+}
+
+void MainForm::SimTimer_Timer() {
+  if (status_bar_->Simple_Text().empty()) {
+    status_bar_->Set_Simple_Text(Simulation_Status_Bar_Text);
+    SimTimer->setInterval(Run_Fields.Banner_On_Time);
+  } else {
+    status_bar_->Set_Simple_Text("");
+    SimTimer->setInterval(Run_Fields.Banner_Off_Time);
+  }
+}
+
+void MainForm::Start_Simulation_Banner() {
+  status_bar_->Set_Simple_Mode(true);
+  SimTimer->start();
+}
+
+void MainForm::End_Simulation_Banner() {
+  SimTimer->stop();
+  status_bar_->Set_Simple_Text("");
+  status_bar_->Set_Simple_Mode(false);
 }

@@ -1,18 +1,118 @@
 #pragma once
+// The main frame: the configuration panel docked at the left edge, the result
+// windows in the MDI area to its right, the menus and the status bar; its start-up
+// and exit sequences, the switch between live and simulation mode, and the
+// companion programs.
+
+#include "execution/AboutDialog.h"
+#include "execution/Result_Windows.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
+#include <functional>
+#include <optional>
+#include <string>
+
+class QAction;
+class QDockWidget;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class Status_Bar;
+class TestSetupForm;
 
-// The main frame: result windows live in its MDI area.
+// Windows and services of other subsystems the main window starts or asks. Until
+// they are installed they do nothing.
+struct Main_Window_Hook_Table {
+  std::function<void()> Start_Device_Watch = [] {};
+  std::function<void()> Stop_Device_Watch = [] {};
+  // The external DUT radio library's details; nothing when it cannot tell.
+  std::function<std::optional<Dut_Radio_Library_Info>()> GetDLLInfo = [] {
+    return std::optional<Dut_Radio_Library_Info>{};
+  };
+  // The engineering panel, modeless.
+  std::function<void()> Show_Engineering_Panel = [] {};
+  // The file menu's settings commands.
+  std::function<void()> Save_Test_Settings = [] {};
+  std::function<void()> Load_Test_Settings = [] {};
+  // Views' default settings at start-up (EVM scale tops, constellation display).
+  std::function<void()> Set_View_Defaults = [] {};
+};
+
+extern Main_Window_Hook_Table Main_Window_Hooks;
+
+// The shared text-file dialog of the file commands.
+struct Open_File_Dialog_Setup {
+  std::string Title = "Select a text file";
+  std::string Filter = "TextFiles (*.txt)";
+};
+
 class MainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainForm(QWidget* parent = nullptr);
+  // `command_words` are the program's command-line arguments.
+  explicit MainForm(QStringList command_words = {}, QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  // The start-up sequence; shows the window (maximised unless `maximised` is false).
+  void Load(bool maximised = true);
+  // 1 live, 2 simulation.
+  void Set_QV_Mode(int mode);
+
+  // The simulation banner's blink.
+  void SimTimer_Timer();
+  void Start_Simulation_Banner();
+  void End_Simulation_Banner();
+
+  void MenuToolsBootload_Click();
+  void MenuToolsDiagnostic_Click();
+  void MenuToolsEngineering_Click();
+  void MenuHelpAbout_Click();
+  // The About dialog filled for the present connection (not yet shown).
+  AboutDialog* Make_About_Dialog();
+
+  // Closing asks first; false keeps the program open.
+  bool QueryUnload();
+  void Unload();
 
   QMdiArea* Mdi_Area() const { return mdi_area_; }
+  TestSetupForm* Panel() const { return panel_; }
+  QDockWidget* Panel_Dock() const { return panel_dock_; }
+  Status_Bar* StatusBar1() const { return status_bar_; }
+  QLabel* Status_Panel(int number) const;
+  // The window of a Window_Type; nullptr for type 2 and outside 0..7.
+  QMdiSubWindow* Result_Window(int type) const;
+  QMdiSubWindow* frmTxNumeric() const { return result_windows_.frmTxNumeric; }
+
+  QAction* MenuFileSaveSettings;
+  QAction* MenuFileLoadSettings;
+  QAction* MenuFileExit;
+  QAction* MenuToolsBootload;
+  QAction* MenuToolsDiagnostic;
+  QAction* MenuToolsEngineering;
+  QAction* MenuHelpAbout;
+  QTimer* SimTimer;
+  Open_File_Dialog_Setup cmOpenFile;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  void Build_Menus();
+  void Connect_Panel();
+  void Install_Hooks();
+  void Set_Start_Up_Defaults();
+  void Close_Instrument_Session();
+
+  QStringList command_words_;
   QMdiArea* mdi_area_;
+  TestSetupForm* panel_;
+  QDockWidget* panel_dock_;
+  Status_Bar* status_bar_;
+  Result_Windows result_windows_;
+  bool unloaded_ = false;
 };

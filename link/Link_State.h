@@ -30,6 +30,8 @@ struct Run_Control {
   // No test and no signal generation in progress.
   bool Test_Idle = true;
   bool Wait_Aborted = false;
+  // While the main window's start-up runs; the panel ignores tab clicks meanwhile.
+  bool Starting_Up = true;
 };
 
 extern Link_State Link;

@@ -169,3 +169,25 @@ TEST_F(Settings_Test, SimulatedPathLoss) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same exchange on every remote path, under a comma decimal separator.
+class Every_Path : public Settings_Test, public ::testing::WithParamInterface<Link_Path> {};
+
+TEST_P(Every_Path, LevelGoesOutWithAPointAndComesBackInTheUsersForm) {
+  link.Connect(GetParam());
+  App.Decimal_Separator = ",";
+  KR2270CSettings::Set_Power_Level("-17,5");
+  KR2270CSettings::Get_Power_Level();
+  EXPECT_EQ(Commands(), std::vector<std::string>{"MEASCFG 1,TXPWR,-17.5"});
+  EXPECT_EQ(Test_Config.Power_Level, -17.5f);
+  EXPECT_EQ(display.Shown(Box_Id::PowerLevel_0), "-17,5");
+  EXPECT_EQ(link.show_errors_calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Every_Path,
+                         ::testing::Values(Link_Path::Gpib488, Link_Path::Visa_Gpib, Link_Path::Visa_Lan),
+                         [](const auto& info) { return std::string(Path_Name(info.param)); });
+
+}  // namespace

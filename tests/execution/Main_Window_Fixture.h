@@ -1,0 +1,77 @@
+#pragma once
+// A main window after its start-up, on the scripted desktop services, with every
+// process-wide record fresh. The window is not maximised: tests know its size.
+
+#include "config/Globals.h"
+#include "config/Settings_Sync.h"
+#include "config/TestSetupForm.h"
+#include "execution/MainForm.h"
+#include "execution/Run_Controller.h"
+#include "execution/Status_Bar.h"
+#include "link/Connection.h"
+#include "link/Link_State.h"
+#include "tests/support/Scripted_Ui_Services.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void Reset_Process_Records() {
+  App = App_State{};
+  App.Decimal_Separator = ".";
+  Test_Config = Test_Configuration{};
+  Link = Link_State{};
+  Run = Run_Control{};
+  Run_Fields = Run_Control_Fields{};
+  Test_Entries = Test_Entry_Table{};
+  Connection = Connection_State{};
+  Connection_Hooks = Connection_Hook_Table{};
+  Sync_Hooks = Sync_Hook_Table{};
+  Main_Window_Hooks = Main_Window_Hook_Table{};
+}
+
+class Main_Window_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
+    Reset_Process_Records();
+  }
+  void TearDown() override {
+    form.reset();
+    Reset_Process_Records();
+  }
+
+  // Builds the window and runs its start-up with these command-line words.
+  void Start(const QStringList& words = {}) {
+    form = std::make_unique<MainForm>(words);
+    form->resize(1200, 800);
+    form->Load(false);
+    start_up_messages = ui->messages;
+    ui->messages.clear();
+  }
+
+  TestSetupForm& Panel() { return *form->Panel(); }
+  QString Panel_Text(int number) { return form->Status_Panel(number)->text(); }
+  QMdiSubWindow* Window(int type) { return form->Result_Window(type); }
+  int Client_Height() { return form->Mdi_Area()->viewport()->height(); }
+
+  // Shows the inner tab as the user would (no test running).
+  void Show_Tab(int outer, int inner) {
+    Panel().SSTab4->setCurrentIndex(outer);
+    Panel().SSTab1->setCurrentIndex(inner);
+  }
+
+  Scripted_Ui_Scope ui;
+  std::unique_ptr<MainForm> form;
+  std::vector<Recorded_Message> start_up_messages;
+};

@@ -1,0 +1,304 @@
+// Starting, stopping and finishing runs, the run buttons, the tab interlock and the
+// result-window layout, as the user sees them on the main window.
+#include "tests/execution/Main_Window_Fixture.h"
+
+#include <QRadioButton>
+
+namespace {
+
+constexpr int Power_Profile = 0, CCDF = 1, IQ = 5, Spectral = 6;
+
+}  // namespace
+
+class Run_Test : public Main_Window_Test {
+ protected:
+  void SetUp() override {
+    Main_Window_Test::SetUp();
+    Start();
+    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
+  }
+
+  // A transmitter test that loops until Stop, as the real one does.
+  void Install_Looping_Tx_Test() {
+    Test_Entries.Run_Tx_Test = [this](std::int32_t) {
+      seen_idle_during_run = ::Run.Test_Idle;
+      seen_run_state = Run_Fields.Run_State[2];
+      seen_buttons = {Panel().RunTest->isEnabled(), Panel().RunTestCont->isEnabled(), Panel().StopTest->isEnabled()};
+      seen_standard_enabled = Panel().cmbWLANstd->isEnabled();
+      seen_save_menu_enabled = form->MenuFileSaveSettings->isEnabled();
+      while (!::Run.Test_Idle) {
+        Ui().Process_Events();
+        Ui().Sleep_Ms(100);
+      }
+      Run_Controller::Test_Finished();
+    };
+  }
+
+  bool seen_idle_during_run = true;
+  int seen_run_state = 0;
+  std::array<bool, 3> seen_buttons{};
+  bool seen_standard_enabled = true;
+  bool seen_save_menu_enabled = true;
+};
+
+TEST_F(Run_Test, RunOnceWithoutTestProcedureEndsAtOnce) {
+  EXPECT_TRUE(Panel().RunTest->isEnabled());
+  QTest::mouseClick(Panel().RunTest, Qt::LeftButton);
+  EXPECT_TRUE(ui->messages.empty());
+  EXPECT_TRUE(::Run.Test_Idle);
+  EXPECT_EQ(Run_Fields.Test_Kind, 1);
+  EXPECT_EQ(Run_Fields.Run_State[2], 1);
+  EXPECT_EQ(Panel_Text(7), "No Tests Running");
+  EXPECT_FALSE(form->Status_Panel(7)->isEnabled());
+  EXPECT_TRUE(Panel().RunTest->isEnabled());
+  EXPECT_TRUE(Panel().RunTestCont->isEnabled());
+  EXPECT_FALSE(Panel().StopTest->isEnabled());
+  EXPECT_TRUE(Panel().cmbWLANstd->isEnabled());
+}
+
+TEST_F(Run_Test, ContinuousRunLocksUntilStopPressed) {
+  // Plot menus of the result windows, as the views will create them.
+  auto* save_plot = new QAction("Save Plot", form.get());
+  save_plot->setObjectName("MenuPPSavePlot");
+  auto* mask = new QAction("Setup Mask", form.get());
+  mask->setObjectName("MenuG1MaskEdit");
+  Install_Looping_Tx_Test();
+  bool plot_menu_enabled_during_run = true;
+  ui->Schedule(3000, [&] {
+    plot_menu_enabled_during_run = save_plot->isEnabled();
+    QTest::mouseClick(Panel().StopTest, Qt::LeftButton);
+    EXPECT_EQ(Panel_Text(7), "Stopping tests...");
+  });
+
+  QTest::mouseClick(Panel().RunTestCont, Qt::LeftButton);
+
+  EXPECT_FALSE(seen_idle_during_run);
+  EXPECT_EQ(seen_run_state, Run_Controller::Run_Continuous);
+  EXPECT_EQ(seen_buttons, (std::array<bool, 3>{false, false, true}));
+  EXPECT_FALSE(seen_standard_enabled);
+  EXPECT_FALSE(seen_save_menu_enabled);
+  EXPECT_FALSE(plot_menu_enabled_during_run);
+  EXPECT_TRUE(Link.Abort_Requested);
+  EXPECT_TRUE(::Run.Wait_Aborted);
+
+  EXPECT_EQ(Run_Fields.Run_State[2], 1);
+  EXPECT_EQ(Panel_Text(7), "No Tests Running");
+  EXPECT_TRUE(save_plot->isEnabled());
+  EXPECT_TRUE(mask->isEnabled());  // 802.11b is a DSSS signal
+  EXPECT_TRUE(Panel().cmbWLANstd->isEnabled());
+  // Unlocking gives the settings menus back only in live mode.
+  EXPECT_FALSE(form->MenuFileSaveSettings->isEnabled());
+  EXPECT_EQ(ui->busy_depth, 0);
+}
+
+TEST_F(Run_Test, RefusesWhileAnotherRunIsActive) {
+  ::Run.Test_Idle = false;
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "Tx and Rx testing cannot run simultaneously.");
+  EXPECT_EQ(ui->messages[0].title, "Run test");
+  EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Warning);
+  EXPECT_EQ(Run_Fields.Run_State[2], 1);
+  EXPECT_FALSE(::Run.Test_Idle);
+}
+
+TEST_F(Run_Test, ReceiverTestRefusedWithExternalReferenceRadio) {
+  Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);
+  Test_Config.Ref_Radio = 2;
+  const bool run_enabled = Panel().RunTest->isEnabled();
+  bool started = false;
+  Test_Entries.Run_PER_Fixed_Level = [&](std::int32_t) { started = true; };
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].text, "Test cannot run. External reference radio enabled.");
+  EXPECT_EQ(ui->messages[0].title, "Run test");
+  EXPECT_FALSE(started);
+  EXPECT_EQ(Run_Fields.Run_State[1], 1);
+  EXPECT_EQ(Panel().RunTest->isEnabled(), run_enabled);
+}
+
+TEST_F(Run_Test, SensitivitySearchNeverOffersContinuousRun) {
+  Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);
+  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  bool continuous_during_run = true;
+  Test_Entries.Run_PER_Search = [&] {
+    continuous_during_run = Panel().RunTestCont->isEnabled();
+    ::Run.Test_Idle = true;
+    Run_Controller::Test_Finished();
+  };
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  EXPECT_EQ(Run_Fields.Test_Kind, 4);
+  EXPECT_FALSE(continuous_during_run);
+  EXPECT_TRUE(Panel().RunTest->isEnabled());
+  EXPECT_FALSE(Panel().RunTestCont->isEnabled());
+  EXPECT_FALSE(Panel().StopTest->isEnabled());
+}
+
+// Run buttons for a tab's run state: {Run Once, Run Continuous, Stop}.
+struct Button_Case {
+  std::int16_t tab;
+  int sstab2;
+  std::int32_t run_state;
+  std::array<bool, 3> enabled;
+};
+
+class Run_Buttons_Test : public Run_Test, public ::testing::WithParamInterface<Button_Case> {};
+
+TEST_P(Run_Buttons_Test, FollowRunState) {
+  const auto& c = GetParam();
+  Panel().SSTab2->setCurrentIndex(c.sstab2);
+  Run_Fields.Run_State[static_cast<std::size_t>(c.tab)] = c.run_state;
+  Run_Controller::Set_Run_Stop_Buttons(c.tab);
+  EXPECT_EQ((std::array<bool, 3>{Panel().RunTest->isEnabled(), Panel().RunTestCont->isEnabled(),
+                                 Panel().StopTest->isEnabled()}),
+            c.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, Run_Buttons_Test,
+                         ::testing::Values(Button_Case{2, 0, 1, {true, true, false}},
+                                           Button_Case{2, 1, 2, {false, false, true}},
+                                           Button_Case{1, 0, 1, {true, true, false}},
+                                           Button_Case{1, 1, 1, {true, false, false}},
+                                           Button_Case{1, 1, 3, {false, false, true}},
+                                           Button_Case{4, 0, 1, {true, false, false}}));
+
+TEST_F(Run_Test, TestFinishedIsIdempotentAndTellsAStoppedRun) {
+  Run_Fields.Test_Kind = 1;
+  Run_Fields.Run_State[2] = 2;
+  ::Run.Test_Idle = false;
+  Run_Controller::Test_Finished();
+  EXPECT_EQ(Panel_Text(7), "Test stopped by user");
+  EXPECT_TRUE(::Run.Test_Idle);
+  EXPECT_EQ(Run_Fields.Run_State[2], 1);
+  EXPECT_TRUE(Panel().RunTest->isEnabled());
+
+  Run_Controller::Test_Finished();
+  EXPECT_EQ(Panel_Text(7), "No Tests Running");
+  EXPECT_TRUE(::Run.Test_Idle);
+  EXPECT_EQ(Run_Fields.Run_State[2], 1);
+  EXPECT_TRUE(Panel().RunTest->isEnabled());
+  EXPECT_TRUE(Panel().chkDisableGraph->isEnabled());
+}
+
+// A tab change while a run is active is put back, with at most one message.
+struct Interlock_Case {
+  const char* name;
+  bool outer;  // else the inner tab
+  int from;
+  int to;
+  std::string message;
+  std::string title;
+};
+
+class Interlock_Test : public Run_Test, public ::testing::WithParamInterface<Interlock_Case> {};
+
+TEST_P(Interlock_Test, RevertsTheTab) {
+  const auto& c = GetParam();
+  QTabWidget* tabs = c.outer ? Panel().SSTab4 : Panel().SSTab1;
+  tabs->setCurrentIndex(c.from);
+  ::Run.Test_Idle = false;
+  tabs->setCurrentIndex(c.to);
+  EXPECT_EQ(tabs->currentIndex(), c.from);
+  if (c.message.empty()) {
+    EXPECT_TRUE(ui->messages.empty());
+  } else {
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, c.message);
+    EXPECT_EQ(ui->messages[0].title, c.title);
+    EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Information);
+  }
+  // The undo was swallowed: the next change is handled again.
+  EXPECT_FALSE(Panel().Reverting_Mode_Tab);
+  EXPECT_FALSE(Panel().Reverting_Config_Tab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, Interlock_Test,
+    ::testing::Values(Interlock_Case{"WirelessTest", true, 0, 2, "You must stop the test before moving to a new mode tab.",
+                                     "Running Test"},
+                      Interlock_Case{"SignalGenerator", true, 1, 0,
+                                     "You must stop the Signal Generator before moving to a new mode tab.",
+                                     "Signal Generator"},
+                      Interlock_Case{"SystemUtilities", true, 2, 0, "", ""},
+                      Interlock_Case{"ConfigurationTab", false, 2, 1,
+                                     "You must stop the test before moving to a new configuration tab.",
+                                     "Running Test"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Run_Test, TabClicksDuringStartUpAreIgnored) {
+  ::Run.Starting_Up = true;
+  ::Run.Test_Idle = false;
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  EXPECT_EQ(Panel().SSTab1->currentIndex(), TestSetupForm::Rx_Testing_Tab);
+  EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(Run_Test, DataFramesLayOutThreeSlotsInThirds) {
+  Run_Controller::Update_Graphs();
+  const int height = Client_Height();
+  const int width = form->Mdi_Area()->viewport()->width();
+  const std::array<int, 3> types{Power_Profile, Spectral, IQ};
+  for (int slot = 0; slot < 3; ++slot) {
+    QMdiSubWindow* window = Window(types[slot]);
+    EXPECT_TRUE(window->isVisible()) << slot;
+    EXPECT_EQ(window->x(), 0) << slot;
+    EXPECT_NEAR(window->y(), height * slot / 3.0, 1.0) << slot;
+    EXPECT_EQ(window->width(), width) << slot;
+    EXPECT_EQ(Test_Config.Window_Slots[static_cast<std::size_t>(slot)], types[slot]);
+  }
+  EXPECT_EQ(Window(Power_Profile)->height(), height / 3);
+  for (int type : {CCDF, 3, 4, 7}) EXPECT_FALSE(Window(type)->isVisible()) << type;
+  EXPECT_TRUE(Panel().cmbWindow[2]->isVisible());
+  EXPECT_FALSE(Panel().lblAckWarning[0]->isVisible());
+}
+
+TEST_F(Run_Test, AckFramesLayOutTwoSlotsInHalves) {
+  Test_Config.Frame_Type = "ACK";
+  // An OFDM signal: 802.11g at 54 Mbit/s.
+  Panel().Set_Standard_List({"802.11b", "802.11g"}, "802.11g");
+  Run_Controller::Update_Graphs();
+  const int height = Client_Height();
+  EXPECT_TRUE(Window(Power_Profile)->isVisible());
+  EXPECT_EQ(Window(Power_Profile)->height(), height / 2);
+  EXPECT_TRUE(Window(CCDF)->isVisible());
+  EXPECT_NEAR(Window(CCDF)->y(), height / 2.0, 1.0);
+  EXPECT_EQ(Window(CCDF)->height(), height / 2);
+  EXPECT_FALSE(Window(IQ)->isVisible());
+  EXPECT_FALSE(Window(Spectral)->isVisible());
+  EXPECT_FALSE(Panel().cmbWindow[0]->isEnabled());
+  EXPECT_FALSE(Panel().cmbWindow[2]->isVisible());
+  EXPECT_FALSE(Panel().lblWindow[2]->isVisible());
+  EXPECT_EQ(Panel().lblAckWarning[0]->text(), "ACK Frame Type selected.");
+  EXPECT_EQ(Panel().lblAckWarning[1]->text(), "Not all Tx measurements supported.");
+  EXPECT_TRUE(Panel().lblAckWarning[1]->isVisible());
+}
+
+TEST_F(Run_Test, SlotChoiceMovesWindowsAndLaterSlotWins) {
+  Run_Controller::Update_Graphs();
+  // Slot 3 chooses the power profile too: it stands in the bottom band.
+  Panel().Select_Window_Slot(2, 0);
+  EXPECT_NEAR(Window(Power_Profile)->y(), Client_Height() * 2 / 3.0, 1.0);
+  EXPECT_FALSE(Window(IQ)->isVisible());
+  // Enter in a slot list lays out again; typed keys are swallowed.
+  const int shown = Panel().cmbWindow[1]->currentIndex();
+  QTest::keyClick(Panel().cmbWindow[1], Qt::Key_Down);
+  EXPECT_EQ(Panel().cmbWindow[1]->currentIndex(), shown);
+}
+
+TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {
+  Run_Controller::Update_Graphs();
+  QTest::mouseClick(Panel().chkDisableGraph, Qt::LeftButton);
+  ASSERT_TRUE(Panel().chkDisableGraph->isChecked());
+  for (int type = 0; type < 8; ++type)
+    if (Window(type)) EXPECT_FALSE(Window(type)->isVisible()) << type;
+  EXPECT_TRUE(form->frmTxNumeric()->isVisible());
+  for (int type = 0; type <= 6; ++type) EXPECT_FALSE(Test_Config.Window_Shown[static_cast<std::size_t>(type)]);
+  // Slot choices while the graphs are off change nothing.
+  Panel().Select_Window_Slot(1, 1);
+  EXPECT_FALSE(Window(CCDF)->isVisible());
+
+  QTest::mouseClick(Panel().chkDisableGraph, Qt::LeftButton);
+  EXPECT_FALSE(form->frmTxNumeric()->isVisible());
+  for (int type : {Power_Profile, Spectral, IQ}) EXPECT_TRUE(Window(type)->isVisible()) << type;
+  EXPECT_EQ(Window(Power_Profile)->height(), Client_Height() / 3);
+}
