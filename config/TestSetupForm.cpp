@@ -267,40 +267,39 @@ void TestSetupForm::Tab_Changed(QTabWidget* tabs, int& shown, void (TestSetupFor
   (this->*handler)(previous);
 }
 
+bool TestSetupForm::Tab_Change_Refused(QTabWidget* tabs, bool& reverting, int previous_tab, const char* message,
+                                       const char* title) {
+  if (Run.Starting_Up) return true;
+  if (reverting) {
+    reverting = false;
+    return true;
+  }
+  if (Run.Test_Idle) return false;
+  reverting = true;
+  tabs->setCurrentIndex(previous_tab);
+  if (message) Ui().Message_Box(message, title, Msg_Buttons::Ok, Msg_Icon::Information);
+  return true;
+}
+
 void TestSetupForm::SSTab4_Click(int previous_tab) {
-  if (Run.Starting_Up) return;
-  if (Reverting_Mode_Tab) {
-    Reverting_Mode_Tab = false;
-    return;
+  const char* message = nullptr;
+  const char* title = nullptr;
+  if (previous_tab == Wireless_Test_Tab) {
+    message = "You must stop the test before moving to a new mode tab.";
+    title = "Running Test";
+  } else if (previous_tab == Signal_Generator_Tab) {
+    message = "You must stop the Signal Generator before moving to a new mode tab.";
+    title = "Signal Generator";
   }
-  if (!Run.Test_Idle) {
-    Reverting_Mode_Tab = true;
-    SSTab4->setCurrentIndex(previous_tab);
-    if (previous_tab == Wireless_Test_Tab)
-      Ui().Message_Box("You must stop the test before moving to a new mode tab.", "Running Test", Msg_Buttons::Ok,
-                       Msg_Icon::Information);
-    else if (previous_tab == Signal_Generator_Tab)
-      Ui().Message_Box("You must stop the Signal Generator before moving to a new mode tab.", "Signal Generator",
-                       Msg_Buttons::Ok, Msg_Icon::Information);
-    return;
-  }
+  if (Tab_Change_Refused(SSTab4, Reverting_Mode_Tab, previous_tab, message, title)) return;
   Ui().Process_Events();
   if (SSTab4->currentIndex() == Wireless_Test_Tab) SSTab1_Click(inner_tab_shown_);
 }
 
 void TestSetupForm::SSTab1_Click(int previous_tab) {
-  if (Run.Starting_Up) return;
-  if (Reverting_Config_Tab) {
-    Reverting_Config_Tab = false;
+  if (Tab_Change_Refused(SSTab1, Reverting_Config_Tab, previous_tab,
+                         "You must stop the test before moving to a new configuration tab.", "Running Test"))
     return;
-  }
-  if (!Run.Test_Idle) {
-    Reverting_Config_Tab = true;
-    SSTab1->setCurrentIndex(previous_tab);
-    Ui().Message_Box("You must stop the test before moving to a new configuration tab.", "Running Test",
-                     Msg_Buttons::Ok, Msg_Icon::Information);
-    return;
-  }
   const int inner = SSTab1->currentIndex();
   const bool reference_ready = Test_Config.Ref_Radio == 1 || (Test_Config.Ref_Radio == 2 && PW3391A_In_Use());
   if (SSTab4->currentIndex() != Wireless_Test_Tab || inner == Network_Setup_Tab || !reference_ready) {

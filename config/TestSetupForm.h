@@ -102,6 +102,11 @@ class TestSetupForm : public QWidget {
   QWidget* Build_Signal_Generator_Page();
   QWidget* Build_System_Utilities_Page();
   void Tab_Changed(QTabWidget* tabs, int& shown, void (TestSetupForm::*handler)(int));
+  // The head of both tab handlers: true when the handler stops here (start-up, the
+  // undo of a refused change, or a change refused while a run is active, which is
+  // undone and explained by `message` unless that is null).
+  bool Tab_Change_Refused(QTabWidget* tabs, bool& reverting, int previous_tab, const char* message,
+                          const char* title);
 
   int outer_tab_shown_ = 0;
   int inner_tab_shown_ = 0;

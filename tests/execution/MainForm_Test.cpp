@@ -222,14 +222,7 @@ TEST_P(Companion_Test, StartsProgramOrExplains) {
     EXPECT_EQ(ui->started_programs[0].first, std::string(QUORVEL_SHIPPED_FILES) + "/" + c.program);
     EXPECT_EQ(ui->started_programs[0].second, c.arguments);
   }
-  if (c.message.empty()) {
-    EXPECT_TRUE(ui->messages.empty());
-  } else {
-    ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].text, c.message);
-    EXPECT_EQ(ui->messages[0].title, c.title);
-    EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Warning);
-  }
+  Expect_Only_Message(c.message, c.title, Msg_Icon::Warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -71,6 +71,18 @@ class Main_Window_Test : public ::testing::Test {
     Panel().SSTab1->setCurrentIndex(inner);
   }
 
+  // Exactly this message was shown since the start-up, or none when `text` is empty.
+  void Expect_Only_Message(const std::string& text, const std::string& title, Msg_Icon icon) {
+    if (text.empty()) {
+      EXPECT_TRUE(ui->messages.empty());
+      return;
+    }
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, text);
+    EXPECT_EQ(ui->messages[0].title, title);
+    EXPECT_EQ(ui->messages[0].icon, icon);
+  }
+
   Scripted_Ui_Scope ui;
   std::unique_ptr<MainForm> form;
   std::vector<Recorded_Message> start_up_messages;

@@ -94,10 +94,7 @@ TEST_F(Run_Test, ContinuousRunLocksUntilStopPressed) {
 TEST_F(Run_Test, RefusesWhileAnotherRunIsActive) {
   ::Run.Test_Idle = false;
   Run_Controller::Start_Test(Run_Controller::Run_Once);
-  ASSERT_EQ(ui->messages.size(), 1u);
-  EXPECT_EQ(ui->messages[0].text, "Tx and Rx testing cannot run simultaneously.");
-  EXPECT_EQ(ui->messages[0].title, "Run test");
-  EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Warning);
+  Expect_Only_Message("Tx and Rx testing cannot run simultaneously.", "Run test", Msg_Icon::Warning);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
   EXPECT_FALSE(::Run.Test_Idle);
 }
@@ -109,9 +106,7 @@ TEST_F(Run_Test, ReceiverTestRefusedWithExternalReferenceRadio) {
   bool started = false;
   Test_Entries.Run_PER_Fixed_Level = [&](std::int32_t) { started = true; };
   Run_Controller::Start_Test(Run_Controller::Run_Once);
-  ASSERT_EQ(ui->messages.size(), 1u);
-  EXPECT_EQ(ui->messages[0].text, "Test cannot run. External reference radio enabled.");
-  EXPECT_EQ(ui->messages[0].title, "Run test");
+  Expect_Only_Message("Test cannot run. External reference radio enabled.", "Run test", Msg_Icon::Warning);
   EXPECT_FALSE(started);
   EXPECT_EQ(Run_Fields.Run_State[1], 1);
   EXPECT_EQ(Panel().RunTest->isEnabled(), run_enabled);
@@ -199,14 +194,7 @@ TEST_P(Interlock_Test, RevertsTheTab) {
   ::Run.Test_Idle = false;
   tabs->setCurrentIndex(c.to);
   EXPECT_EQ(tabs->currentIndex(), c.from);
-  if (c.message.empty()) {
-    EXPECT_TRUE(ui->messages.empty());
-  } else {
-    ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].text, c.message);
-    EXPECT_EQ(ui->messages[0].title, c.title);
-    EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Information);
-  }
+  Expect_Only_Message(c.message, c.title, Msg_Icon::Information);
   // The undo was swallowed: the next change is handled again.
   EXPECT_FALSE(Panel().Reverting_Mode_Tab);
   EXPECT_FALSE(Panel().Reverting_Config_Tab);
