@@ -5,7 +5,6 @@
 
 #include "config/Config_Hooks.h"
 #include "config/Globals.h"
-#include "link/Link_State.h"
 
 namespace KR2270CSettings {
 
