@@ -191,8 +191,7 @@ std::uint16_t Command_Processor::Measurement_Query(const Program_Unit& unit, con
                                                    Replies& replies) {
   const std::string item = args.empty() ? std::string() : Upper(args[0]);
   if (item == "RDPROF") {
-    const std::string standard = settings_.Value("WLANSTD");
-    const Signal_Model::Signal_Setup setup = Signal_Model::Setup_For_Standard(standard.empty() ? 'G' : standard[0]);
+    const Signal_Model::Signal_Setup setup = rules_.Signal();
     std::string reply;
     const Block_Faults faults{options_.faults.nan_in_binary, options_.faults.bad_binary_header};
     const std::uint16_t error = Trace_Reply(Tail(args, 1), setup, faults, &reply);

@@ -5,6 +5,7 @@
 // itself raises its flag in "CFGCHG"; a value the controller set raises none.
 // Also keeps what is not a setting: path loss tables and the DUT networks found.
 
+#include "simulator/model/Signal_Model.h"
 #include "simulator/model/Sim_Settings.h"
 #include "simulator/model/Sim_Status.h"
 #include "simulator/model/Sim_Types.h"
@@ -55,6 +56,8 @@ class Instrument_Rules : public Setting_Behaviour {
   bool Answer(Config_Group group, const std::vector<std::string>& args, std::string* reply, std::uint16_t* error);
 
   Wlan::Frame Frame() const;
+  // The signal the traces show, as far as the settings say (Sim_Signal_Setup.cpp).
+  Signal_Model::Signal_Setup Signal() const;
 
  private:
   struct Network {

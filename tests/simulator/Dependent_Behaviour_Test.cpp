@@ -234,6 +234,34 @@ TEST(Dependent, NewGpibAddressMovesTheInstrumentOnTheBus) {
   EXPECT_EQ(bench.bus.At(7), &bench.instrument) << "a preset keeps the address";
 }
 
+struct Trace_Case {
+  const char* name;
+  const char* setup;
+  const char* trace;
+  const char* count;
+};
+
+class Traces_Follow_Settings : public ::testing::TestWithParam<Trace_Case> {};
+
+TEST_P(Traces_Follow_Settings, TraceLengthMatchesTheFrameInForce) {
+  Sim_Bench bench;
+  if (*GetParam().setup) bench.Send(GetParam().setup);
+  ASSERT_EQ(bench.Query("*ESR?"), "0");
+  const std::vector<std::string> fields =
+      Fields(bench.Query(std::string("MEASCFG? 1,RDPROF,") + GetParam().trace + ",ASCII"), 8);
+  ASSERT_GE(fields.size(), 7u);
+  EXPECT_EQ(fields[6], GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dependent, Traces_Follow_Settings,
+    ::testing::Values(Trace_Case{"LegacyOfdm", "", "EVMCHAN,MEAN", "64"},
+                      Trace_Case{"HtFortyMegahertz", "MEASCFG 1,WLANSTD,N;MEASCFG 1,NCONFIG,PPDUTYPE,40MHZ",
+                                 "EVMCHAN,MEAN", "128"},
+                      Trace_Case{"AnalysedSymbols", "MEASCFG 1,EVMCFG,EVMSYM,100", "EVMTIME,MEAN", "100"},
+                      Trace_Case{"DsssRateOn11g", "MEASCFG 1,TXRATE,11", "EVMCHAN,MEAN", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Dependent, ExternalLevelSettles) {
   Sim_Bench bench;
   bench.Send("MEASCFG 1,EXTLEVEL");
