@@ -1,0 +1,64 @@
+// The full settings read-back for 802.11a (35 channels, so 35 range queries) over
+// NI-488.2 through the stand-in library and the simulator program, against the raw
+// socket round trip of one query times the number of queries the read-back made:
+// reading a hundred settings should cost little more than asking a hundred times.
+
+#include "bench/support/Bench_Link.h"
+#include "bench/support/Bench_Timing.h"
+#include "config/Globals.h"
+#include "config/Settings_Sync.h"
+#include "link/GpibPort.h"
+#include "link/Link_State.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Address = 25;
+constexpr double Goal = 2.0;
+
+// The library's Send, counted: every query and command of the read-back passes it.
+void (*Library_Send)(int, Gpib_Api::Addr, const void*, long, int) = nullptr;
+int Sends = 0;
+void Counting_Send(int board, Gpib_Api::Addr address, const void* buffer, long count, int eot_mode) {
+  ++Sends;
+  Library_Send(board, address, buffer, count, eot_mode);
+}
+
+}  // namespace
+
+int main() {
+  bench::Bench_Link link;
+  if (!link.Ready()) return 0;
+  if (!link.Raw_Command("MEASCFG 1,WLANSTD,A")) {
+    std::printf("could not select 802.11a on the simulator\n");
+    return 0;
+  }
+
+  Gpib_Api counted = link.Gpib();
+  Library_Send = counted.Send;
+  counted.Send = &Counting_Send;
+  GpibPort::Use_Api(&counted);
+
+  Globals::Init_Reference_Tables();
+  Link.Remote_Interface = 0;
+  Link.GPIB_Address = Address;
+  Link.Instrument_Connected = true;
+  Link.Instrument_Identity = {"Tessaly", "KR2270C", "KR0123456", "11.20"};
+  App.Firmware_Accepted = true;
+  App.Operating_Mode = 1;
+
+  Settings_Sync::Request_All_Settings();
+  const int queries = Sends;
+  if (Test_Config.WLAN_Std_Code != "A" || Test_Config.Channel_Count != 35) {
+    std::printf("the read-back did not find 802.11a with 35 channels\n");
+    return 0;
+  }
+  const double read_back_us = bench::Median_Us([] { Settings_Sync::Request_All_Settings(); }, 21);
+  const double query_us = link.Raw_Query_Us("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,TXPWR", "TXPWR", 301, 10);
+  std::printf("%d exchanges per read-back\n", queries);
+  bench::Report_Ratio("Request_All_Settings, 802.11a over NI-488.2", read_back_us,
+                      std::to_string(queries) + " raw socket queries", query_us * queries, Goal);
+  GpibPort::Use_Api(&link.Gpib());
+  return 0;
+}
