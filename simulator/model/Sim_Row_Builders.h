@@ -58,6 +58,11 @@ inline Value_Rule Address(const char* initial) {
   return rule;
 }
 
+inline Value_Rule Rest_Of_Command(Value_Rule rule) {
+  rule.takes_rest = true;
+  return rule;
+}
+
 inline Value_Rule Optional(Value_Rule rule) {
   rule.optional = true;
   return rule;

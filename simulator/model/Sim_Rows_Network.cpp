@@ -8,8 +8,8 @@ using namespace Row_Builders;
 std::vector<Setting_Row> Network_Rows() {
   return {
       {M, "NWTYPE", "", RW, CMD, {Word("ADHOC", "ADHOC|AP|STA")}},
-      // Length, then the SSID itself.
-      {M, "NWSSID", "", RW, CMD, {Integer("9", 0, 32), Text("KRTESTNET", 0, 32)}},
+      // Length, then the SSID itself, which may hold commas.
+      {M, "NWSSID", "", RW, CMD, {Integer("9", 0, 32), Rest_Of_Command(Text("KRTESTNET", 0, 32))}},
       {M, "BSSID", "", RO, CMD, {Hex("000B6B01E2A7", 12)}},
       {M, "DUTIP", "", RW, CMD, {Address("192.0.0.2")}},
       // The instrument's own address and mask in the test network.

@@ -182,7 +182,12 @@ Store_Result Settings_Store::Set(Config_Group group, const std::vector<std::stri
   if (match.row->access == Access::Read_Only) return {Error_Code::Query_Only, match.path};
 
   const std::vector<Value_Rule>& rules = match.row->values;
-  const std::size_t given = args.size() - match.used;
+  std::vector<std::string> given_values(args.begin() + static_cast<long>(match.used), args.end());
+  if (!rules.empty() && rules.back().takes_rest && given_values.size() > rules.size()) {
+    for (std::size_t i = rules.size(); i < given_values.size(); ++i) given_values[rules.size() - 1] += "," + given_values[i];
+    given_values.resize(rules.size());
+  }
+  const std::size_t given = given_values.size();
   const auto required = static_cast<std::size_t>(std::ranges::count_if(rules, [](const Value_Rule& r) { return !r.optional; }));
   if (given < required) return {Error_Code::Parameter_Missing, match.path};
   if (given > rules.size()) return {Error_Code::Too_Many_Parameters, match.path};
@@ -190,7 +195,7 @@ Store_Result Settings_Store::Set(Config_Group group, const std::vector<std::stri
   // All values are checked before any is stored: a refused command changes nothing.
   std::vector<std::string> values(rules.size());
   for (std::size_t i = 0; i < given; ++i) {
-    if (const std::uint16_t error = Normalise(rules[i], args[match.used + i], &values[i])) return {error, match.path};
+    if (const std::uint16_t error = Normalise(rules[i], given_values[i], &values[i])) return {error, match.path};
   }
   if (behaviour_) {
     if (const std::uint16_t error = behaviour_->Check(match.path, values)) return {error, match.path};

@@ -26,6 +26,7 @@ struct Value_Rule {
   bool trim = false;         // Number: trailing zeros of the decimals left out ("-0.0001", "30")
   std::string words;         // Word: accepted words, "|"-separated, spelled as replies show them
   bool optional = false;     // may be left out of a command; an empty value is left out of replies
+  bool takes_rest = false;   // Text, last value: keeps the commas of the rest of the command (SSIDs)
 };
 
 struct Setting_Row {

@@ -197,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         Set_Case{"DsssFilterAlpha", "MEASCFG 1,EVMCFG,ALPHA,1", "MEASCFG? 1,EVMCFG,ALPHA", "MEASCFG 1,EVMCFG,ALPHA,1.00"},
         Set_Case{"NetworkType", "MEASCFG 1,NWTYPE,AP", "MEASCFG? 1,NWTYPE", "MEASCFG 1,NWTYPE,AP"},
         Set_Case{"SsidKeepsItsCase", "MEASCFG 1,NWSSID,4,Test", "MEASCFG? 1,NWSSID", "MEASCFG 1,NWSSID,4,Test"},
+        Set_Case{"SsidWithCommas", "MEASCFG 1,NWSSID,7,Lab,2,3", "MEASCFG? 1,NWSSID", "MEASCFG 1,NWSSID,7,Lab,2,3"},
         Set_Case{"CreatedNetworkHasTheUnitsBssid", "MEASCFG 1,NWSSID,4,Test", "MEASCFG? 1,BSSID", "MEASCFG 1,BSSID,000B6B01E2A7"},
         Set_Case{"DutIp", "MEASCFG 1,DUTIP,10.0.0.255", "MEASCFG? 1,DUTIP", "MEASCFG 1,DUTIP,10.0.0.255"},
         Set_Case{"IpParameters", "MEASCFG 1,IPPARMS,192.168.1.253,255.255.0.0", "MEASCFG? 1,IPPARMS",
