@@ -290,3 +290,20 @@ TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {
   for (int type : {Power_Profile, Spectral, IQ}) EXPECT_TRUE(Window(type)->isVisible()) << type;
   EXPECT_EQ(Window(Power_Profile)->height(), Client_Height() / 3);
 }
+
+TEST_F(Run_Test, LiveNetworkModeNeedsTheDutNetwork) {
+  Connection_Hooks.Set_QV_Mode(1);
+  Test_Config.Test_Mode = "NETWORK";
+  Test_Config.Network_Connected = false;
+  bool started = false;
+  Test_Entries.Run_Tx_Test = [&](std::int32_t) { started = true; };
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  Expect_Only_Message(
+      "A connection with the DUT must be established before running a test in Network mode.\r\n\r\n"
+      "Go to the Network Setup tab to make a connection.",
+      "Run test", Msg_Icon::Information);
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(::Run.Test_Idle);
+  EXPECT_EQ(Run_Fields.Run_State[2], 1);
+  EXPECT_EQ(Panel_Text(7), "No Tests Running");
+}

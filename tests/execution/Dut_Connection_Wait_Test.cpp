@@ -1,0 +1,139 @@
+// The DUT-connection wait before a live test in network mode, against the
+// simulated instrument on the virtual clock.
+#include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Sim_Link_Fixture.h"
+
+#include "execution/WaitingForm.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+constexpr std::uint16_t Dut_Address_Assigned = 32;
+
+}  // namespace
+
+class Dut_Wait_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
+    Reset_Process_Records();
+    sim = std::make_unique<Sim_Link>();
+    form = std::make_unique<MainForm>();
+    form->resize(1200, 800);
+    form->Load(false);
+    form->Panel()->SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+    form->Panel()->SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+
+    sim->Connect(Link_Path::Gpib488);
+    Connection_Hooks.Set_QV_Mode(1);
+    Test_Config.Test_Mode = "NETWORK";
+    Test_Config.Network_Connected = true;
+    Test_Entries.Run_Tx_Test = [this](std::int32_t) {
+      started = true;
+      ::Run.Test_Idle = true;
+      Run_Controller::Test_Finished();
+    };
+    sim->ui->messages.clear();
+  }
+  void TearDown() override {
+    form.reset();
+    sim.reset();
+    Reset_Process_Records();
+  }
+
+  void Dut_Connected(bool connected) {
+    sim->Instrument().Force_Setting("STATUS", {connected ? "01000000000000" : "00000000000000"});
+  }
+  WaitingForm* Waiting_Form() { return form->findChild<WaitingForm*>("WaitingForm"); }
+  Scripted_Ui_Services& Ui_Script() { return *sim->ui; }
+
+  void Expect_Refused(const std::string& message) {
+    EXPECT_FALSE(started);
+    ASSERT_EQ(Ui_Script().messages.size(), 1u);
+    EXPECT_EQ(Ui_Script().messages[0].text, message);
+    EXPECT_EQ(Ui_Script().messages[0].title, "DUT Connection");
+    EXPECT_EQ(Ui_Script().messages[0].icon, Msg_Icon::Warning);
+    EXPECT_TRUE(::Run.Test_Idle);
+    EXPECT_EQ(Run_Fields.Run_State[2], 1);
+    EXPECT_TRUE(form->Panel()->RunTest->isEnabled());
+    EXPECT_EQ(Ui_Script().busy_depth, 0);
+  }
+
+  std::unique_ptr<Sim_Link> sim;
+  std::unique_ptr<MainForm> form;
+  bool started = false;
+};
+
+TEST_F(Dut_Wait_Test, DutOnFirstAttemptStartsWithoutWaiting) {
+  Dut_Connected(true);
+  const std::int64_t before = Ui_Script().now_ms;
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(Ui_Script().messages.empty());
+  EXPECT_EQ(Ui_Script().now_ms, before);  // no pause, so the wait window never showed
+  EXPECT_EQ(form->Status_Panel(1)->text(), "Network Status: Connected");
+}
+
+TEST_F(Dut_Wait_Test, AbsentDutGivesUpAfterTwentyAttempts) {
+  Dut_Connected(false);
+  bool shown_at_5s = false;
+  QString label, caption;
+  int progress = 0;
+  const std::int64_t before = Ui_Script().now_ms;
+  Ui_Script().Schedule(before + 5500, [&] {
+    WaitingForm* waiting = Waiting_Form();
+    shown_at_5s = waiting && waiting->isVisible();
+    if (!waiting) return;
+    label = waiting->InfoLabel->text();
+    caption = waiting->windowTitle();
+    progress = waiting->CheckProgress->value();
+  });
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+
+  Expect_Refused("Failed to establish a DUT connection.");
+  EXPECT_TRUE(shown_at_5s);
+  EXPECT_EQ(label, "Checking for DUT Connection ...");
+  EXPECT_EQ(caption, "DUT Connection");
+  EXPECT_GE(progress, 4);
+  EXPECT_EQ(form->Status_Panel(1)->text(), "Network Status: Disconnected");
+  // Twenty pauses of 0.5 s to 1.5 s each.
+  EXPECT_GE(Ui_Script().now_ms - before, 10000);
+  EXPECT_LE(Ui_Script().now_ms - before, 30000);
+}
+
+TEST_F(Dut_Wait_Test, StopDuringWaitEndsItAtOnce) {
+  Dut_Connected(false);
+  const std::int64_t before = Ui_Script().now_ms;
+  Ui_Script().Schedule(before + 3000, [&] { QTest::mouseClick(form->Panel()->StopTest, Qt::LeftButton); });
+  Run_Controller::Start_Test(Run_Controller::Run_Continuous);
+  Expect_Refused("Failed to establish a DUT connection.");
+  EXPECT_LT(Ui_Script().now_ms - before, 3200);
+}
+
+TEST_F(Dut_Wait_Test, AbortButtonEndsOnlyTheWait) {
+  Dut_Connected(false);
+  const std::int64_t before = Ui_Script().now_ms;
+  Ui_Script().Schedule(before + 3000, [&] {
+    ASSERT_NE(Waiting_Form(), nullptr);
+    QTest::mouseClick(Waiting_Form()->AbortButton, Qt::LeftButton);
+  });
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  Expect_Refused("Failed to establish a DUT connection.");
+  EXPECT_FALSE(Link.Abort_Requested);
+  EXPECT_LT(Ui_Script().now_ms - before, 3200);
+}
+
+TEST_F(Dut_Wait_Test, AutomaticAddressMustBeAssigned) {
+  Dut_Connected(true);
+  Test_Config.IP_Auto = true;
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  Expect_Refused("Failed to assign IP Address.");
+
+  Ui_Script().messages.clear();
+  sim->Instrument().Set_Instrument_Status(Dut_Address_Assigned);
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(Ui_Script().messages.empty());
+}
