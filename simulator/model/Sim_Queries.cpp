@@ -64,7 +64,7 @@ std::uint16_t Instrument_Rules::Ranges_Reply(const std::vector<std::string>& arg
   const Wlan::Frame frame = Frame();
   if (!std::ranges::count(Wlan::Channels(frame), channel)) return Error_Code::Channel_Not_In_Band;
   *reply = "RFRANGES,1," + std::to_string(channel);
-  for (const auto& [lower, upper] : Wlan::Input_Ranges(frame.Is_5ghz(), options_.ranges_per_channel))
+  for (const auto& [lower, upper] : Wlan::Input_Ranges(frame.Is_5ghz(), options_.ranges_per_channel, Value("RFOPT") == "LOWACP"))
     *reply += "," + Format_Trimmed(lower, 1) + "," + Format_Trimmed(upper, 1);
   return 0;
 }

@@ -249,6 +249,8 @@ void Instrument_Rules::Follow_Frame(const std::string& path) {
 
 void Instrument_Rules::Take_Action(const std::string& path) {
   if (path == "EXTLEVEL") Set_Instrument_Bits(Instrument_Bit::Level_Settled, true);
+  // A new output level has to settle again before the next "EXTLEVEL" reports it.
+  if (path == "TXPWR") Set_Instrument_Bits(Instrument_Bit::Level_Settled, false);
   if (path == "MACADDR") {
     // The DUT answers at once: in network mode the link comes up, and a DUT that asked
     // for an address gets one.

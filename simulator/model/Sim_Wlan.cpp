@@ -146,10 +146,12 @@ HT_Info Frame_Info(const Frame& frame) {
   return info;
 }
 
-std::vector<std::pair<double, double>> Input_Ranges(bool band_5ghz, int count) {
+std::vector<std::pair<double, double>> Input_Ranges(bool band_5ghz, int count, bool low_acp) {
   // The 5 GHz front end loses a little headroom at the top of each range.
-  const double top_loss = band_5ghz ? 3 : 0;
-  std::vector<std::pair<double, double>> ranges = {{0, 30 - top_loss}, {-20, 10 - top_loss}, {-60, -18 - top_loss}};
+  const double top = (band_5ghz ? -3 : 0) + (low_acp ? 5 : 0);
+  const double bottom = low_acp ? 5 : 0;
+  std::vector<std::pair<double, double>> ranges = {
+      {0 + bottom, 30 + top}, {-20 + bottom, 10 + top}, {-60 + bottom, -18 + top}};
   if (count == 6) {
     // The low-noise variants sit 5 dB lower.
     for (int i = 0; i < 3; ++i) ranges.emplace_back(ranges[i].first - 5, ranges[i].second - 5);

@@ -61,8 +61,9 @@ HT_Info Frame_Info(const Frame& frame);
 double Rate_Mbps(const Frame& frame);
 
 // Input ranges (lower, upper dBm) of a channel: 1, 2, 3 and, with six, the low
-// variants 1L, 2L, 3L after them.
-std::vector<std::pair<double, double>> Input_Ranges(bool band_5ghz, int count);
+// variants 1L, 2L, 3L after them. `low_acp`: the RF optimisation for low adjacent
+// channel power, which attenuates more ahead of the mixer.
+std::vector<std::pair<double, double>> Input_Ranges(bool band_5ghz, int count, bool low_acp);
 
 // Band words of the country information element and the first channels each allows.
 bool Country_First_Channel_Allowed(const std::string& band, int channel);

@@ -118,6 +118,8 @@ TEST(Dependent, ThreeRangesPerChannelAndNoLowVariants) {
   EXPECT_EQ(bench.Query("MEASCFG? 1,RDRANGES,1"), "RFRANGES,1,1,0,30,-20,10,-60,-18");
   bench.Send("MEASCFG 1,WLANSTD,A");
   EXPECT_EQ(bench.Query("MEASCFG? 1,RDRANGES,165"), "RFRANGES,1,165,0,27,-20,7,-60,-21");
+  bench.Send("MEASCFG 1,RFOPT,LOWACP");
+  EXPECT_EQ(bench.Query("MEASCFG? 1,RDRANGES,165"), "RFRANGES,1,165,5,32,-15,12,-55,-16");
   for (const auto& [refused, event] : {std::pair{"MEASCFG? 1,RDRANGES,6", "16"}, {"MEASCFG 1,RANGE,2L", "16"},
                                          {"MEASCFG 1,RANGE,4", "16"}, {"MEASCFG? 1,RDRANGES", "32"}}) {
     bench.Send(refused);
@@ -262,10 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Trace_Case{"DsssRateOn11g", "MEASCFG 1,TXRATE,11", "EVMCHAN,MEAN", "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Dependent, ExternalLevelSettles) {
+TEST(Dependent, ExternalLevelSettlesUntilTheLevelChanges) {
   Sim_Bench bench;
   bench.Send("MEASCFG 1,EXTLEVEL");
   EXPECT_EQ(bench.Query("*INS?"), "4");
+  bench.Send("MEASCFG 1,TXPWR,-60");
+  EXPECT_EQ(bench.Query("*INS?"), "0");
 }
 
 }  // namespace
