@@ -3,6 +3,7 @@
 #include "config/Globals.h"
 
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -44,8 +45,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName("Text1");
   Text1->setReadOnly(true);
-  Text1->setFont(QFont("Monospace"));
-  Text1->setMinimumSize(420, 200);
+  QFont fixed_pitch = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  Text1->setFont(fixed_pitch);
+  // Room for every version line without scrolling.
+  Text1->setMinimumSize(QFontMetrics(fixed_pitch).horizontalAdvance(QString(34, 'M')),
+                        QFontMetrics(fixed_pitch).lineSpacing() * 21);
 
   framePW3391A = new QGroupBox("PW3391A", this);
   framePW3391A->setObjectName("framePW3391A");

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "execution/Splashscreen.h"
+
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -287,4 +289,12 @@ TEST_F(Main_Window_Test, RendersTidily) {
   if (form->StatusBar1()->Simple_Text().empty()) form->SimTimer_Timer();
   QApplication::processEvents();
   EXPECT_TRUE(form->grab().save("/tmp/quorvel_mainform.png"));
+
+  Link.Instrument_Connected = true;
+  for (int k = 0; k < 19; ++k) Connection.Version_Info.push_back("1." + std::to_string(k));
+  std::unique_ptr<AboutDialog> about(form->Make_About_Dialog());
+  about->adjustSize();
+  EXPECT_TRUE(about->grab().save("/tmp/quorvel_about.png"));
+  Splashscreen splash;
+  EXPECT_TRUE(splash.grab().save("/tmp/quorvel_splash.png"));
 }
