@@ -1,5 +1,5 @@
-// The DUT-connection wait before a live test in network mode, against the
-// simulated instrument on the virtual clock.
+// The main window with a live link to the simulated instrument, on the virtual
+// clock: the DUT-connection wait before a test in network mode, and exit.
 #include "tests/execution/Main_Window_Fixture.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
@@ -14,7 +14,7 @@ constexpr std::uint16_t Dut_Address_Assigned = 32;
 
 }  // namespace
 
-class Dut_Wait_Test : public ::testing::Test {
+class Live_Window_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
@@ -66,7 +66,7 @@ class Dut_Wait_Test : public ::testing::Test {
   bool started = false;
 };
 
-TEST_F(Dut_Wait_Test, DutOnFirstAttemptStartsWithoutWaiting) {
+TEST_F(Live_Window_Test, DutOnFirstAttemptStartsWithoutWaiting) {
   Dut_Connected(true);
   const std::int64_t before = Ui_Script().now_ms;
   Run_Controller::Start_Test(Run_Controller::Run_Once);
@@ -76,7 +76,7 @@ TEST_F(Dut_Wait_Test, DutOnFirstAttemptStartsWithoutWaiting) {
   EXPECT_EQ(form->Status_Panel(1)->text(), "Network Status: Connected");
 }
 
-TEST_F(Dut_Wait_Test, AbsentDutGivesUpAfterTwentyAttempts) {
+TEST_F(Live_Window_Test, AbsentDutGivesUpAfterTwentyAttempts) {
   Dut_Connected(false);
   bool shown_at_5s = false;
   QString label, caption;
@@ -103,7 +103,7 @@ TEST_F(Dut_Wait_Test, AbsentDutGivesUpAfterTwentyAttempts) {
   EXPECT_LE(Ui_Script().now_ms - before, 30000);
 }
 
-TEST_F(Dut_Wait_Test, StopDuringWaitEndsItAtOnce) {
+TEST_F(Live_Window_Test, StopDuringWaitEndsItAtOnce) {
   Dut_Connected(false);
   const std::int64_t before = Ui_Script().now_ms;
   Ui_Script().Schedule(before + 3000, [&] { QTest::mouseClick(form->Panel()->StopTest, Qt::LeftButton); });
@@ -112,7 +112,7 @@ TEST_F(Dut_Wait_Test, StopDuringWaitEndsItAtOnce) {
   EXPECT_LT(Ui_Script().now_ms - before, 3200);
 }
 
-TEST_F(Dut_Wait_Test, AbortButtonEndsOnlyTheWait) {
+TEST_F(Live_Window_Test, AbortButtonEndsOnlyTheWait) {
   Dut_Connected(false);
   const std::int64_t before = Ui_Script().now_ms;
   Ui_Script().Schedule(before + 3000, [&] {
@@ -125,7 +125,7 @@ TEST_F(Dut_Wait_Test, AbortButtonEndsOnlyTheWait) {
   EXPECT_LT(Ui_Script().now_ms - before, 3200);
 }
 
-TEST_F(Dut_Wait_Test, AutomaticAddressMustBeAssigned) {
+TEST_F(Live_Window_Test, AutomaticAddressMustBeAssigned) {
   Dut_Connected(true);
   Test_Config.IP_Auto = true;
   Run_Controller::Start_Test(Run_Controller::Run_Once);
@@ -136,4 +136,16 @@ TEST_F(Dut_Wait_Test, AutomaticAddressMustBeAssigned) {
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   EXPECT_TRUE(started);
   EXPECT_TRUE(Ui_Script().messages.empty());
+}
+
+TEST_F(Live_Window_Test, ExitWithSavingStoresSettingsOnInstrumentThenDisconnects) {
+  sim->Clear_Wire();
+  Ui_Script().answers = {Msg_Answer::Yes};
+  EXPECT_TRUE(form->close());
+  ASSERT_EQ(Ui_Script().messages.size(), 1u);
+  EXPECT_EQ(Ui_Script().messages[0].text, "Do you wish to save Quorvel settings before exiting?");
+  bool saved = false;
+  for (const auto& message : sim->Wire()) saved |= message.find("SHUTDOWN") != std::string::npos;
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(Link.Instrument_Connected);
 }
