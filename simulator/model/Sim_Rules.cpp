@@ -100,31 +100,42 @@ int Instrument_Rules::Path_Loss_Band() const { return Frame().Is_5ghz() ? 1 : 0;
 // ---- Checks -------------------------------------------------------------------------
 
 std::uint16_t Instrument_Rules::Check(const std::string& path, std::vector<std::string>& values) {
-  const Wlan::Frame frame = Frame();
-  const std::string& first = values.empty() ? std::string() : values[0];
+  if (values.empty()) return 0;  // actions take no values
   if (path == "CHANNELNUM") return Check_Channel(values);
   if (path == "TRGSRC") return Check_Trigger(values);
   if (path == "RANGE") return Check_Range(values);
   if (path == "PKTLEN") return Check_Packet_Length(values);
-  if (path == "TESTMODE" && first == "NETWORK" && frame.Is_N()) return Error_Code::Conflicting_Setting;
-  if (path == "FRAMETYPE" && first == "ACK" && frame.Is_N()) return Error_Code::Conflicting_Setting;
+  if (const std::uint16_t error = Check_Frame_Item(path, values[0])) return error;
+  return Check_Other_Item(path, values);
+}
+
+std::uint16_t Instrument_Rules::Check_Frame_Item(const std::string& path, const std::string& value) const {
+  const Wlan::Frame frame = Frame();
+  // The reference radio joins networks with legacy frames only, and 802.11n frames
+  // are always data.
+  if (path == "TESTMODE" && value == "NETWORK" && frame.Is_N()) return Error_Code::Conflicting_Setting;
+  if (path == "FRAMETYPE" && value == "ACK" && frame.Is_N()) return Error_Code::Conflicting_Setting;
   if (path == "TXRATE" || path == "NCONFIG,TXRATE") {
     Wlan::Frame target = frame;
     if (path == "NCONFIG,TXRATE") target.standard = "N";
-    if (!Wlan::Rate_Allowed(target, first)) return Error_Code::Rate_Not_In_Standard;
+    if (!Wlan::Rate_Allowed(target, value)) return Error_Code::Rate_Not_In_Standard;
   }
   // A 1 Mbit/s frame always goes with the long preamble.
-  if (path == "PREAMBLE" && first == "SHORT" && Value("TXRATE") == "1") return Error_Code::Conflicting_Setting;
-  if (path == "NCONFIG,PREAMBLE" && first == "SHORT" && Value("NCONFIG,TXRATE") == "1")
+  if ((path == "PREAMBLE" || path == "NCONFIG,PREAMBLE") && value == "SHORT" &&
+      Value(path == "PREAMBLE" ? "TXRATE" : "NCONFIG,TXRATE") == "1")
     return Error_Code::Conflicting_Setting;
   if (path == "NCONFIG,MCSINDEX") {
-    const long mcs = Number_Or(first, 0);
+    const long mcs = Number_Or(value, 0);
     if (mcs > 15 && mcs != 32) return Error_Code::Bad_Value;
-    const bool duplicate = frame.ppdu_type == "40MHZD";
-    if ((mcs == 32) != duplicate) return Error_Code::Conflicting_Setting;
+    if ((mcs == 32) != (frame.ppdu_type == "40MHZD")) return Error_Code::Conflicting_Setting;
   }
-  if (path == "NCONFIG,PPDUTYPE" && first == "40MHZ" && frame.ppdu_format == "NONHT")
+  if (path == "NCONFIG,PPDUTYPE" && value == "40MHZ" && frame.ppdu_format == "NONHT")
     return Error_Code::Conflicting_Setting;
+  return 0;
+}
+
+std::uint16_t Instrument_Rules::Check_Other_Item(const std::string& path, const std::vector<std::string>& values) const {
+  const std::string& first = values[0];
   if (path == "EVMCFG,FILTER" && first != "NONE" && (options_.self_test_bits & Self_Test_Bit::No_DSSS_Filter))
     return Error_Code::Option_Missing;
   if (path == "NWSSID" && Number_Or(first, -1) != static_cast<long>(values[1].size())) return Error_Code::SSID_Length;
@@ -133,8 +144,8 @@ std::uint16_t Instrument_Rules::Check(const std::string& path, std::vector<std::
     return Error_Code::Channel_Not_In_Band;
   if (path == "NWSELECT" && Number_Or(first, 0) > static_cast<long>(networks_.size())) return Error_Code::No_Network;
   if (path == "PATHADD" || path == "PATHDEL") {
-    Wlan::Frame band = frame;
-    band.standard = frame.Is_5ghz() ? "A" : "B";
+    Wlan::Frame band = Frame();
+    band.standard = band.Is_5ghz() ? "A" : "B";
     if (!std::ranges::count(Wlan::Channels(band), Number_Or(first, 0))) return Error_Code::Channel_Not_In_Band;
   }
   return 0;

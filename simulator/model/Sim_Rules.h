@@ -78,6 +78,8 @@ class Instrument_Rules : public Setting_Behaviour {
   std::uint16_t Check_Trigger(std::vector<std::string>& values) const;
   std::uint16_t Check_Range(std::vector<std::string>& values) const;
   std::uint16_t Check_Packet_Length(const std::vector<std::string>& values) const;
+  std::uint16_t Check_Frame_Item(const std::string& path, const std::string& value) const;
+  std::uint16_t Check_Other_Item(const std::string& path, const std::vector<std::string>& values) const;
 
   // Brings channel, rate, MCS, preamble and packet length back into what the frame allows.
   void Follow_Frame(const std::string& path);
