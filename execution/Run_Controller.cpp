@@ -105,7 +105,7 @@ void Select_Rx_Mode() {
 
 void Start_Tx_Test(std::int32_t run_mode) {
   if (App.Operating_Mode == 1 && Test_Config.Test_Mode == "NETWORK" && Test_Config.DUT_IP_Address == "0.0.0.0" &&
-      Ui().Message_Box("The DUT IP Address is configured as 0.0.0.0\r\nDo you wish to configure the DUT IP Address "
+      Ui().Message_Box("The DUT IP Address is configured as 0.0.0.0\nDo you wish to configure the DUT IP Address "
                        "first?",
                        "DUT IP Address", Msg_Buttons::Yes_No, Msg_Icon::Information) == Msg_Answer::Yes)
     Test_Entries.Open_IP_Properties();
@@ -155,7 +155,7 @@ void Start_Test(std::int32_t run_mode) {
 
   const bool live_network = App.Operating_Mode == 1 && Test_Config.Test_Mode == "NETWORK";
   if (live_network && !Test_Config.Network_Connected) {
-    Ui().Message_Box("A connection with the DUT must be established before running a test in Network mode.\r\n\r\n"
+    Ui().Message_Box("A connection with the DUT must be established before running a test in Network mode.\n\n"
                      "Go to the Network Setup tab to make a connection.",
                      "Run test", Msg_Buttons::Ok, Msg_Icon::Information);
     return Finish_Early();

@@ -149,3 +149,25 @@ TEST_F(Live_Window_Test, ExitWithSavingStoresSettingsOnInstrumentThenDisconnects
   EXPECT_TRUE(saved);
   EXPECT_FALSE(Link.Instrument_Connected);
 }
+
+TEST_F(Live_Window_Test, UnconfiguredDutAddressOffersTheDialogThenRuns) {
+  Dut_Connected(true);
+  Test_Config.DUT_IP_Address = "0.0.0.0";
+  ASSERT_TRUE(sim->Instrument().Force_Setting("MODE", {"RXMODE"}));
+  int dialogs = 0;
+  Test_Entries.Open_IP_Properties = [&] { ++dialogs; };
+  for (const Msg_Answer answer : {Msg_Answer::Yes, Msg_Answer::No}) {
+    started = false;
+    Ui_Script().messages.clear();
+    Ui_Script().answers = {answer};
+    Run_Controller::Start_Test(Run_Controller::Run_Once);
+    ASSERT_EQ(Ui_Script().messages.size(), 1u);
+    EXPECT_EQ(Ui_Script().messages[0].text,
+              "The DUT IP Address is configured as 0.0.0.0\nDo you wish to configure the DUT IP Address first?");
+    EXPECT_EQ(Ui_Script().messages[0].title, "DUT IP Address");
+    EXPECT_TRUE(started);
+  }
+  EXPECT_EQ(dialogs, 1);
+  // The transmitter test runs with the instrument in transmitter mode.
+  EXPECT_EQ(sim->Instrument().Setting("MODE"), "TXMODE");
+}

@@ -299,7 +299,7 @@ TEST_F(Run_Test, LiveNetworkModeNeedsTheDutNetwork) {
   Test_Entries.Run_Tx_Test = [&](std::int32_t) { started = true; };
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   Expect_Only_Message(
-      "A connection with the DUT must be established before running a test in Network mode.\r\n\r\n"
+      "A connection with the DUT must be established before running a test in Network mode.\n\n"
       "Go to the Network Setup tab to make a connection.",
       "Run test", Msg_Icon::Information);
   EXPECT_FALSE(started);
