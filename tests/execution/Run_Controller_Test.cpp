@@ -307,3 +307,30 @@ TEST_F(Run_Test, LiveNetworkModeNeedsTheDutNetwork) {
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
 }
+
+TEST_F(Run_Test, StandardSelectLockRestoresWhatItFound) {
+  // Controls the wireless settings will add, found by their names.
+  auto* test_mode = new QComboBox(&Panel());
+  test_mode->setObjectName("cmbTestMode");
+  auto* guard_interval = new QComboBox(&Panel());
+  guard_interval->setObjectName("cmb11nGInterval");
+  Connection_Hooks.Set_QV_Mode(1);
+  for (const bool was_enabled : {true, false}) {
+    test_mode->setEnabled(was_enabled);
+    Run_Controller::Disable_Standard_Select();
+    EXPECT_FALSE(test_mode->isEnabled());
+    EXPECT_FALSE(guard_interval->isEnabled());
+    EXPECT_FALSE(Panel().cmbWLANstd->isEnabled());
+    EXPECT_FALSE(form->MenuFileLoadSettings->isEnabled());
+    Run_Controller::Enable_Standard_Select();
+    EXPECT_EQ(test_mode->isEnabled(), was_enabled);
+    EXPECT_TRUE(Panel().cmbWLANstd->isEnabled());
+    EXPECT_TRUE(form->MenuFileLoadSettings->isEnabled());
+    // The guard interval is a choice of the HT mixed format only.
+    EXPECT_FALSE(guard_interval->isEnabled());
+  }
+  Test_Config.N_PPDU_Format = "HTMF";
+  Run_Controller::Disable_Standard_Select();
+  Run_Controller::Enable_Standard_Select();
+  EXPECT_TRUE(guard_interval->isEnabled());
+}
