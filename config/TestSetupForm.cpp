@@ -174,7 +174,6 @@ void TestSetupForm::Load() {
   Show_Remote_Status(Simulation_Status_Text);
 
   Fill_Channel_And_Window_Lists(true);
-  loading = true;
   for (int i = 0; i < 3; ++i) cmbWindow[i]->setCurrentIndex(std::array{0, 2, 1}[i]);
   for (int type = 0; type <= 6; ++type) Test_Config.Window_Shown[type] = true;
   Test_Mode_Box_Enabled = true;
