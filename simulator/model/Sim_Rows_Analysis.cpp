@@ -25,6 +25,10 @@ std::vector<Setting_Row> Analysis_Rows() {
       // Start and length.
       {M, "GATE,#", "1|2", RW, CMD, {Seconds("0.00002", -Capture, Capture), Seconds("0.0001", 0, Capture)}},
       {M, "NUMMEAS", "", RW, CMD, {Integer("1", 1, 1000)}},
+      // Which profiles are averaged and sent; "numeric results only" keeps the power profile.
+      {M, "PROFAVG,#", "POWER|SPECTRUM1|SPECTRUM2|CCDF1|CCDF2", RW, CMD, {Word("ON", "ON|OFF")}},
+      // Finds the burst and sets pre-trigger, capture, gates and range around it.
+      {M, "AUTOCFG", "", WO, CMD, {}},
       {M, "OBWPCT", "", RW, CMD, {Short_Number("99", 0, 100, 2)}},
       {M, "PDPCT", "", RW, CMD, {Short_Number("0.1", 0.0001, 100, 4)}},
       // Upper limit, lower limit at the band edges, lower limit in the centre (dB).

@@ -22,6 +22,8 @@ std::vector<Setting_Row> Signal_Rows() {
       {M, "RADIOSEL", "", RW, CMD, {Word("INT", "INT|EXT")}},
       {M, "SIGGEN,MODE", "", RW, CMD, {Word("CM", "CW|CM|CF|CS")}},
       {M, "SIGGEN,STATE", "", RW, CMD, {Word("DISABLE", "ENABLE|DISABLE")}},
+      // Silences the reference radio while an external radio is levelled.
+      {M, "MUTE", "", RW, CMD, {Word("DISABLE", "ENABLE|DISABLE")}},
       // Low variants 1L..3L are reported as 4..6; only instruments with six ranges take them.
       {M, "RANGE", "", RW, CMD, {Word("AUTO", "1|2|3|4|5|6|1L|2L|3L|AUTO")}},
       {M, "AUTORNGMODE", "", RW, CMD, {Word("HIGH", "LOW|HIGH")}},

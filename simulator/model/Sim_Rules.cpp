@@ -270,6 +270,7 @@ void Instrument_Rules::Take_Action(const std::string& path) {
     Set_Instrument_Bits(Instrument_Bit::Address_Assigned, network && Value("IPPROP") == "AUTO");
   }
   if (path == "NWSSID") store_.Force("BSSID", {Value("UNITMACADDR")});
+  if (path == "AUTOCFG") Configure_For_Burst();
   if (path == "SCAN") {
     networks_.clear();
     selected_network_ = 0;
@@ -297,4 +298,20 @@ void Instrument_Rules::Take_Action(const std::string& path) {
     if (!add) table.erase(channel);
     else if (Parse_Number(Value(path, 1), &loss)) table[channel] = Format_Trimmed(loss, 2);
   }
+}
+
+void Instrument_Rules::Configure_For_Burst() {
+  const Wlan::Frame frame = Frame();
+  const double rate = Wlan::Rate_Mbps(frame);
+  const long length = Number_Or(Value("PKTLEN"), 1000);
+  // Preamble and header: 192 us long DSSS, 20 us legacy OFDM, 36 us HT mixed.
+  const double preamble_us = !frame.Is_HT() && Wlan::Is_DSSS_Rate(frame.rate) ? 192 : frame.Is_HT() ? 36 : 20;
+  const double burst = std::min(0.0055, (preamble_us + (rate > 0 ? length * 8 / rate : 0)) * 1e-6);
+  const auto seconds = [](double value) { return Format_Trimmed(value, 7); };
+  // A tenth of the burst before it and after it, the gates over its first and second half.
+  store_.Force("PRETRG", {seconds(-std::max(0.00001, burst / 10))});
+  store_.Force("PROFCAP,POWER", {"0", seconds(std::min(0.00595, burst * 1.2))});
+  store_.Force("GATE,1", {seconds(preamble_us * 1e-6), seconds((burst - preamble_us * 1e-6) / 2)});
+  store_.Force("GATE,2", {seconds((burst + preamble_us * 1e-6) / 2), seconds((burst - preamble_us * 1e-6) / 2)});
+  store_.Force("RANGE", {"AUTO"});
 }

@@ -84,6 +84,8 @@ class Instrument_Rules : public Setting_Behaviour {
   // Brings channel, rate, MCS, preamble and packet length back into what the frame allows.
   void Follow_Frame(const std::string& path);
   void Take_Action(const std::string& path);
+  // "AUTOCFG": capture and gates around a burst of the frame in force.
+  void Configure_For_Burst();
   int Path_Loss_Band() const;
 
   // Computed replies.

@@ -264,6 +264,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Trace_Case{"DsssRateOn11g", "MEASCFG 1,TXRATE,11", "EVMCHAN,MEAN", "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Dependent, AutomaticConfigurationFitsCaptureAndGatesToTheBurst) {
+  Sim_Bench bench;
+  // 1000 bytes at 54 Mbit/s: 20 us preamble and 148.1 us of data.
+  bench.Send("MEASCFG 1,RANGE,1;MEASCFG 1,AUTOCFG");
+  EXPECT_EQ(bench.Query("*ESR?"), "0");
+  EXPECT_EQ(bench.Query("MEASCFG? 1,PRETRG;MEASCFG? 1,PROFCAP,POWER;MEASCFG? 1,GATE,1;MEASCFG? 1,GATE,2;MEASCFG? 1,RANGE"),
+            "MEASCFG 1,PRETRG,-0.0000168;MEASCFG 1,PROFCAP,POWER,0,0.0002018;MEASCFG 1,GATE,1,0.00002,0.0000741;"
+            "MEASCFG 1,GATE,2,0.0000941,0.0000741;MEASCFG 1,RANGE,AUTO");
+}
+
 TEST(Dependent, ExternalLevelSettlesUntilTheLevelChanges) {
   Sim_Bench bench;
   bench.Send("MEASCFG 1,EXTLEVEL");
