@@ -3,12 +3,12 @@
 // written straight to the simulator's raw command port: the link should cost little
 // more than the socket round trip it cannot avoid.
 
+#include "bench/support/Bench_Link.h"
 #include "bench/support/Bench_Timing.h"
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
 #include "link/Link_State.h"
 #include "link/VisaPort.h"
-#include "tests/support/Simulator_Process.h"
 
 #include <cstdio>
 #include <string>
@@ -56,20 +56,6 @@ double Link_Us(int remote_interface) {
   return us;
 }
 
-double Raw_Us(int raw_port) {
-  Raw_Client raw(raw_port);
-  const std::string line = Wire_Text + "\n";
-  const auto round_trip = [&] {
-    raw.Send(line);
-    return raw.Receive_Line();
-  };
-  if (!raw.Connected() || round_trip().find("TXPWR") == std::string::npos) {
-    std::printf("raw query failed\n");
-    return 0.0;
-  }
-  return bench::Median_Us([&] { round_trip(); }, Rounds, Calls_Per_Round);
-}
-
 // The library's own Send and Receive with nothing of Quorvel around them: where the
 // time goes when the link misses its goal. The stand-ins wait for the simulator to
 // acknowledge each write before they ask for the reply, so a query costs two loopback
@@ -87,38 +73,21 @@ double Library_Only_Us(const Gpib_Api& api) {
 }  // namespace
 
 int main() {
-  // Before the simulator starts, so that it inherits the CPU: client and server share it.
-  if (!bench::Pin_To_Cpu(0)) std::printf("could not pin to CPU 0; ratios may spread\n");
-  Simulator_Process simulator;
-  if (!simulator.Running()) {
-    std::printf("KR2270xSimulator did not start (looked in %s)\n", Program_Dir().c_str());
-    return 0;
-  }
-  Scoped_Env endpoint("QUORVEL_SIMULATOR", simulator.Endpoint());
-  Library_Copies copies;
-  const Loaded_Gpib_Library gpib = copies.Gpib();
-  const Loaded_Visa_Library visa = copies.Visa();
-  if (!gpib.Compatible() || !visa.Compatible()) {
-    std::printf("stand-in libraries not found in %s\n", Program_Dir().c_str());
-    return 0;
-  }
-  GpibPort::Use_Api(&gpib.api);
-  VisaPort::Use_Api(&visa.api);
+  bench::Bench_Link link;
+  if (!link.Ready()) return 0;
+  const auto raw_us = [&] { return link.Raw_Query_Us(Wire_Text, "TXPWR", Rounds, Calls_Per_Round); };
 
   // The floor is measured again next to each row: other load on the machine drifts
   // over a run, and a ratio should compare like with like.
   bool met = true;
   for (const Path_Row row : {Path_Row{"NI-488.2", 0}, Path_Row{"VISA-GPIB", 1}, Path_Row{"VISA-LAN", 3}}) {
-    const double floor_us = Raw_Us(simulator.Raw_Port());
+    const double floor_us = raw_us();
     const double us = Link_Us(row.remote_interface);
     met &= bench::Report_Ratio(std::string("Query_Instrument mode 1, ") + row.name, us, "raw socket", floor_us, Goal);
   }
-  const double floor_us = Raw_Us(simulator.Raw_Port());
-  bench::Report_Ratio("stand-in Send + Receive alone (diagnostic)", Library_Only_Us(gpib.api), "raw socket", floor_us,
-                      Goal);
-  if (Gpib.Gpib_Registered) GpibPort::Gpib_Unregister_Globals();
-  VisaPort::Use_Api(nullptr);
-  GpibPort::Use_Api(nullptr);
+  const double floor_us = raw_us();
+  bench::Report_Ratio("stand-in Send + Receive alone (diagnostic)", Library_Only_Us(link.Gpib()), "raw socket",
+                      floor_us, Goal);
   std::printf("%s\n", met ? "all goals met" : "some goals missed");
   return 0;
 }
