@@ -2,6 +2,7 @@
 // copies of the stand-in NI-488.2 and VISA libraries loaded with dlopen, the real
 // command layer, connect sequence and error report, on the real clock.
 
+#include "tests/e2e/Live_Link.h"
 #include "link/Connection.h"
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
@@ -31,85 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The simulator program's default KR2270C sits where the in-process one does.
-constexpr int Address = Sim_Link::Address;
-
-// One simulator program and the libraries that reach it, installed into the ports
-// the way the start-up detection installs the libraries it finds.
-struct Live_Link {
-  explicit Live_Link(Link_Path path, std::vector<std::string> simulator_arguments = {})
-      : path_(path), simulator(std::move(simulator_arguments)), endpoint_("QUORVEL_SIMULATOR", simulator.Endpoint()),
-        gpib(copies.Gpib()), visa(copies.Visa()) {
-    ui->real_time = true;
-    Link = {};
-    Run = {};
-    Gpib = {};
-    Connection = {};
-    Connection_Hooks = {};
-    Link_Hooks = {};
-    IQ_Constellation = {};
-    VisaPort::Found_Instruments = {};
-    GpibPort::Use_Api(&gpib.api);
-    VisaPort::Use_Api(&visa.api);
-    Install_Error_Reporting();
-    // The report window would wait for a click; note what it would have shown instead.
-    Exec_Error_Dialog = [this](frmError& window) {
-      ++reports_shown;
-      last_command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
-    };
-    Link.Remote_Interface = static_cast<int>(path);
-    Link.GPIB_Address = Address;
-    Link.Host_Address = path == Link_Path::Visa_Lan ? "192.168.0.20" : "";
-  }
-
-  ~Live_Link() {
-    Disconnect_Instrument();
-    Exec_Error_Dialog = [](frmError& window) { window.exec(); };
-    // The ports must let go of the tables before the libraries are unloaded.
-    VisaPort::Use_Api(nullptr);
-    GpibPort::Use_Api(nullptr);
-    Link_Hooks = {};
-    Link = {};
-    Gpib = {};
-  }
-
-  bool Ready() const { return simulator.Running() && gpib.Compatible() && visa.Compatible(); }
-
-  // What a connect leaves behind, without the identity query: for an instrument that
-  // never answers.
-  void Open_Without_Identity() {
-    if (path_ != Link_Path::Gpib488) {
-      VisaPort::Visa_Open_Resource_Manager();
-      VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
-    }
-    Link.Instrument_Connected = true;
-  }
-
-  Query_Result Query(const std::string& command, int mode, std::chrono::seconds timeout = 20s) {
-    return GPIB_utils::Query_Instrument(0, Address, command, parts, last_index, timeout, mode);
-  }
-
-  std::vector<std::string> Message_Texts() const {
-    std::vector<std::string> texts;
-    for (const Recorded_Message& message : ui->messages) texts.push_back(message.text);
-    return texts;
-  }
-
-  // Declared in the order they must come up: the simulator before the variable that
-  // names it, the variable before the libraries read it.
-  Link_Path path_;
-  Simulator_Process simulator;
-  Scoped_Env endpoint_;
-  Library_Copies copies;
-  Loaded_Gpib_Library gpib;
-  Loaded_Visa_Library visa;
-  Scripted_Ui_Scope ui_scope;
-  Scripted_Ui_Services* const ui = &*ui_scope;
-  std::vector<std::string> parts;
-  int last_index = -1;
-  int reports_shown = 0;
-  std::string last_command_error;
-};
+using e2e::Address;
+using e2e::Live_Link;
 
 class Link_End_To_End : public ::testing::TestWithParam<Link_Path> {};
 
