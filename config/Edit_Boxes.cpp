@@ -92,14 +92,23 @@ class Binder : public QObject {
     return true;
   }
 
-  // Leaving the box counts as Enter, but only after the user changed its text: a
-  // box merely passed through keeps what the instrument last reported. Focus taken
-  // by another window, a menu or our own message box is not leaving.
+  // Leaving the box counts as Enter, but only when the user leaves it (click, Tab,
+  // shortcut) after changing its text: a box merely passed through keeps what the
+  // instrument last reported, and focus lost to another window, a menu, our own
+  // message box, or to the panel hiding, disabling or deleting the box is not the
+  // user leaving it.
   void Focus_Lost(Bound_Row& row, int index, QFocusEvent* focus) {
-    if (confirming_ || focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason)
-      return;
+    switch (focus->reason()) {
+      case Qt::MouseFocusReason:
+      case Qt::TabFocusReason:
+      case Qt::BacktabFocusReason:
+      case Qt::ShortcutFocusReason:
+        break;
+      default:
+        return;
+    }
     QLineEdit* box = row.Boxes[index];
-    if (box && box->isModified()) Enter(row, index);
+    if (!confirming_ && box && box->isModified()) Enter(row, index);
   }
 
   void Enter(Bound_Row& row, int index) {

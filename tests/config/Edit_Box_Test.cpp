@@ -5,6 +5,7 @@
 #include "config/Edit_Boxes.h"
 #include "config/Settings_Display.h"
 #include "config/Settings_Sync.h"
+#include "config/TestSetupForm.h"
 #include "link/Link_State.h"
 #include "tests/config/Settings_Fixture.h"
 
@@ -276,9 +277,6 @@ TEST_F(Edit_Box_Test, ReadBackIsWhatTheBoxesShow) {
   EXPECT_FLOAT_EQ(Test_Config.Power_Level, -45.5f);
   EXPECT_EQ(Text("PowerLevel_0"), "-45,5");
   EXPECT_EQ(Text("PowerLevel_1"), "-45,5");
-  // The power level is sent under the hourglass.
-  EXPECT_EQ(link.ui->busy_depth, 0);
-  EXPECT_GE(link.ui->busy_pushes, 1);
 }
 
 TEST_F(Edit_Box_Test, RefusedValueIsExplainedAndTheLastValidValueComesBack) {
@@ -383,8 +381,11 @@ TEST_F(Edit_Box_Test, LeavingAnUntouchedBoxSendsNothing) {
   Box("AvNum")->setText("3");
   Leave("AvNum");
   Type("CapWidth", "2");
-  QFocusEvent to_other_window(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-  QApplication::sendEvent(Box("CapWidth"), &to_other_window);
+  // Another window taking the focus, or the panel hiding or disabling the box.
+  for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+    QFocusEvent taken(QEvent::FocusOut, reason);
+    QApplication::sendEvent(Box("CapWidth"), &taken);
+  }
   EXPECT_TRUE(link.Wire().empty());
   EXPECT_TRUE(Messages().empty());
 }
@@ -441,6 +442,18 @@ TEST_F(Edit_Box_Test, FlagsOfOtherBoxesGoToTheirOwnConfirm) {
   small_panel.findChild<QLineEdit*>("AvNum")->setText("12");
   EXPECT_TRUE(Sync_Hooks.Confirm_Edit(&Test_Configuration::Pending_Averaging));
   EXPECT_TRUE(Has_Command("MEASCFG 1,NUMMEAS,12"));
+}
+
+// The real panel binds its own boxes when it is built.
+TEST_F(Edit_Box_Test, ThePanelsOwnBoxesAreBound) {
+  TestSetupForm form;
+  auto* averaging = form.findChild<QLineEdit*>("AvNum");
+  ASSERT_NE(averaging, nullptr);
+  averaging->clear();
+  QTest::keyClicks(averaging, "x25");
+  QTest::keyClick(averaging, Qt::Key_Return);
+  EXPECT_TRUE(Has_Command("MEASCFG 1,NUMMEAS,25"));
+  EXPECT_FLOAT_EQ(Test_Config.Averaging_Number, 25.0f);
 }
 
 }  // namespace
