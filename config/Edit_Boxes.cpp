@@ -30,7 +30,7 @@ struct Bound_Row {
 
 class Binder : public QObject {
  public:
-  Binder(QWidget* panel) : QObject(panel) {
+  explicit Binder(QWidget* panel) : QObject(panel) {
     for (const Edit_Box_Rule& rule : Edit_Box_Rules()) {
       Bound_Row row{&rule, {}};
       const std::string name = rule.Name;
