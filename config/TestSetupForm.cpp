@@ -1,24 +1,38 @@
 #include "config/TestSetupForm.h"
 
+#include "config/Config_Hooks.h"
+#include "config/Edit_Boxes.h"
 #include "config/Globals.h"
+#include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
+#include "config/TestSetupForm_Internal.h"
 #include "link/Connection.h"
 #include "link/Library_Checks.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 
-#include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cctype>
+#include <cstdlib>
+
+Panel_Hook_Table Panel_Hooks;
+
+using namespace Panel_Detail;
+namespace S = KR2270CSettings;
 
 bool PW3391A_In_Use() {
   return Sync_Hooks.Dut_Radio_State() == 0 && Test_Config.Std_Index == 3 && App.Operating_Mode == 1;
@@ -31,185 +45,219 @@ std::array<int, 3> Default_Slot_Positions() {
   return {0, 1, 4};                                // ACK frames: CCDF Profiles below the profile
 }
 
-namespace {
+namespace Panel_Detail {
 
-QLabel* Named_Label(const QString& name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
+Busy_Panel::Busy_Panel(QWidget* panel) : panel_(panel) {
+  panel_->setEnabled(false);
+  Ui().Push_Busy_Cursor();
+  Ui().Process_Events();
 }
 
-QPushButton* Named_Button(const QString& name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  return button;
+Busy_Panel::~Busy_Panel() {
+  Ui().Pop_Busy_Cursor();
+  panel_->setEnabled(true);
 }
 
-QTabWidget* Named_Tabs(const QString& name, const QStringList& captions, std::vector<QWidget*> pages,
-                       QWidget* parent) {
-  auto* tabs = new QTabWidget(parent);
-  tabs->setObjectName(name);
-  // Every tab caption stays readable: the panel widens instead of scrolling tabs.
-  tabs->setUsesScrollButtons(false);
-  for (int i = 0; i < captions.size(); ++i) tabs->addTab(pages[static_cast<std::size_t>(i)], captions[i]);
-  return tabs;
+bool Is_DSSS_Rate(const std::string& rate_text) {
+  const auto code = Globals::Rate_Code_Of(rate_text);
+  return code && *code <= 3;
 }
 
-QWidget* Empty_Page(const QString& name) {
-  auto* page = new QWidget;
-  page->setObjectName(name);
-  new QVBoxLayout(page);
-  return page;
-}
+int Leading_Number(const std::string& text) { return std::atoi(text.c_str()); }
 
-}  // namespace
+}  // namespace Panel_Detail
 
 TestSetupForm::TestSetupForm(QWidget* parent) : QWidget(parent) {
   setObjectName("TestSetupForm");
   setWindowTitle("Test Configuration");
 
-  SSTab4 = Named_Tabs("SSTab4", {"Wireless Test", " Signal Generator", " System Utilities"},
-                      {Build_Wireless_Test_Page(), Build_Signal_Generator_Page(), Build_System_Utilities_Page()},
-                      this);
+  SSTab4 = new QTabWidget(this);
+  SSTab4->setObjectName("SSTab4");
+  SSTab4->setUsesScrollButtons(false);
+  SSTab4->addTab(Build_Wireless_Test_Page(), "Wireless Test");
+  SSTab4->addTab(Build_Signal_Generator_Page(), " Signal Generator");
+  SSTab4->addTab(Build_System_Utilities_Page(), " System Utilities");
+  // Low screens and large scale factors scroll the panel rather than cut it off.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("TestSetupForm_Scroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* contents = new QWidget;
+  auto* contents_layout = new QVBoxLayout(contents);
+  contents_layout->setContentsMargins(4, 4, 4, 4);
+  contents_layout->addWidget(SSTab4);
+  scroll->setWidget(contents);
+  Tidy_Layouts();
+  // Wide enough for the 802.11n layout too, so switching never cuts the panel off.
+  const std::initializer_list<QWidget*> n_only{cmb11nDataRate, cmb11nMCSIndex, cmd11nInfo, lblMCSIndex,
+                                               cmb11nPPDUFormat, lblPPDUFormat, cmb11nPPDUType, lblPPDUType};
+  for (QWidget* widget : n_only) widget->setHidden(false);
+  const int widest = contents->minimumSizeHint().width();
+  for (QWidget* widget : n_only) widget->setHidden(true);
+  scroll->setMinimumWidth(std::max(widest, contents->minimumSizeHint().width()) +
+                          scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(SSTab4);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
 
+  Connect_Handlers();
+  Install_Hooks();
+  Edit_Boxes::Bind(this);
+}
+
+TestSetupForm::~TestSetupForm() {
+  if (&Shown_Settings() == static_cast<Settings_Display*>(this)) Use_Settings_Display(nullptr);
+  const Sync_Hook_Table defaults;
+  Sync_Hooks.Fill_Channel_And_Window_Lists = defaults.Fill_Channel_And_Window_Lists;
+  Sync_Hooks.Fill_Data_Rate_List = defaults.Fill_Data_Rate_List;
+  Sync_Hooks.Rx_Unicast_Chosen = defaults.Rx_Unicast_Chosen;
+  Sync_Hooks.Refresh_Shown_Tab = defaults.Refresh_Shown_Tab;
+  Config_Hooks.Set_Packet_Length_Tool_Tips = Config_Hook_Table{}.Set_Packet_Length_Tool_Tips;
+}
+
+void TestSetupForm::Tidy_Layouts() {
+  // Frames hold many rows; the style's roomy margins would make the panel taller
+  // than a docked window on a common screen.
+  for (QLayout* layout : findChildren<QLayout*>()) {
+    if (qobject_cast<QGroupBox*>(layout->parentWidget())) layout->setContentsMargins(8, 4, 8, 6);
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) form->setVerticalSpacing(4);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) grid->setVerticalSpacing(4);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout)) column->setSpacing(4);
+  }
+}
+
+void TestSetupForm::Install_Hooks() {
+  Use_Settings_Display(this);
+  Sync_Hooks.Fill_Channel_And_Window_Lists = [this] { Fill_Channel_And_Window_Lists(true); };
+  Sync_Hooks.Fill_Data_Rate_List = [this] { Fill_Data_Rate_List(); };
+  Sync_Hooks.Rx_Unicast_Chosen = [this] {
+    if (auto* unicast = qobject_cast<QRadioButton*>(Find_Control("optRxType_0"))) return unicast->isChecked();
+    return Test_Config.Rx_Packet_Type != "Broadcast";
+  };
+  Sync_Hooks.Refresh_Shown_Tab = [this] { SSTab1_Click(SSTab1->currentIndex()); };
+  Config_Hooks.Set_Packet_Length_Tool_Tips = [this](const std::string& tool_tip) {
+    for (const char* name : {"Pktlength_0", "Pktlength_1", "Loopback_Pktlength"})
+      if (auto* box = qobject_cast<QWidget*>(Find_Control(name))) box->setToolTip(QString::fromStdString(tool_tip));
+  };
+}
+
+void TestSetupForm::Connect_Handlers() {
   connect(SSTab4, &QTabWidget::currentChanged, this,
           [this] { Tab_Changed(SSTab4, outer_tab_shown_, &TestSetupForm::SSTab4_Click); });
   connect(SSTab1, &QTabWidget::currentChanged, this,
           [this] { Tab_Changed(SSTab1, inner_tab_shown_, &TestSetupForm::SSTab1_Click); });
   for (int i = 0; i < 3; ++i) {
-    cmbWindow[i]->installEventFilter(this);
+    key_lists_.emplace_back(cmbWindow[i], [this, i] { emit cmbWindow_Click(i); });
     connect(cmbWindow[i], &QComboBox::currentIndexChanged, this, [this, i] {
       if (!loading) emit cmbWindow_Click(i);
     });
   }
-}
 
-QWidget* TestSetupForm::Build_Wireless_Test_Page() {
-  auto* page = new QWidget;
-  page->setObjectName("pageWirelessTest");
-  auto* layout = new QVBoxLayout(page);
-
-  auto* settings = new QGroupBox("Wireless Settings", page);
-  settings->setObjectName("frWirelessSettings");
-  auto* settings_layout = new QFormLayout(settings);
-  cmbWLANstd = new QComboBox(settings);
-  cmbWLANstd->setObjectName("cmbWLANstd");
-  settings_layout->addRow(Named_Label("lblWLANstd", "Standard:", settings), cmbWLANstd);
-  layout->addWidget(settings);
-
-  SSTab1 = Named_Tabs("SSTab1", {"Network Setup", "Rx Testing", "Tx Testing"},
-                      {Empty_Page("pageNetworkSetup"), Build_Rx_Testing_Page(), Build_Tx_Testing_Page()}, page);
-  layout->addWidget(SSTab1, 1);
-
-  auto* buttons = new QHBoxLayout;
-  RunTest = Named_Button("RunTest", "Run Once", page);
-  RunTestCont = Named_Button("RunTestCont", "Run Continuous", page);
-  StopTest = Named_Button("StopTest", "Stop", page);
-  for (auto* button : {RunTest, RunTestCont, StopTest}) {
-    button->setEnabled(false);
-    buttons->addWidget(button);
-  }
-  layout->addLayout(buttons);
-  return page;
-}
-
-QWidget* TestSetupForm::Build_Rx_Testing_Page() {
-  auto* page = new QWidget;
-  page->setObjectName("pageRxTesting");
-  auto* layout = new QVBoxLayout(page);
-  SSTab2 = Named_Tabs("SSTab2", {"Fixed Level", "Sensitivity Search"},
-                      {Empty_Page("pageFixedLevel"), Empty_Page("pageSensitivitySearch")}, page);
-  layout->addWidget(SSTab2);
-  return page;
-}
-
-QWidget* TestSetupForm::Build_Tx_Testing_Page() {
-  auto* page = new QWidget;
-  page->setObjectName("pageTxTesting");
-  auto* layout = new QVBoxLayout(page);
-
-  auto* windows = new QGroupBox("Measurement Window Configuration", page);
-  windows->setObjectName("frMeasWindowConfig");
-  auto* form = new QFormLayout(windows);
-  for (int i = 0; i < 3; ++i) {
-    cmbWindow[i] = new QComboBox(windows);
-    cmbWindow[i]->setObjectName(QString("cmbWindow_%1").arg(i));
-    lblWindow[i] = Named_Label(QString("lblWindow_%1").arg(i), QString("Window %1:").arg(i + 1), windows);
-    form->addRow(lblWindow[i], cmbWindow[i]);
-  }
-  const char* warnings[] = {"ACK Frame Type selected.", "Not all Tx measurements supported."};
+  // Click handlers run on the user's choice (and Enter); code that sets a list
+  // runs them itself where a choice must have its effects.
+  auto on_choice = [this](QComboBox* list, std::function<void()> handler, bool enter_key) {
+    connect(list, &QComboBox::activated, this, [handler] { handler(); });
+    if (enter_key) key_lists_.emplace_back(list, handler);
+  };
+  on_choice(cmbWLANstd, [this] { cmbWLANstd_Click(); }, true);
+  on_choice(cmbTestMode, [this] { cmbTestMode_Click(); }, true);
+  on_choice(cmb11nDataRate, [this] { cmb11nDataRate_Click(); }, true);
+  on_choice(Range, [this] { Range_Click(); }, true);
   for (int i = 0; i < 2; ++i) {
-    lblAckWarning[i] = Named_Label(QString("lblAckWarning_%1").arg(i), warnings[i], windows);
-    lblAckWarning[i]->setStyleSheet("color: #b00000;");
-    lblAckWarning[i]->hide();
-    form->addRow(lblAckWarning[i]);
+    on_choice(Channel[i], [this, i] { Channel_Click(i); }, true);
+    on_choice(cmbDataRate[i], [this, i] { cmbDataRate_Click(i); }, true);
+    on_choice(Payload[i], [this, i] { Payload_Click(i); }, true);
+    on_choice(Preamble[i], [this, i] { Preamble_Click(i); }, true);
   }
-  chkDisableGraph = new QCheckBox("Numeric Results Only", windows);
-  chkDisableGraph->setObjectName("chkDisableGraph");
-  form->addRow(chkDisableGraph);
-  layout->addWidget(windows);
-  layout->addStretch(1);
-  return page;
-}
+  on_choice(cmb11nMCSIndex, [this] { cmb11nMCSIndex_Click(); }, false);
+  on_choice(cmb11nPPDUFormat, [this] { cmb11nPPDUFormat_Click(); }, false);
+  on_choice(cmb11nPPDUType, [this] { cmb11nPPDUType_Click(); }, false);
+  on_choice(cmb11nGInterval, [this] { cmb11nGInterval_Click(); }, false);
+  for (auto& [list, handler] : key_lists_) list->installEventFilter(this);
 
-QWidget* TestSetupForm::Build_Signal_Generator_Page() { return Empty_Page("pageSignalGenerator"); }
-
-QWidget* TestSetupForm::Build_System_Utilities_Page() {
-  auto* page = new QWidget;
-  page->setObjectName("pageSystemUtilities");
-  auto* layout = new QVBoxLayout(page);
-  lblRemoteStatus = Named_Label("lblRemoteStatus", "", page);
-  lblRemoteStatus->setWordWrap(true);
-  lblRemoteStatus->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  layout->addWidget(lblRemoteStatus);
-  layout->addStretch(1);
-  return page;
+  connect(cmd11nInfo, &QPushButton::clicked, this, [this] { cmd11nInfo_Click(); });
+  connect(cmdAutoConfig, &QPushButton::clicked, this, [this] { cmdAutoConfig_Click(); });
+  connect(cmdTxChar, &QPushButton::clicked, this, [this] { cmdTxChar_Click(); });
+  connect(cmdTxAdvanced, &QPushButton::clicked, this, [] { Panel_Hooks.Open_Tx_Advanced(); });
+  connect(cmdRxAdvanced, &QPushButton::clicked, this, [] { Panel_Hooks.Open_Rx_Advanced(); });
+  connect(cmdTriggerSettings, &QPushButton::clicked, this, [] { Panel_Hooks.Open_Trigger_Settings(); });
+  connect(cmdGateSettings, &QPushButton::clicked, this, [] { Panel_Hooks.Open_Gate_Settings(); });
 }
 
 void TestSetupForm::Load() {
   loading = true;
+  if (auto* info = qobject_cast<QLabel*>(Find_Control("lblLLInfo")))
+    info->setText(QString::fromStdString("Software Version: " + Globals::Version_Text()));
+  if (auto* note = qobject_cast<QLabel*>(Find_Control("lblRNote"))) note->setText("Quorvel 12 Production");
+  // The covered headers were drawn for one desktop colour scheme.
+  Tab_Cover_Set = palette().color(QPalette::Button) == QColor(224, 223, 227) ? 1 : 0;
   Show_Remote_Status(Simulation_Status_Text);
+  if (auto* warn = qobject_cast<QLabel*>(Find_Control("lblSigGenWarn")))
+    warn->setText(Lines({"Signal Generator Mode is only available when", "",
+                         "Test Mode is set to 'Direct' on the Wireless Test tab", "", "AND", "",
+                         "Reference Radio is set to 'Internal' in the Rx Advanced Settings dialog"}));
+  if (auto* sim = qobject_cast<QLabel*>(Find_Control("lblSigGenSim")))
+    sim->setText(Lines({"Signal Generator Mode is not available when", "Quorvel is running in Simulation Mode.", "",
+                        "Please make a remote connection to an KR2270C."}));
 
   Fill_Channel_And_Window_Lists(true);
   for (int i = 0; i < 3; ++i) cmbWindow[i]->setCurrentIndex(std::array{0, 2, 1}[i]);
   for (int type = 0; type <= 6; ++type) Test_Config.Window_Shown[type] = true;
+  Test_Config.Flatness_Limits = {2.0f, -4.0f, -2.0f};
+
+  // The record's remaining defaults are those the panel's boxes start with.
+  const Test_Configuration fresh;
+  auto& config = Test_Config;
+  config.Packet_Payload = fresh.Packet_Payload;
+  config.Rx_Packet_Type = fresh.Rx_Packet_Type;
+  config.Packet_Length = fresh.Packet_Length;
+  config.Channel = fresh.Channel;
+  config.Packet_Preamble = fresh.Packet_Preamble;
+  config.Data_Rate = fresh.Data_Rate;
+  config.WLAN_Std_Code = fresh.WLAN_Std_Code;
+  config.Power_Level = std::strtof(PowerLevel[0]->text().toStdString().c_str(), nullptr);
+  config.DUT_IP_Address = fresh.DUT_IP_Address;
+  config.Base_IP_Address = fresh.Base_IP_Address;
+  config.Base_Subnet_Mask = fresh.Base_Subnet_Mask;
+  config.Tx_Interval = fresh.Tx_Interval;
+  config.IF_Interval = fresh.IF_Interval;
+  config.PL_Interval = fresh.PL_Interval;
+  config.Test_Mode = fresh.Test_Mode;
+  config.Meas_Mode = fresh.Meas_Mode;
+  config.Ref_Radio = fresh.Ref_Radio;
+  config.PER_Fixed_Level = fresh.PER_Fixed_Level;
+  config.PER_Search_Start = fresh.PER_Search_Start;
+  config.PER_Search_Stop = fresh.PER_Search_Stop;
+  config.PER_Search_Step = fresh.PER_Search_Step;
+  config.PER_Search_Threshold = fresh.PER_Search_Threshold;
+  config.EVM_Chip_Clock = fresh.EVM_Chip_Clock;
+  config.EVM_Chips = fresh.EVM_Chips;
+  config.EVM_Symbols = fresh.EVM_Symbols;
   Test_Mode_Box_Enabled = true;
-  Test_Config.Window_Slots = {0, 6, 5};
+  config.Window_Slots = {0, 6, 5};
+  cmbTestMode->setCurrentText("Network");
+  Globals::Update_Packet_Length_Limits();
 
   // Start on "System Utilities": the user connects first.
   SSTab1->setCurrentIndex(Network_Setup_Tab);
   SSTab2->setCurrentIndex(Fixed_Level_Tab);
+  if (auto* system_tabs = qobject_cast<QTabWidget*>(Find_Control("SSTab3"))) system_tabs->setCurrentIndex(0);
   SSTab4->setCurrentIndex(System_Utilities_Tab);
   show();
-  Ui().Process_Events();
 
+  Panel_Hooks.Set_Rx_Meas_Type();
+  lblDirectNetworkSetup->setText(
+      Lines({"'Direct' Test Mode Selected.", "",
+             "In order to establish a network connection with the DUT, please set the Test Mode parameter to "
+             "'Network'"}));
+  Ui().Process_Events();
   const Remote_Option_Plan plan = Detect_Remote_Libraries();
   if (!plan.Remote_Status.empty()) Show_Remote_Status(plan.Remote_Status);
 
   loading = false;
   Fill_Channel_And_Window_Lists(true);
-}
-
-void TestSetupForm::Fill_Channel_And_Window_Lists(bool rebuild_windows) {
-  if (!rebuild_windows) return;
-  const auto& names = Globals::Tables().Window_Names;
-  const bool was_loading = loading;
-  loading = true;
-  for (auto* list : cmbWindow) {
-    list->clear();
-    for (const auto type : Globals::Offered_Windows())
-      list->addItem(QString::fromStdString(names[static_cast<std::size_t>(type)]), type);
-  }
-  const auto positions = Default_Slot_Positions();
-  for (int i = 0; i < 3; ++i) {
-    cmbWindow[i]->setCurrentIndex(positions[i]);
-    Test_Config.Window_Slots[i] = Window_Type_Of_Slot(i);
-  }
-  loading = was_loading;
-  if (!loading) emit cmbWindow_Click(0);
+  Panel_Hooks.Path_Loss_Update_List();
 }
 
 int TestSetupForm::Window_Type_Of_Slot(int slot) const {
@@ -227,37 +275,40 @@ void TestSetupForm::Select_Window_Slot(int slot, int position) {
 }
 
 void TestSetupForm::Set_Standard_List(const std::vector<std::string>& entries, const std::string& selected) {
-  cmbWLANstd->clear();
-  for (const auto& entry : entries) cmbWLANstd->addItem(QString::fromStdString(entry));
+  QStringList texts;
+  for (const auto& entry : entries) texts << QString::fromStdString(entry);
+  Refill(cmbWLANstd, texts);
   cmbWLANstd->setCurrentText(QString::fromStdString(selected));
   cmbWLANstd_Click();
 }
 
-void TestSetupForm::cmbWLANstd_Click() {
-  const std::string text = cmbWLANstd->currentText().toStdString();
-  if (text.size() < 7) return;
-  const std::string code(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[6]))));
-  auto& config = Test_Config;
-  config.WLAN_Std_Code = code;
-  if (code == "B" || code == "G") {
-    config.Std_Index = code == "B" ? 0 : 1;
-    config.Channel_Table_Index = config.Std_Index;
-    config.Channel = 6;
-  }
-  config.Band_Index = (code == "B" || code == "G" || (code == "N" && config.N_Freq_Band == "2PT4GHZ")) ? 0 : 1;
-  // The live read-back of the new standard comes with the wireless settings controls;
-  // simulation mode picks the standard's usual rate.
-  if (App.Operating_Mode != 1) {
-    config.Channel = 6;
-    config.Data_Rate = config.Std_Index != 0 ? "54" : "11";
-    Globals::Update_Modulation_Params();
-    Fill_Channel_And_Window_Lists(true);
-  }
-  Globals::Update_Packet_Length_Limits();
-}
-
 void TestSetupForm::Show_Remote_Status(const std::string& text) {
   lblRemoteStatus->setText(QString::fromStdString(text));
+}
+
+// ---- Tabs -------------------------------------------------------------------------
+
+void TestSetupForm::Cover_Tab(Covered_Tab tab, bool covered) {
+  switch (tab) {
+    case Covered_Tab::Signal_Generator:
+      return SSTab4->setTabEnabled(Signal_Generator_Tab, !covered);
+    case Covered_Tab::Network_Setup:
+      return SSTab1->setTabEnabled(Network_Setup_Tab, !covered);
+    case Covered_Tab::Rx_Testing:
+      return SSTab1->setTabEnabled(Rx_Testing_Tab, !covered);
+  }
+}
+
+bool TestSetupForm::Tab_Covered(Covered_Tab tab) const {
+  switch (tab) {
+    case Covered_Tab::Signal_Generator:
+      return !SSTab4->isTabEnabled(Signal_Generator_Tab);
+    case Covered_Tab::Network_Setup:
+      return !SSTab1->isTabEnabled(Network_Setup_Tab);
+    case Covered_Tab::Rx_Testing:
+      return !SSTab1->isTabEnabled(Rx_Testing_Tab);
+  }
+  return false;
 }
 
 void TestSetupForm::Tab_Changed(QTabWidget* tabs, int& shown, void (TestSetupForm::*handler)(int)) {
@@ -293,15 +344,65 @@ void TestSetupForm::SSTab4_Click(int previous_tab) {
   if (Tab_Change_Refused(SSTab4, Reverting_Mode_Tab, previous_tab, message, title)) return;
   Ui().Process_Events();
   if (SSTab4->currentIndex() == Wireless_Test_Tab) SSTab1_Click(inner_tab_shown_);
+  if (SSTab4->currentIndex() == Signal_Generator_Tab) Config_Signal_Generator_Tab();
+}
+
+void TestSetupForm::Config_Signal_Generator_Tab() {
+  auto* simulation_frame = qobject_cast<QWidget*>(Find_Control("frSigGenSim"));
+  auto* warning_frame = qobject_cast<QWidget*>(Find_Control("frSigGenWarn"));
+  if (App.Operating_Mode != 1) {
+    if (simulation_frame) {
+      simulation_frame->show();
+      simulation_frame->raise();
+    }
+    return;
+  }
+  if (simulation_frame) simulation_frame->hide();
+  if (Test_Config.Test_Mode == "NETWORK" || Test_Config.Ref_Radio == 2) {
+    if (warning_frame) {
+      warning_frame->show();
+      warning_frame->raise();
+    }
+    return;
+  }
+  auto* mac = qobject_cast<QLineEdit*>(Find_Control("txtMACAddress_0"));
+  auto* twin_mac = qobject_cast<QLineEdit*>(Find_Control("txtMACAddress_1"));
+  if (mac && twin_mac) {
+    twin_mac->setText(mac->text());
+    twin_mac->setEnabled(mac->isEnabled());
+  }
+  if (warning_frame) warning_frame->hide();
+  if (!Link.Instrument_Connected) return;
+  S::Set_Meas_Mode(1);
+  S::Get_Meas_Mode();
+  Settings_Sync::Check_Config_Changes();
+  UpdatePLLED();
+  Config_Tabs();
+  for (QLineEdit* box : PowerLevel) box->setEnabled(true);
+  if (auto* start = qobject_cast<QWidget*>(Find_Control("btnSGStart"))) start->setEnabled(true);
+  if (auto* stop = qobject_cast<QWidget*>(Find_Control("btnSGStop"))) stop->setEnabled(false);
 }
 
 void TestSetupForm::SSTab1_Click(int previous_tab) {
   if (Tab_Change_Refused(SSTab1, Reverting_Config_Tab, previous_tab,
                          "You must stop the test before moving to a new configuration tab.", "Running Test"))
     return;
+  const Busy_Cursor_Scope busy;
+  Ui().Process_Events();
+  Config_Tabs();
+  const int outer = SSTab4->currentIndex();
   const int inner = SSTab1->currentIndex();
+  const bool connected = Link.Instrument_Connected;
+  auto select_mode = [connected](std::int32_t mode) {
+    if (!connected) return;
+    S::Set_Meas_Mode(mode);
+    S::Get_Meas_Mode();
+    Settings_Sync::Check_Config_Changes();
+  };
+  if (outer == Wireless_Test_Tab && inner == Network_Setup_Tab) select_mode(1);
+
   const bool reference_ready = Test_Config.Ref_Radio == 1 || (Test_Config.Ref_Radio == 2 && PW3391A_In_Use());
-  if (SSTab4->currentIndex() != Wireless_Test_Tab || inner == Network_Setup_Tab || !reference_ready) {
+  if (outer != Wireless_Test_Tab || inner == Network_Setup_Tab || !reference_ready) {
     RunTest->setEnabled(false);
     RunTestCont->setEnabled(false);
     StopTest->setEnabled(false);
@@ -310,18 +411,48 @@ void TestSetupForm::SSTab1_Click(int previous_tab) {
     StopTest->setEnabled(false);
     RunTestCont->setEnabled(!(inner == Rx_Testing_Tab && SSTab2->currentIndex() == Sensitivity_Search_Tab));
   }
-  if (SSTab4->currentIndex() == Wireless_Test_Tab && inner == Tx_Testing_Tab && Test_Config.Frame_Type == "Data")
-    emit cmbWindow_Click(0);
+
+  if (outer == Wireless_Test_Tab && inner == Rx_Testing_Tab) {
+    if (PW3391A_In_Use())
+      Setup_PW3391A_Rx_Controls();
+    else
+      Setup_Rx_Controls();
+    select_mode(1);
+    if (connected) UpdatePLLED();
+    Panel_Hooks.Measurement_Tab_Windows(Rx_Testing_Tab);
+  } else if (outer == Wireless_Test_Tab && inner == Tx_Testing_Tab) {
+    cmb11nPPDUFormat->setEnabled(true);
+    Restore_Sideband_Types();
+    if (auto* broadcast = qobject_cast<QWidget*>(Find_Control("optRxType_1"))) broadcast->setEnabled(true);
+    select_mode(2);
+    if (connected) UpdatePLLED();
+    Panel_Hooks.Measurement_Tab_Windows(Tx_Testing_Tab);
+    if (Test_Config.Frame_Type == "Data") emit cmbWindow_Click(0);
+  }
+  if (Test_Config.Meas_Mode == 2 && chkDisableGraph->isChecked()) Panel_Hooks.Focus_Numeric_Results();
 }
 
 bool TestSetupForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-  for (int i = 0; i < 3; ++i) {
-    if (watched != cmbWindow[i]) continue;
+  for (auto& [list, handler] : key_lists_) {
+    if (watched != list) continue;
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) emit cmbWindow_Click(i);
-    // The slot lists cannot be typed into: every other key is swallowed.
-    return true;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) handler();
+    // Tab still moves the focus on; nothing can be typed into the list.
+    return key != Qt::Key_Tab && key != Qt::Key_Backtab;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+QObject* TestSetupForm::Find_Control(const QString& name) const {
+  if (QObject* own = findChild<QObject*>(name)) return own;
+  QWidget* frame = window();
+  if (frame != this)
+    if (QObject* found = frame->findChild<QObject*>(name)) return found;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == frame) continue;
+    if (top->objectName() == name) return top;
+    if (QObject* found = top->findChild<QObject*>(name)) return found;
+  }
+  return nullptr;
 }

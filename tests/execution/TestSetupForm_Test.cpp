@@ -1,0 +1,305 @@
+// The configuration panel inside the real main window: its controls, its two
+// layouts, the lists it builds, its list handlers against the simulated
+// instrument, the covering frames and what the settings operations show on it.
+#include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Sim_Link_Fixture.h"
+
+#include "config/KR2270CSettings.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollArea>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+QStringList Entries(const QComboBox* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+  return texts;
+}
+
+// The user's choice of an entry, as a click in the open list makes it.
+void Choose(QComboBox* list, const QString& text) {
+  const int at = list->findText(text);
+  ASSERT_GE(at, 0) << text.toStdString() << " not in " << list->objectName().toStdString();
+  list->setCurrentIndex(at);
+  emit list->activated(at);
+}
+
+int Count_Starting(const std::vector<std::string>& wire, const std::string& start) {
+  return static_cast<int>(
+      std::count_if(wire.begin(), wire.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
+}
+
+// The command texts on the wire, without the status prefix and completion request.
+std::vector<std::string> Commands(const std::vector<std::string>& wire) {
+  std::vector<std::string> commands;
+  for (std::string line : wire) {
+    for (const char* prefix : {"*CLS;*ESE 57;*SRE 48;", "*CLS;*ESE 57;*SRE 49;"})
+      if (line.rfind(prefix, 0) == 0) line.erase(0, std::char_traits<char>::length(prefix));
+    if (const auto end = line.find(";*OPC"); end != std::string::npos) line.erase(end);
+    commands.push_back(line);
+  }
+  return commands;
+}
+
+}  // namespace
+
+class Panel_Test : public Main_Window_Test {
+ protected:
+  void SetUp() override {
+    Main_Window_Test::SetUp();
+    Start();
+    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
+    ui->messages.clear();
+  }
+  template <typename T = QWidget>
+  T* Control(const QString& name) {
+    T* control = Panel().findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+  }
+};
+
+// ---- Controls ---------------------------------------------------------------------
+
+struct Box_Case {
+  const char* name;
+  const char* text;
+  const char* tool_tip;
+};
+
+TEST_F(Panel_Test, BoxesStartWithTheirValuesAndTips) {
+  const Box_Case cases[] = {{"PowerLevel_0", "-50", "Enter value in range -100 to 0"},
+                            {"PowerLevel_1", "-50", "Enter value in range -100 to 0"},
+                            {"txtDUTPower", "30", "Enter value in range +30dBm to -30dBm"},
+                            {"Pktlength_0", "1000", "Enter value in range 60 to 1500"},
+                            {"txtTxInterval", "1000", "Enter value in range 0 to 65535"},
+                            {"txtIFInterval_0", "5", "Enter value in range 0 to 200"},
+                            {"CapPretrig", "-0.1", "Enter value in range -5.95 to 0"},
+                            {"CapWidth", "0.5", "Enter value in range 0.01 to 5.95"},
+                            {"AvNum", "1", "Enter value in range 1 to 1000"}};
+  for (const auto& c : cases) {
+    auto* box = Control<QLineEdit>(c.name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), c.text) << c.name;
+    EXPECT_EQ(box->toolTip(), c.tool_tip) << c.name;
+  }
+  EXPECT_EQ(Control("cmd11nInfo")->toolTip(), "Information on 802.11n HT Configuration");
+}
+
+TEST_F(Panel_Test, ListsAndButtonsCarryTheirTexts) {
+  EXPECT_THAT(Entries(Control<QComboBox>("cmbTestMode")), ElementsAre("Network", "Direct"));
+  EXPECT_EQ(Control<QComboBox>("cmbTestMode")->currentText(), "Network");
+  EXPECT_THAT(Entries(Control<QComboBox>("Payload_0")), ElementsAre("ZEROS", "0101", "1010", "PN7", "RANDOM", "COUNT"));
+  EXPECT_EQ(Control<QComboBox>("Payload_0")->currentText(), "0101");
+  EXPECT_EQ(Control<QComboBox>("Preamble_0")->currentText(), "Short");
+  EXPECT_THAT(Entries(Control<QComboBox>("cmb11nPPDUFormat")), ElementsAre("Non-HT", "HT Mixed", "HT Greenfield"));
+  EXPECT_THAT(Entries(Control<QComboBox>("cmb11nPPDUType")),
+              ElementsAre("20 MHz", "40 MHz", "40 MHz Upper", "40 MHz Lower", "40 MHz Duplicate"));
+  EXPECT_THAT(Entries(Control<QComboBox>("cmb11nGInterval")), ElementsAre("Long", "Short"));
+  EXPECT_THAT(Entries(Control<QComboBox>("Range")),
+              ElementsAre("Range 1 (0 to 30 dBm)", "Range 2 (-20 to 10 dBm)", "Range 3 (-60 to -18 dBm)",
+                          "Auto Range Low (-20 to 30 dBm)", "Auto Range High (-60 to 10 dBm)"));
+  const std::pair<const char*, const char*> buttons[] = {
+      {"cmdRxAdvanced", "Rx Advanced Settings..."},   {"cmdTxChar", "Tx Characteristics..."},
+      {"cmdTriggerSettings", "Trigger Settings..."},  {"cmdGateSettings", "Gate Settings..."},
+      {"cmdAutoConfig", "Auto configure based on Tx Characteristics"},
+      {"cmdTxAdvanced", "Tx Advanced Settings..."},   {"cmdPathLoss_0", "Path Loss Settings..."},
+      {"cmdPathLoss_3", "Path Loss Settings..."}};
+  for (const auto& [name, text] : buttons) EXPECT_EQ(Control<QPushButton>(name)->text(), text) << name;
+  EXPECT_EQ(Control<QGroupBox>("frWirelessSettings")->title(), "Wireless Settings");
+  EXPECT_TRUE(Control<QLabel>("lblextlvlTx")->text().startsWith("External Reference Radio Selected.\n\n"));
+  EXPECT_TRUE(Control<QLabel>("lblDirectNetworkSetup")->text().startsWith("'Direct' Test Mode Selected.\n\n"));
+}
+
+// ---- Simulation mode ----------------------------------------------------------------
+
+TEST_F(Panel_Test, SimulationStandardsFillChannelAndRateLists) {
+  Choose(Panel().cmbWLANstd, "802.11g");
+  EXPECT_EQ(Test_Config.Data_Rate, "54");
+  EXPECT_EQ(Test_Config.Channel, 6);
+  EXPECT_EQ(Panel().Channel[0]->count(), 14);
+  EXPECT_EQ(Panel().Channel[0]->currentText(), "6 (2437 MHz)");
+  EXPECT_EQ(Panel().Channel[0]->itemText(13), "14 (2484 MHz)");
+  EXPECT_THAT(Entries(Panel().cmbDataRate[0]),
+              ElementsAre("1", "2", "5.5", "11", "6", "9", "12", "18", "24", "36", "48", "54"));
+  EXPECT_EQ(Panel().cmbDataRate[1]->currentText(), "54");
+  EXPECT_EQ(Panel().cmbWindow[0]->count(), 7);  // an OFDM signal offers every window
+
+  Choose(Panel().cmbWLANstd, "802.11b");
+  EXPECT_EQ(Test_Config.Data_Rate, "11");
+  EXPECT_THAT(Entries(Panel().cmbDataRate[0]), ElementsAre("1", "2", "5.5", "11"));
+  EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), "11");
+  EXPECT_EQ(Panel().cmbWindow[0]->count(), 3);
+  EXPECT_EQ(ui->busy_depth, 0);
+  EXPECT_TRUE(Panel().isEnabled());
+}
+
+TEST_F(Panel_Test, TwinListsKeepInStep) {
+  Choose(Panel().Channel[0], "11 (2462 MHz)");
+  EXPECT_EQ(Test_Config.Channel, 11);
+  EXPECT_EQ(Panel().Channel[1]->currentText(), "11 (2462 MHz)");
+  Choose(Panel().Payload[1], "PN7");
+  EXPECT_EQ(Panel().Payload[0]->currentText(), "PN7");
+  Choose(Panel().Preamble[0], "Long");
+  EXPECT_EQ(Panel().Preamble[1]->currentText(), "Long");
+  Choose(Panel().cmbDataRate[1], "2");
+  EXPECT_EQ(Test_Config.Data_Rate, "2");
+  EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), "2");
+}
+
+TEST_F(Panel_Test, ListsTakeEnterAndNothingElse) {
+  Panel().Channel[0]->setFocus();
+  QTest::keyClick(Panel().Channel[0], Qt::Key_Down);
+  QTest::keyClick(Panel().Channel[0], Qt::Key_1);
+  EXPECT_EQ(Panel().Channel[0]->currentText(), "6 (2437 MHz)");
+  Panel().Channel[0]->setCurrentIndex(2);
+  EXPECT_EQ(Test_Config.Channel, 6);  // set by code: no choice yet
+  QTest::keyClick(Panel().Channel[0], Qt::Key_Return);
+  EXPECT_EQ(Test_Config.Channel, 3);
+}
+
+TEST_F(Panel_Test, ChoicesDuringARunOnlyMarkThemPending) {
+  ::Run.Test_Idle = false;
+  Choose(Panel().cmbDataRate[0], "1");
+  Choose(Panel().Channel[0], "3 (2422 MHz)");
+  Choose(Panel().Range, "Range 2 (-20 to 10 dBm)");
+  Choose(Panel().Payload[0], "PN7");
+  Choose(Panel().Preamble[0], "Long");
+  EXPECT_EQ(Test_Config.Data_Rate, "11");
+  EXPECT_EQ(Test_Config.Channel, 6);
+  EXPECT_EQ(Test_Config.Range_Index, 0);
+  for (bool Test_Configuration::*flag :
+       {&Test_Configuration::Pending_Data_Rate, &Test_Configuration::Pending_Channel,
+        &Test_Configuration::Pending_Range, &Test_Configuration::Pending_Payload,
+        &Test_Configuration::Pending_Preamble})
+    EXPECT_TRUE(Test_Config.*flag);
+  ::Run.Test_Idle = true;
+}
+
+// ---- Covering frames and the DUT settings caption --------------------------------------
+
+struct Cover_Case {
+  const char* name;
+  int inner_tab;
+  const char* test_mode;
+  std::int32_t ref_radio;
+  // What shows afterwards.
+  bool direct_cover, ext_tx_cover, ext_rx_cover, tx_interval;
+  const char* interval_unit;
+  const char* dut_caption;
+};
+
+class Cover_Test : public Panel_Test, public ::testing::WithParamInterface<Cover_Case> {};
+
+TEST_P(Cover_Test, FramesFollowModeAndRadio) {
+  const Cover_Case& c = GetParam();
+  Test_Config.Ref_Radio = c.ref_radio;
+  Panel().SSTab1->setCurrentIndex(c.inner_tab);
+  Choose(Panel().cmbTestMode, c.test_mode);
+  Panel().Config_Tabs();
+  EXPECT_EQ(Panel().frameDirectNetworkSetup->isVisible(), c.direct_cover);
+  EXPECT_EQ(Panel().frameExtLvlTx->isVisible(), c.ext_tx_cover);
+  EXPECT_EQ(Panel().frameExtRadioRX->isVisible(), c.ext_rx_cover);
+  if (c.inner_tab == TestSetupForm::Rx_Testing_Tab) {
+    EXPECT_EQ(Panel().txtTxInterval->isVisibleTo(&Panel()), c.tx_interval);
+    EXPECT_EQ(Panel().txtIFInterval[0]->isVisibleTo(&Panel()), !c.tx_interval);
+    EXPECT_EQ(Panel().lblInterval[0]->text(), c.interval_unit);
+  }
+  if (c.dut_caption) EXPECT_EQ(Panel().frameDUTSettings->title(), c.dut_caption);
+  EXPECT_EQ(Test_Config.Test_Mode, std::string(c.test_mode) == "Direct" ? "DIRECT" : "NETWORK");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, Cover_Test,
+    ::testing::Values(
+        Cover_Case{"NetworkSetupDirect", 0, "Direct", 1, true, false, false, false, "", nullptr},
+        Cover_Case{"NetworkSetupNetwork", 0, "Network", 1, false, false, false, false, "", nullptr},
+        Cover_Case{"TxNetworkInternal", 2, "Network", 1, false, false, false, false, "", "Loopback Configuration"},
+        Cover_Case{"TxNetworkExternal", 2, "Network", 2, false, true, false, false, "", "Loopback Configuration"},
+        Cover_Case{"TxDirectExternal", 2, "Direct", 2, false, false, false, false, "", "DUT Settings"},
+        Cover_Case{"RxNetwork", 1, "Network", 1, false, false, false, true, "ms", nullptr},
+        Cover_Case{"RxNetworkExternal", 1, "Network", 2, false, false, true, true, "ms", nullptr},
+        Cover_Case{"RxDirect", 1, "Direct", 1, false, false, false, false, "slots", nullptr},
+        Cover_Case{"RxDirectExternal", 1, "Direct", 2, false, false, true, false, "slots", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Lists built from the instrument's ranges -------------------------------------------
+
+TEST_F(Panel_Test, RangeListNamesSixRangesWithTheirLowVariants) {
+  App.Operating_Mode = 1;
+  Test_Config.Range_Count = 6;
+  Test_Config.Range_Table.assign(14, {});
+  Test_Config.Range_Table[5] = {{0, 30}, {-10, 20}, {-20, 10}, {-30, 0.5f}, {-60, -18}, {-70, -28}};
+  Test_Config.Range_Index = 3;
+  Panel().Setup_Ranges();
+  EXPECT_THAT(Entries(Panel().Range),
+              ElementsAre("Range 1 (0 to 30 dBm)", "Range 1 Low (-10 to 20 dBm)", "Range 2 (-20 to 10 dBm)",
+                          "Range 2 Low (-30 to 0.5 dBm)", "Range 3 (-60 to -18 dBm)", "Range 3 Low (-70 to -28 dBm)",
+                          "Auto range low (0 to 0.5 dBm)", "Auto range high (0 to -28 dBm)"));
+  EXPECT_EQ(Panel().Range->currentIndex(), 3);
+
+  Test_Config.Range_Count = 3;
+  Test_Config.Range_Table[5] = {{0, 30}, {-20, 10}, {-60, -18}};
+  Panel().Setup_Ranges();
+  EXPECT_THAT(Entries(Panel().Range),
+              ElementsAre("Range 1 (0 to 30 dBm)", "Range 2 (-20 to 10 dBm)", "Range 3 (-60 to -18 dBm)",
+                          "Auto range low (0 to 10 dBm)", "Auto range high (0 to -18 dBm)"));
+
+  // A channel the table does not hold leaves the list as it was.
+  Test_Config.Channel = 36;
+  Panel().Setup_Ranges();
+  Expect_Only_Message("Range list is not updated for this channel", "Range Setup", Msg_Icon::None);
+  EXPECT_EQ(Panel().Range->count(), 5);
+}
+
+TEST_F(Panel_Test, RangeLevelsUseTheUsersSeparator) {
+  App.Operating_Mode = 1;
+  App.Decimal_Separator = ",";
+  Test_Config.Range_Count = 3;
+  Test_Config.Range_Table.assign(14, {});
+  Test_Config.Range_Table[5] = {{-2.5f, 30}, {-20, 10}};  // the third range is missing
+  Panel().Setup_Ranges();
+  EXPECT_THAT(Entries(Panel().Range), ElementsAre("Range 1 (-2,5 to 30 dBm)", "Range 2 (-20 to 10 dBm)", "Range 3",
+                                                  "Auto range low (-2,5 to 10 dBm)", "Auto range high"));
+}
+
+// ---- Looks --------------------------------------------------------------------------------
+
+// Every control of the measurement tabs lies inside its parent, in both layouts, so
+// nothing is cut off in the docked panel. With QUORVEL_PANEL_SHOTS set to a folder,
+// the tabs are also saved there as pictures.
+TEST_F(Panel_Test, MeasurementTabsFitInBothLayouts) {
+  const QString shots = qEnvironmentVariable("QUORVEL_PANEL_SHOTS");
+  Test_Config.N_PPDU_Format = "NONHT";
+  for (const bool n_layout : {false, true}) {
+    if (n_layout)
+      Panel().Switch_UI_to_n();
+    else
+      Panel().Switch_UI_to_bga();
+    for (const int tab : {TestSetupForm::Rx_Testing_Tab, TestSetupForm::Tx_Testing_Tab}) {
+      Panel().SSTab1->setCurrentIndex(tab);
+      QApplication::processEvents();
+      for (QWidget* widget : Panel().findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->parentWidget() || qobject_cast<QScrollArea*>(widget->parentWidget()))
+          continue;
+        if (widget->parentWidget()->objectName() == "qt_scrollarea_viewport") continue;
+        const QRect inside = widget->parentWidget()->rect();
+        EXPECT_TRUE(inside.contains(widget->geometry()))
+            << widget->objectName().toStdString() << " of " << widget->parentWidget()->objectName().toStdString();
+      }
+      if (!shots.isEmpty())
+        Panel().grab().save(QDir(shots).filePath(
+            QString("panel_%1_%2.png").arg(n_layout ? "n" : "bga", tab == TestSetupForm::Rx_Testing_Tab ? "rx" : "tx")));
+    }
+  }
+}
