@@ -1,0 +1,95 @@
+#pragma once
+// The "KR2270C Remote" tab: interface and protocol choice, the GPIB bus scan and
+// address, the LAN host with its history, and the connect and disconnect handler
+// that switches the program between live and simulation mode. The link work itself
+// (sessions, identity and firmware checks, messages) is link/Connection's; this tab
+// moves values between its controls and those operations and sets the windows.
+
+#include "link/Library_Checks.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+
+class Remote_Tab : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Remote_Tab(QWidget* parent = nullptr);
+
+  void Apply_Remote_Option_Plan(const Remote_Option_Plan& plan);
+
+  // Handlers; `Index` is the option's or button's array index.
+  void optRemInterface_Click(int Index);
+  void optGPIBProtocol_Click(int Index);
+  void optEthProtocol_Click(int Index);
+  void cmdGPIBScan_Click();
+  void lstGPIBInstList_Click();
+  void lstGPIBInstList_DblClick();
+  void cmbHost_IPAddr_Change();
+  void cmdRemConnect_Click(int Index);
+
+  // The system utilities changed the instrument's GPIB address.
+  void Gpib_Address_Changed(int address);
+
+  // Set by the page: switches every live-only control.
+  std::function<void(bool)> Enable_Live_Controls = [](bool) {};
+
+  std::array<QRadioButton*, 2> optRemInterface{};
+  std::array<QRadioButton*, 2> optGPIBProtocol{};
+  std::array<QRadioButton*, 2> optEthProtocol{};
+  std::array<QGroupBox*, 2> frRemProtocol{};
+  QGroupBox* frGPIBRemConn;
+  QGroupBox* frEthRemConn;
+  QLineEdit* txtGPIBAddress;
+  std::array<QPushButton*, 2> cmdRemConnect{};
+  QPushButton* cmdGPIBScan;
+  QListWidget* lstGPIBInstList;
+  QComboBox* cmbHost_IPAddr;
+  QLabel* lblDHCPMode;
+  QLabel* lblIP;
+  QLabel* lblSM;
+  QLabel* lblHostname;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* Build_Options();
+  QGroupBox* Build_Gpib_Frame();
+  QGroupBox* Build_Lan_Frame();
+  void Connect_Signals();
+  void Recompute_Remote_Interface();
+  void Show_Interface_Frames(bool lan);
+
+  // Pieces of the connect handler (Remote_Tab_Connect.cpp). The two halves return
+  // whether the handler goes on to its common end (a disconnect and an invalid host
+  // do not).
+  bool Gpib_Connect_Or_Disconnect();
+  bool Lan_Connect_Or_Disconnect();
+  void Simulation_Fallback(bool reset_frame_type);
+  void Simulation_Labels();
+  void Back_To_Connect(int index);
+  void Went_Live(int index);
+  void Update_Form();
+  void Finish_Connect();
+  void Report_Live_Link();
+  void Show_Live_Standard_List();
+  void Remember_Host_Entry(const std::string& host);
+  // Options usable as far as the detected libraries allow, or only those in use.
+  void Enable_Options(bool all);
+
+  Remote_Option_Plan plan_;
+};

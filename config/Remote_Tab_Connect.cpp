@@ -1,0 +1,216 @@
+// The connect and disconnect handler of the remote tab: live mode only after the
+// link layer accepted the instrument, simulation mode after every failure, and the
+// panel always usable again when the handler ends.
+
+#include "config/Globals.h"
+#include "config/KR2270CSettings.h"
+#include "config/Remote_Tab.h"
+#include "config/Settings_Display.h"
+#include "config/Settings_Sync.h"
+#include "config/System_Utilities_Page.h"
+#include "config/System_Utilities_Widgets.h"
+#include "config/TestSetupForm.h"
+#include "link/Connection.h"
+#include "link/Link_State.h"
+#include "link/Ui_Services.h"
+#include "link/VisaPort.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <vector>
+
+using namespace System_Utilities_Widgets;
+
+namespace {
+
+constexpr int Gpib488_Interface = 0;
+constexpr int Visa_Gpib_Interface = 1;
+constexpr int Lan_Interface = 3;
+
+bool No_Calibration_Warning() {
+  for (const QString& word : System_Utilities_Hooks.Command_Words())
+    if (word.contains("ncw", Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// The "Setup Mask" menus exist for DSSS signals only, and so does the carrier
+// suppression measurement.
+void Follow_Signal_Kind() {
+  const bool dsss = Globals::Is_DSSS_Signal();
+  Shown_Settings().Set_Enabled(Box_Id::MenuG1SP_SetupMask, dsss);
+  Shown_Settings().Set_Enabled(Box_Id::MenuG2SP_SetupMask, dsss);
+  if (!dsss && Test_Config.Spectral_Meas_Type == 3) {
+    Test_Config.Spectral_Meas_Type = 0;
+    Shown_Settings().Redraw_Spectral_Graphs();
+  }
+}
+
+}  // namespace
+
+void Remote_Tab::cmdRemConnect_Click(int) {
+  Panel_Busy busy(Panel_Of(this));
+  Link.Instrument_Connected = false;
+  Connection.Connecting = true;
+  Run.Test_Idle = true;
+
+  const int path = Link.Remote_Interface;
+  bool finish = false;
+  if (path == Gpib488_Interface || path == Visa_Gpib_Interface)
+    finish = Gpib_Connect_Or_Disconnect();
+  else if (path == Lan_Interface)
+    finish = Lan_Connect_Or_Disconnect();
+  if (!finish) {
+    // Nothing is connecting any more: a later status update must not say so.
+    Connection.Connecting = false;
+    return;
+  }
+  Finish_Connect();
+  busy.Release();
+  Report_Live_Link();
+}
+
+bool Remote_Tab::Gpib_Connect_Or_Disconnect() {
+  if (cmdRemConnect[0]->text() == "Disconnect") {
+    Disconnect_Instrument();
+    Simulation_Fallback(true);
+    Back_To_Connect(0);
+    Simulation_Labels();
+    return false;
+  }
+  short address = Link.GPIB_Address;
+  const Entry_Check entry = Check_Gpib_Address_Entry(S(txtGPIBAddress->text()), address);
+  if (entry == Entry_Check::Invalid) txtGPIBAddress->setText(QString::number(Link.GPIB_Address));
+  if (entry != Entry_Check::Valid) return true;
+
+  Link.GPIB_Address = address;
+  Enable_Options(false);
+  if (Connect_Gpib_Instrument(address)) {
+    Went_Live(0);
+    cmdGPIBScan->setEnabled(false);
+    return true;
+  }
+  if (App.Operating_Mode == 1) {
+    if (Link.Remote_Interface == Visa_Gpib_Interface) VisaPort::Visa_Close_All();
+    Simulation_Fallback(false);
+  }
+  Back_To_Connect(0);
+  Simulation_Labels();
+  return true;
+}
+
+bool Remote_Tab::Lan_Connect_Or_Disconnect() {
+  if (cmdRemConnect[1]->text() == "Disconnect") {
+    VisaPort::Visa_Close_All();
+    Simulation_Fallback(false);
+    Back_To_Connect(1);
+    Simulation_Labels();
+    return false;
+  }
+  const std::string host = S(cmbHost_IPAddr->currentText());
+  const Entry_Check entry = Check_Host_Entry(host);
+  if (entry == Entry_Check::Missing) return true;
+  if (entry == Entry_Check::Invalid) return false;
+
+  Remember_Host_Entry(host);
+  Enable_Options(false);
+  if (Connect_Lan_Instrument()) {
+    Went_Live(1);
+    return true;
+  }
+  if (App.Operating_Mode == 1) {
+    VisaPort::Visa_Close_All();
+    Simulation_Fallback(false);
+  }
+  Back_To_Connect(1);
+  Simulation_Labels();
+  return true;
+}
+
+void Remote_Tab::Remember_Host_Entry(const std::string& host) {
+  std::vector<std::string> history;
+  for (int i = 0; i < cmbHost_IPAddr->count(); ++i) history.push_back(S(cmbHost_IPAddr->itemText(i)));
+  Remember_Host(history, host);
+  const QSignalBlocker quiet(cmbHost_IPAddr);
+  cmbHost_IPAddr->clear();
+  for (const std::string& entry : history) cmbHost_IPAddr->addItem(Q(entry));
+  cmbHost_IPAddr->setEditText(Q(host));
+}
+
+void Remote_Tab::Went_Live(int index) {
+  App.Operating_Mode = 1;
+  if (index == 1) Sync_Hooks.End_Simulation_Banner();
+  Update_Form();
+  Enable_Live_Controls(true);
+  Show_Live_Standard_List();
+  Settings_Sync::Request_All_Settings();
+  cmdRemConnect[index]->setText("Disconnect");
+}
+
+void Remote_Tab::Update_Form() {
+  // The status names the instrument's own address, which only the instrument knows.
+  if (Connection.Connecting && Link.Remote_Interface == Lan_Interface && Link.Instrument_Connected)
+    KR2270CSettings::Get_LAN_Config();
+  Settings_Sync::Update_Form();
+}
+
+void Remote_Tab::Show_Live_Standard_List() {
+  if (TestSetupForm* panel = Host_Panel(this))
+    panel->Set_Standard_List({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"}, "802.11g");
+  System_Utilities_Hooks.Show_Live_Only_Modes();
+}
+
+void Remote_Tab::Back_To_Connect(int index) {
+  Enable_Options(true);
+  cmdRemConnect[index]->setText("Connect");
+  if (index == 0) cmdGPIBScan->setEnabled(true);
+}
+
+void Remote_Tab::Simulation_Fallback(bool reset_frame_type) {
+  Link.Instrument_Connected = false;
+  System_Utilities_Hooks.Clear_All_Graphs();
+  System_Utilities_Hooks.Clear_Network_Device_Trees();
+  Enable_Live_Controls(false);
+  if (reset_frame_type) {
+    if (Test_Config.Frame_Type == "ACK") Test_Config.Frame_Type = "Data";
+    Sync_Hooks.Update_Graphs();
+  }
+  // The main window's mode switch also puts the status bar back to its blinking
+  // simulation banner.
+  Connection_Hooks.Set_QV_Mode(2);
+}
+
+void Remote_Tab::Simulation_Labels() {
+  for (QLabel* label : {lblDHCPMode, lblHostname, lblIP, lblSM}) label->clear();
+  Sync_Hooks.Show_Remote_Status(Simulation_Status_Text);
+}
+
+void Remote_Tab::Finish_Connect() {
+  Connection.Connecting = false;
+  Follow_Signal_Kind();
+  System_Utilities_Hooks.Clear_All_Graphs();
+}
+
+void Remote_Tab::Report_Live_Link() {
+  if (App.Operating_Mode != 1) return;
+  if (Link.Remote_Interface == Lan_Interface) {
+    const bool automatic = Link.LAN_DHCP;
+    const std::string ip = automatic ? Link.LAN_Auto_IP : Link.LAN_Manual_IP;
+    lblDHCPMode->setText(automatic ? "Automatic" : "Manual");
+    lblIP->setText(Q(ip));
+    lblSM->setText(Q(automatic ? Link.LAN_Auto_Mask : Link.LAN_Manual_Mask));
+    lblHostname->setText(Q(Lan_Hostname_Label()));
+    Sync_Hooks.Show_Remote_Status(Lan_Connected_Status(ip));
+  } else {
+    Sync_Hooks.Show_Remote_Status(Gpib_Connected_Status());
+  }
+  Sync_Hooks.End_Simulation_Banner();
+  // The self test read with the settings tells which bands lack the 40 MHz calibration.
+  Connection.Not_Calibrated_2G4_40MHz = Test_Config.Uncalibrated_40MHz_2G4;
+  Connection.Not_Calibrated_5G_40MHz = Test_Config.Uncalibrated_40MHz_5G;
+  Warn_If_Not_Calibrated(No_Calibration_Warning());
+}

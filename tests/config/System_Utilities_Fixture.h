@@ -1,0 +1,117 @@
+#pragma once
+// The "System Utilities" page built offscreen over the in-process simulated
+// instrument, starting as the program starts: unconnected, in simulation mode, with
+// every remote library found. Hooks record what the connect handler sets off in
+// other windows.
+
+#include "config/Remote_Tab.h"
+#include "config/Settings_Sync.h"
+#include "config/System_Utilities_Page.h"
+#include "config/System_Utilities_Tab.h"
+#include "link/Connection.h"
+#include "link/Library_Checks.h"
+#include "link/VisaPort.h"
+#include "tests/config/Settings_Fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+class System_Utilities_Test_Base : public Settings_Test {
+ protected:
+  void SetUp() override {
+    Settings_Test::SetUp();
+    VisaPort::Visa_Close_All();
+    Link = {};
+    Connection = {};
+    Remote_Libraries = {};
+    Remote_Libraries.GPIB488_Available = Remote_Libraries.VISA_Available = Remote_Libraries.VISA_COM_Available = true;
+    Connection_Hooks.Set_QV_Mode = [this](int mode) {
+      qv_modes.push_back(mode);
+      App.Operating_Mode = mode;
+    };
+    Connection_Hooks.Operating_Mode = [] { return static_cast<int>(App.Operating_Mode); };
+    Connection_Hooks.Set_Operating_Mode = [](int mode) { App.Operating_Mode = mode; };
+    Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
+    Connection_Hooks.Update_Form = [] { Settings_Sync::Update_Form(); };
+    Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { remote_status = text; };
+    Sync_Hooks.End_Simulation_Banner = [this] { ++banner_ends; };
+    Sync_Hooks.Update_Graphs = [this] { ++graph_layouts; };
+    System_Utilities_Hooks.Clear_All_Graphs = [this] { ++graph_clears; };
+    System_Utilities_Hooks.Clear_Network_Device_Trees = [this] { ++tree_clears; };
+    System_Utilities_Hooks.Command_Words = [this] { return command_words; };
+
+    page = std::make_unique<System_Utilities_Page>();
+    page->Apply_Remote_Option_Plan(Plan_Remote_Options(true, true, true));
+    page->show();
+    Clear_Traffic();
+  }
+
+  void TearDown() override {
+    page.reset();
+    VisaPort::Visa_Close_All();
+    Connection_Hooks = {};
+    Sync_Hooks = {};
+    System_Utilities_Hooks = {};
+    Connection = {};
+    Remote_Libraries = {};
+    Settings_Test::TearDown();
+  }
+
+  Remote_Tab& Remote() { return *page->Remote; }
+  System_Utilities_Tab& Utilities() { return *page->Utilities; }
+
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    T* found = page->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  // Option buttons and check boxes take clicks on their indicator and caption only,
+  // which need not reach the middle of a stretched button.
+  void Click(const char* name) {
+    QAbstractButton* button = Find<QAbstractButton>(name);
+    const bool push = qobject_cast<QPushButton*>(button) != nullptr;
+    QTest::mouseClick(button, Qt::LeftButton, {}, push ? button->rect().center() : QPoint(4, button->height() / 2));
+  }
+  void Type_Into(QLineEdit* box, const QString& text) {
+    box->clear();
+    QTest::keyClicks(box, text);
+  }
+
+  // Picks the interface and protocol the way the user does.
+  void Choose(Link_Path path) {
+    if (path == Link_Path::Visa_Lan) {
+      Click("optRemInterface_1");
+      Type_Into(Remote().cmbHost_IPAddr->lineEdit(), "192.168.0.20");
+    } else {
+      Click("optRemInterface_0");
+      Click(path == Link_Path::Gpib488 ? "optGPIBProtocol_0" : "optGPIBProtocol_1");
+    }
+  }
+  static int Button_Of(Link_Path path) { return path == Link_Path::Visa_Lan ? 1 : 0; }
+  void Press_Connect(Link_Path path) {
+    Click(Button_Of(path) ? "cmdRemConnect_1" : "cmdRemConnect_0");
+  }
+  void Connect(Link_Path path) {
+    Choose(path);
+    Press_Connect(path);
+    ASSERT_TRUE(Link.Instrument_Connected) << ::testing::PrintToString(link.Message_Texts());
+    Clear_Traffic();
+    link.ui->messages.clear();
+  }
+
+  std::unique_ptr<System_Utilities_Page> page;
+  std::vector<int> qv_modes;
+  std::string remote_status;
+  QStringList command_words;
+  int banner_ends = 0;
+  int graph_layouts = 0;
+  int graph_clears = 0;
+  int tree_clears = 0;
+};
