@@ -65,6 +65,7 @@ struct Session {
   Kind kind = Kind::Resource_Manager;
   ViSession manager = 0;  // the resource manager that opened it
   int address = 0;        // the instrument's GPIB address (the LAN one for TCPIP)
+  bool lan = false;       // opened by its LAN name, which survives a change of GPIB address
 };
 
 // The only owner of session handles. Handles are small integers that are not handed
@@ -126,6 +127,9 @@ class Call {
   std::lock_guard<std::mutex> lock_;
 };
 
+Bus_Error Error_Of(Bus_Error error) { return error; }
+Bus_Error Error_Of(const Bus_Message& message) { return message.error; }
+
 // The instrument session, or the reason there is none.
 ViStatus Instrument(ViSession handle, Session** session) {
   Session* found = g_table.Find(handle);
@@ -133,6 +137,22 @@ ViStatus Instrument(ViSession handle, Session** session) {
   if (found->kind != Session::Kind::Instrument) return VI_ERROR_NSUP_OPER;
   *session = found;
   return VI_SUCCESS;
+}
+
+// Runs `operation` on the session's instrument. A LAN session names the instrument,
+// not a bus address: when the instrument has moved to another GPIB address (the
+// user changed it over this very session), the session follows it and tries again.
+template <typename Operation>
+auto On_Instrument(Session& session, Bus_Transport& bus, Operation operation) {
+  auto result = operation(session.address);
+  if (session.lan && Error_Of(result) == Bus_Error::No_Listener) {
+    const int moved_to = bus.Lan_Instrument_Address();
+    if (moved_to >= 0 && moved_to != session.address) {
+      session.address = moved_to;
+      result = operation(session.address);
+    }
+  }
+  return result;
 }
 
 bool Listening(Bus_Transport& bus, int address) {
@@ -185,6 +205,7 @@ ViStatus viOpen(ViSession rm, const char* resource, ViAccessMode mode, ViUInt32 
       // Whatever host was named, the LAN instrument is the simulator's.
       opened.kind = Session::Kind::Instrument;
       opened.address = bus->Lan_Instrument_Address();
+      opened.lan = true;
       break;
   }
   if (opened.kind == Session::Kind::Instrument && (opened.address < 0 || !Listening(*bus, opened.address)))
@@ -211,7 +232,8 @@ ViStatus viWrite(ViSession handle, const unsigned char* buffer, ViUInt32 count, 
   if (count > 0 && !buffer) return VI_ERROR_USER_BUF;
   if (!call.Bus()) return VI_ERROR_CONN_LOST;
   std::string bytes = count ? std::string(reinterpret_cast<const char*>(buffer), count) : std::string();
-  Bus_Error error = call.Bus()->Write(session->address, bytes, true);
+  Bus_Error error =
+      On_Instrument(*session, *call.Bus(), [&](int address) { return call.Bus()->Write(address, bytes, true); });
   if (error == Bus_Error::None && written) *written = count;
   return To_Status(error);
 }
@@ -224,7 +246,8 @@ ViStatus viRead(ViSession handle, unsigned char* buffer, ViUInt32 count, ViUInt3
   if (count > 0 && !buffer) return VI_ERROR_USER_BUF;
   if (!call.Bus()) return VI_ERROR_CONN_LOST;
   if (count == 0) return VI_SUCCESS_MAX_CNT;
-  Bus_Message message = Read_Message(*call.Bus(), session->address, count);
+  Bus_Message message = On_Instrument(*session, *call.Bus(),
+                                      [&](int address) { return Read_Message(*call.Bus(), address, count); });
   std::memcpy(buffer, message.data.data(), message.data.size());
   if (received) *received = static_cast<ViUInt32>(message.data.size());
   if (message.error != Bus_Error::None) return To_Status(message.error);
@@ -238,7 +261,8 @@ ViStatus viReadSTB(ViSession handle, ViUInt16* status) {
   if (!status) return VI_ERROR_USER_BUF;
   if (!call.Bus()) return VI_ERROR_CONN_LOST;
   std::uint8_t byte = 0;
-  Bus_Error error = call.Bus()->Serial_Poll(session->address, &byte);
+  Bus_Error error = On_Instrument(*session, *call.Bus(),
+                                  [&](int address) { return call.Bus()->Serial_Poll(address, &byte); });
   if (error == Bus_Error::None) *status = byte;
   return To_Status(error);
 }
@@ -248,7 +272,8 @@ ViStatus viClear(ViSession handle) {
   Session* session = nullptr;
   if (ViStatus status = Instrument(handle, &session); status != VI_SUCCESS) return status;
   if (!call.Bus()) return VI_ERROR_CONN_LOST;
-  return To_Status(call.Bus()->Device_Clear(session->address));
+  return To_Status(
+      On_Instrument(*session, *call.Bus(), [&](int address) { return call.Bus()->Device_Clear(address); }));
 }
 
 ViStatus viGetAttribute(ViObject object, ViAttr attribute, void* value) {

@@ -73,6 +73,13 @@ TEST_F(Standin_Visa_Test, LanSessionReachesTheLanInstrumentWhateverTheHost) {
   }
 }
 
+TEST_F(Standin_Visa_Test, LanSessionFollowsTheInstrumentToANewGpibAddress) {
+  ViSession session = Open("TCPIP0::10.20.30.40::INSTR");
+  ASSERT_EQ(Write(session, "SYSCFG GPIBADDR,12\n"), VI_SUCCESS);
+  ASSERT_EQ(Write(session, "*IDN?\n"), VI_SUCCESS);
+  EXPECT_EQ(Read(session, 4095, VI_SUCCESS), Idn_Reply());
+}
+
 TEST_F(Standin_Visa_Test, OpenFailsWhereNoInstrumentAnswers) {
   ViSession session = Open("GPIB0::7::INSTR", VI_ERROR_RSRC_NFOUND);
   EXPECT_EQ(session, 0u);
