@@ -46,7 +46,7 @@ std::string TestSetupForm::Select_Item(Box_Id box, const std::string& text) {
 }
 
 void TestSetupForm::Rate_Text_Changed() {
-  // The check may read a rate back again; one check covers both.
+  // The check may read a rate back again: that read-back is part of this check.
   if (App.Operating_Mode != 1 || checking_rate_change_) return;
   checking_rate_change_ = true;
   Settings_Sync::Check_Config_Changes();

@@ -39,10 +39,12 @@ int Count_Starting(const std::vector<std::string>& wire, const std::string& star
       std::count_if(wire.begin(), wire.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
 }
 
-// The command texts on the wire, without the status prefix and completion request.
+// The command texts on the wire, without the status prefix, the completion request
+// and the completion polls.
 std::vector<std::string> Commands(const std::vector<std::string>& wire) {
   std::vector<std::string> commands;
   for (std::string line : wire) {
+    if (line.rfind("*ESR?", 0) == 0) continue;
     for (const char* prefix : {"*CLS;*ESE 57;*SRE 48;", "*CLS;*ESE 57;*SRE 49;"})
       if (line.rfind(prefix, 0) == 0) line.erase(0, std::char_traits<char>::length(prefix));
     if (const auto end = line.find(";*OPC"); end != std::string::npos) line.erase(end);
@@ -302,4 +304,251 @@ TEST_F(Panel_Test, MeasurementTabsFitInBothLayouts) {
             QString("panel_%1_%2.png").arg(n_layout ? "n" : "bga", tab == TestSetupForm::Rx_Testing_Tab ? "rx" : "tx")));
     }
   }
+}
+
+// ---- Against the simulated instrument ------------------------------------------------------
+
+class Live_Panel_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
+    Reset_Process_Records();
+    sim = std::make_unique<Sim_Link>();
+    form = std::make_unique<MainForm>();
+    form->resize(1200, 800);
+    form->Load(false);
+    Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+    Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+    sim->Connect(Link_Path::Gpib488);
+    App.Firmware_Accepted = true;
+    Connection_Hooks.Set_QV_Mode(1);
+    Panel().Set_Standard_List({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"}, "802.11g");
+    sim->Clear_Wire();
+    sim->ui->messages.clear();
+  }
+  void TearDown() override {
+    form.reset();
+    sim.reset();
+    Reset_Process_Records();
+  }
+
+  TestSetupForm& Panel() { return *form->Panel(); }
+  std::vector<std::string> Wire() { return Commands(sim->Wire()); }
+  // The position of the first command starting with `start`, or -1.
+  int Position_Of(const std::string& start) {
+    const auto wire = Wire();
+    for (std::size_t i = 0; i < wire.size(); ++i)
+      if (wire[i].rfind(start, 0) == 0) return static_cast<int>(i);
+    return -1;
+  }
+
+  std::unique_ptr<Sim_Link> sim;
+  std::unique_ptr<MainForm> form;
+};
+
+TEST_F(Live_Panel_Test, StandardChoiceSendsReadsBackAndRebuildsTheLists) {
+  Choose(Panel().cmbWLANstd, "802.11a");
+  const auto wire = Wire();
+  ASSERT_GE(wire.size(), 3u);
+  EXPECT_EQ(wire[0], "MEASCFG 1,WLANSTD,A");
+  EXPECT_EQ(wire[1], "MEASCFG? 1,WLANSTD");
+  EXPECT_GT(Position_Of("MEASCFG? 1, CFGCHG"), 1);
+  EXPECT_EQ(Count_Starting(wire, "MEASCFG? 1,RDRANGES,"), 35);
+  EXPECT_EQ(Test_Config.Std_Index, 2);
+  EXPECT_EQ(Panel().Channel[0]->count(), 35);
+  EXPECT_EQ(Panel().Channel[0]->itemText(0), "36 (5180 MHz)");
+  EXPECT_EQ(Panel().Channel[0]->itemText(24), "184 (4920 MHz)");
+  EXPECT_THAT(Entries(Panel().cmbDataRate[0]), ElementsAre("6", "9", "12", "18", "24", "36", "48", "54"));
+  EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), QString::fromStdString(Test_Config.Data_Rate));
+  EXPECT_TRUE(Panel().Range->itemText(0).startsWith("Range 1 ("));
+  EXPECT_TRUE(Panel().Range->itemText(Panel().Range->count() - 1).startsWith("Auto range high"));
+  EXPECT_TRUE(Panel().PowerLevel[0]->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel().cmb11nPPDUFormat->isVisibleTo(&Panel()));
+  EXPECT_EQ(sim->ui->busy_depth, 0);
+  EXPECT_TRUE(sim->Message_Texts().empty());
+}
+
+TEST_F(Live_Panel_Test, EightOhTwoElevenNLayoutAndItsLists) {
+  Choose(Panel().cmbWLANstd, "802.11n (5 GHz)");
+  EXPECT_EQ(Test_Config.Std_Index, 3);
+  EXPECT_NE(Position_Of("MEASCFG 1,NCONFIG,FREQBAND,5GHZ"), -1);
+  EXPECT_EQ(Panel().cmbTestMode->currentText(), "Direct");
+  EXPECT_FALSE(Panel().cmbTestMode->isEnabled());
+  EXPECT_FALSE(Panel().PowerLevel[0]->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel().cmbDataRate[0]->isVisibleTo(&Panel()));
+  for (QWidget* list : {Panel().cmb11nPPDUFormat, Panel().cmb11nPPDUType, Panel().cmb11nGInterval})
+    EXPECT_TRUE(list->isVisibleTo(&Panel())) << list->objectName().toStdString();
+  EXPECT_TRUE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Network_Setup));
+  EXPECT_TRUE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Signal_Generator));
+  EXPECT_FALSE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Rx_Testing));
+  EXPECT_EQ(Panel().Channel[0]->count(), 24);
+
+  Choose(Panel().cmb11nPPDUFormat, "Non-HT");
+  EXPECT_EQ(Test_Config.N_PPDU_Format, "NONHT");
+  EXPECT_TRUE(Panel().cmb11nDataRate->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel().cmb11nMCSIndex->isVisibleTo(&Panel()));
+  // Only OFDM rates in the 5 GHz band.
+  EXPECT_EQ(Panel().cmb11nDataRate->itemText(0), "6");
+  EXPECT_EQ(Panel().cmb11nDataRate->count(), 8);
+
+  // 40 MHz needs an HT format: the format goes to HT mixed first.
+  sim->Clear_Wire();
+  Choose(Panel().cmb11nPPDUType, "40 MHz");
+  const int format_at = Position_Of("MEASCFG 1,NCONFIG,PPDUFORMAT,HTMF");
+  ASSERT_NE(format_at, -1);
+  EXPECT_LT(format_at, Position_Of("MEASCFG 1,NCONFIG,PPDUTYPE,40MHZ"));
+  EXPECT_TRUE(Panel().cmb11nMCSIndex->isVisibleTo(&Panel()));
+  EXPECT_EQ(Panel().Channel[0]->itemText(0), "36, +1 (5190 MHz)");
+  EXPECT_EQ(Panel().cmb11nMCSIndex->count(), 8);
+
+  Choose(Panel().cmb11nPPDUType, "40 MHz Duplicate");
+  EXPECT_THAT(Entries(Panel().cmb11nMCSIndex), ElementsAre("32"));
+
+  Choose(Panel().cmbWLANstd, "802.11g");
+  EXPECT_TRUE(Panel().cmbTestMode->isEnabled());
+  EXPECT_TRUE(Panel().PowerLevel[0]->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel().cmb11nMCSIndex->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Network_Setup));
+  EXPECT_EQ(sim->ui->busy_depth, 0);
+}
+
+struct Rate_Case {
+  const char* name;
+  const char* from;
+  const char* to;
+  bool rebuilds;  // window lists and ranges
+};
+
+class Live_Rate_Test : public Live_Panel_Test, public ::testing::WithParamInterface<Rate_Case> {};
+
+TEST_P(Live_Rate_Test, ClassChangeRebuildsWindowsAndRanges) {
+  Choose(Panel().cmbDataRate[0], GetParam().from);
+  Panel().cmbWindow[1]->setCurrentIndex(0);
+  sim->Clear_Wire();
+  Choose(Panel().cmbDataRate[0], GetParam().to);
+  EXPECT_EQ(Test_Config.Data_Rate, GetParam().to);
+  EXPECT_EQ(Wire()[0], std::string("MEASCFG 1,TXRATE,") + GetParam().to);
+  EXPECT_EQ(Count_Starting(Wire(), "MEASCFG? 1,RDRANGES,") > 0, GetParam().rebuilds);
+  // A rebuilt slot list is positioned afresh.
+  EXPECT_EQ(Panel().cmbWindow[1]->currentIndex() != 0, GetParam().rebuilds);
+  EXPECT_NE(Position_Of("MEASCFG? 1, CFGCHG"), -1);
+  EXPECT_EQ(Panel().cmbDataRate[1]->currentText(), GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, Live_Rate_Test,
+                         ::testing::Values(Rate_Case{"DsssToOfdm", "11", "54", true},
+                                           Rate_Case{"OfdmToOfdm", "6", "54", false},
+                                           Rate_Case{"OfdmToDsss", "54", "2", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Live_Panel_Test, ListChoicesSendAndShowTheReadBack) {
+  Choose(Panel().Range, Panel().Range->itemText(1));
+  EXPECT_EQ(Test_Config.Range_Index, 1);
+  EXPECT_NE(Position_Of("MEASCFG 1,RANGE,"), -1);
+  Choose(Panel().Payload[0], "PN7");
+  EXPECT_NE(Position_Of("MEASCFG 1,PAYLOAD,PN7"), -1);
+  EXPECT_EQ(Test_Config.Packet_Payload, "PN7");
+  Choose(Panel().Preamble[0], "Long");
+  EXPECT_NE(Position_Of("MEASCFG 1,PREAMBLE,Long"), -1);
+  EXPECT_EQ(Panel().Preamble[1]->currentText(), "Long");
+  Choose(Panel().Channel[0], "11 (2462 MHz)");
+  EXPECT_NE(Position_Of("MEASCFG 1,CHANNELNUM,11"), -1);
+  EXPECT_EQ(Test_Config.Channel, 11);
+
+  sim->Clear_Wire();
+  Choose(Panel().cmbTestMode, "Direct");
+  EXPECT_NE(Position_Of("MEASCFG 1,TESTMODE,DIRECT"), -1);
+  EXPECT_EQ(Test_Config.Test_Mode, "DIRECT");
+  EXPECT_FALSE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Signal_Generator));
+  Choose(Panel().cmbTestMode, "Network");
+  EXPECT_TRUE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Signal_Generator));
+  EXPECT_EQ(Test_Config.Test_Mode, "NETWORK");
+}
+
+// Read-backs land in the panel's boxes and in the main window's status bar.
+TEST_F(Live_Panel_Test, GetOperationsShowInTheirBoxes) {
+  ASSERT_TRUE(sim->Instrument().Force_Setting("TXPWR", {"-12.5"}));
+  KR2270CSettings::Get_Power_Level();
+  EXPECT_EQ(Panel().PowerLevel[0]->text(), "-12.5");
+  EXPECT_EQ(Panel().PowerLevel[1]->text(), "-12.5");
+  ASSERT_TRUE(sim->Instrument().Force_Setting("PKTLEN", {"512"}));
+  KR2270CSettings::Get_Packet_Length();
+  EXPECT_EQ(Panel().Pktlength[0]->text(), "512");
+  EXPECT_EQ(Panel().Pktlength[1]->text(), "512");
+  ASSERT_TRUE(sim->Instrument().Force_Setting("PAYLOAD", {"RANDOM"}));
+  KR2270CSettings::Get_Payload();
+  EXPECT_EQ(Panel().Payload[0]->currentText(), "RANDOM");
+  EXPECT_EQ(Test_Config.Packet_Payload, "RANDOM");
+  ASSERT_TRUE(sim->Instrument().Force_Setting("RADIOSEL", {"EXT"}));
+  KR2270CSettings::Get_Ref_Radio();
+  EXPECT_TRUE(form->Status_Panel(5)->isEnabled());
+}
+
+TEST_F(Live_Panel_Test, AutoConfigurationReadsTheNewCaptureBack) {
+  QTest::mouseClick(Panel().cmdAutoConfig, Qt::LeftButton);
+  const auto wire = Wire();
+  ASSERT_FALSE(wire.empty());
+  EXPECT_EQ(wire[0], "MEASCFG 1,AUTOCFG");
+  for (const char* query : {"MEASCFG? 1,PRETRG", "MEASCFG? 1,PROFCAP,POWER", "MEASCFG? 1,GATE,1", "MEASCFG? 1,GATE,2",
+                            "MEASCFG? 1,TRGSRC", "MEASCFG? 1,DUTPWR", "MEASCFG? 1,RANGE"})
+    EXPECT_NE(Position_Of(query), -1) << query;
+}
+
+TEST_F(Live_Panel_Test, HtInformationButtonExplainsTheFrame) {
+  Choose(Panel().cmbWLANstd, "802.11n (2.4 GHz)");
+  Choose(Panel().cmb11nPPDUFormat, "HT Mixed");
+  sim->ui->messages.clear();
+  QTest::mouseClick(Panel().cmd11nInfo, Qt::LeftButton);
+  ASSERT_EQ(sim->ui->messages.size(), 1u);
+  EXPECT_EQ(sim->ui->messages[0].title, "802.11n HT Configuration");
+  EXPECT_THAT(sim->ui->messages[0].text, ::testing::MatchesRegex("Modulation: .+\n\nCoding Rate: .+\n\nData Rate: .+ Mbps"));
+}
+
+TEST_F(Live_Panel_Test, EightOhTwoElevenNLeavesTheNetworkTab) {
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Network_Setup_Tab);
+  Choose(Panel().cmbWLANstd, "802.11n (2.4 GHz)");
+  EXPECT_EQ(Panel().SSTab1->currentIndex(), TestSetupForm::Tx_Testing_Tab);
+  EXPECT_EQ(Panel().frameDUTSettings->title(), "DUT Settings");
+}
+
+// With the external DUT radio the receiver tab uses the radio's own frame; the
+// transmitter tab gets the full PPDU type list back.
+TEST_F(Live_Panel_Test, DutRadioReceiverSetUp) {
+  Choose(Panel().cmbWLANstd, "802.11n (2.4 GHz)");
+  Sync_Hooks.Dut_Radio_State = [] { return 0; };
+  sim->Clear_Wire();
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  EXPECT_EQ(Panel().Preamble[0]->currentText(), "N/A");
+  EXPECT_EQ(Panel().Payload[0]->currentText(), "N/A");
+  EXPECT_FALSE(Panel().Preamble[0]->isEnabled());
+  EXPECT_FALSE(Panel().cmdRxAdvanced->isEnabled());
+  EXPECT_FALSE(Panel().cmb11nPPDUFormat->isEnabled());
+  EXPECT_EQ(Test_Config.N_PPDU_Format, "HTMF");
+  EXPECT_THAT(Entries(Panel().cmb11nPPDUType), ElementsAre("20 MHz", "40 MHz", "40 MHz Duplicate"));
+  EXPECT_NE(Position_Of("MEASCFG 1,PktType,Unicast"), -1);
+  EXPECT_NE(Position_Of("MEASCFG 1,MODE,RXMODE"), -1);
+
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+  EXPECT_THAT(Entries(Panel().cmb11nPPDUType),
+              ElementsAre("20 MHz", "40 MHz", "40 MHz Upper", "40 MHz Lower", "40 MHz Duplicate"));
+  EXPECT_TRUE(Panel().cmb11nPPDUFormat->isEnabled());
+  EXPECT_NE(Position_Of("MEASCFG 1,MODE,TXMODE"), -1);
+
+  // Without the radio the receiver lists show the instrument's values again.
+  Sync_Hooks.Dut_Radio_State = [] { return 1; };
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  EXPECT_TRUE(Panel().Preamble[0]->isEnabled());
+  EXPECT_EQ(Panel().Preamble[0]->findText("N/A"), -1);
+  EXPECT_EQ(Panel().Payload[0]->currentText(), QString::fromStdString(Test_Config.Packet_Payload));
+}
+
+// A rate the instrument changed on its own may have moved other settings with it.
+TEST_F(Live_Panel_Test, ReadBackOfANewRateChecksForOtherChanges) {
+  ASSERT_TRUE(sim->Instrument().Force_Setting("TXRATE", {"24"}));
+  KR2270CSettings::Get_Data_Rate();
+  EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), "24");
+  EXPECT_GE(Count_Starting(Wire(), "MEASCFG? 1, CFGCHG"), 1);
+  sim->Clear_Wire();
+  KR2270CSettings::Get_Data_Rate();  // the same rate again: nothing moved
+  EXPECT_EQ(Count_Starting(Wire(), "MEASCFG? 1, CFGCHG"), 0);
 }
