@@ -92,7 +92,7 @@ QGroupBox* Remote_Tab::Build_Gpib_Frame() {
   grid->addWidget(Named<QLabel>("lblGPIBAddress", frame, "GPIB Address:"), 0, 0);
   txtGPIBAddress = Named<QLineEdit>("txtGPIBAddress", frame, "25");
   txtGPIBAddress->setMaximumWidth(txtGPIBAddress->fontMetrics().horizontalAdvance("0000") + 16);
-  grid->addWidget(txtGPIBAddress, 0, 1);
+  grid->addWidget(txtGPIBAddress, 0, 1, Qt::AlignLeft);
   cmdRemConnect[0] = Named<QPushButton>("cmdRemConnect_0", frame, "Connect");
   cmdRemConnect[0]->setEnabled(false);
   grid->addWidget(cmdRemConnect[0], 0, 2);
