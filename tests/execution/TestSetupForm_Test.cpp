@@ -304,6 +304,17 @@ TEST_F(Panel_Test, MeasurementTabsFitInBothLayouts) {
             QString("panel_%1_%2.png").arg(n_layout ? "n" : "bga", tab == TestSetupForm::Rx_Testing_Tab ? "rx" : "tx")));
     }
   }
+  if (shots.isEmpty()) return;
+  // The covering frames over the receiver and network pages.
+  Panel().Switch_UI_to_bga();
+  Test_Config.Ref_Radio = 2;
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  Panel().Config_Tabs();
+  Panel().grab().save(QDir(shots).filePath("panel_cover_rx.png"));
+  Test_Config.Ref_Radio = 1;
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Network_Setup_Tab);
+  Choose(Panel().cmbTestMode, "Direct");
+  Panel().grab().save(QDir(shots).filePath("panel_cover_network.png"));
 }
 
 // ---- Against the simulated instrument ------------------------------------------------------
