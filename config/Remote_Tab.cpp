@@ -120,15 +120,20 @@ QGroupBox* Remote_Tab::Build_Lan_Frame() {
   cmdRemConnect[1]->setEnabled(false);
   grid->addWidget(cmdRemConnect[1], 1, 2);
 
-  const std::array<std::pair<const char*, QLabel**>, 4> rows = {{{"DHCP Mode:", &lblDHCPMode},
-                                                                {"IP Address:", &lblIP},
-                                                                {"Subnet Mask:", &lblSM},
-                                                                {"Hostname:", &lblHostname}}};
-  const std::array<const char*, 4> names = {"lblDHCPMode", "lblIP", "lblSM", "lblHostname"};
-  for (int i = 0; i < 4; ++i) {
-    grid->addWidget(new QLabel(rows[i].first, frame), i + 2, 0);
-    *rows[i].second = Named<QLabel>(names[i], frame);
-    grid->addWidget(*rows[i].second, i + 2, 1, 1, 2);
+  struct Info_Row {
+    const char* caption;
+    const char* name;
+    QLabel** label;
+  };
+  const Info_Row rows[] = {{"DHCP Mode:", "lblDHCPMode", &lblDHCPMode},
+                           {"IP Address:", "lblIP", &lblIP},
+                           {"Subnet Mask:", "lblSM", &lblSM},
+                           {"Hostname:", "lblHostname", &lblHostname}};
+  int row = 2;
+  for (const Info_Row& info : rows) {
+    grid->addWidget(new QLabel(info.caption, frame), row, 0);
+    *info.label = Named<QLabel>(info.name, frame);
+    grid->addWidget(*info.label, row++, 1, 1, 2);
   }
   grid->setColumnStretch(1, 1);
   return frame;

@@ -97,6 +97,21 @@ TEST_F(Remote_Tab_Test, InterfaceAndProtocolOptionsPickThePathAndItsFrames) {
   EXPECT_THAT(link.Message_Texts(), IsEmpty());
 }
 
+TEST_F(Remote_Tab_Test, ChoosingVisaOverGpibOffersToStopAutomaticSerialPolling) {
+  Remote_Libraries.GPIB_Vendor_Known = true;
+  link.ui->answers.push_back(Msg_Answer::Yes);
+  Click("optGPIBProtocol_1");
+  ASSERT_EQ(link.ui->messages.size(), 1u);
+  EXPECT_EQ(link.ui->messages[0].title, "Visa Remote Protocol");
+  EXPECT_TRUE(Connection.Autopoll_Switched_Off);
+  EXPECT_TRUE(VisaPort::Session.Resource_Manager.Is_Open());
+
+  // Back on 488.2 the board is left as it is now.
+  Click("optGPIBProtocol_0");
+  EXPECT_EQ(link.ui->messages.size(), 1u);
+  Restore_Automatic_Serial_Polling();
+}
+
 // ---------------------------------------------------------------- connect and disconnect
 
 class Remote_Path_Test : public System_Utilities_Test_Base, public ::testing::WithParamInterface<Link_Path> {};
@@ -152,6 +167,7 @@ TEST_P(Remote_Path_Test, ConnectGoesLiveAndDisconnectFallsBackToSimulation) {
   EXPECT_TRUE(Remote().cmdGPIBScan->isEnabled());
   EXPECT_FALSE(Find("cmdSendGPIB_1")->isEnabled());
   EXPECT_GE(tree_clears, 1);
+  EXPECT_GE(graph_clears, 2);
   // Only the GPIB disconnect takes acknowledgement frames back to data frames.
   EXPECT_EQ(Test_Config.Frame_Type, path == Link_Path::Visa_Lan ? "ACK" : "Data");
   EXPECT_TRUE(page->isEnabled());
@@ -300,6 +316,19 @@ TEST_P(Remote_Entry_Test, BadEntriesNeverReachTheInstrument) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, Remote_Entry_Test, ::testing::ValuesIn(entry_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Remote_Tab_Test, EveryAttemptSetsTheMaskMenusForTheSignalInForce) {
+  Test_Config.Std_Index = 2;
+  Test_Config.WLAN_Std_Code = "A";
+  Test_Config.Spectral_Meas_Type = 3;
+  Type_Into(Remote().txtGPIBAddress, "");
+  Press_Connect(Link_Path::Gpib488);
+  // Carrier suppression is a DSSS measurement.
+  EXPECT_EQ(Test_Config.Spectral_Meas_Type, 0);
+  EXPECT_THAT(display.calls, ElementsAre("Set_Enabled MenuG1SP_SetupMask: off", "Set_Enabled MenuG2SP_SetupMask: off",
+                                         "Redraw_Spectral_Graphs"));
+  EXPECT_EQ(graph_clears, 1);
+}
 
 TEST_F(Remote_Tab_Test, HostBoxTurnsRedForTextThatIsNeitherAddressNorHostname) {
   Click("optRemInterface_1");
