@@ -24,11 +24,6 @@ using namespace System_Utilities_Widgets;
 
 namespace {
 
-constexpr int Gpib488_Interface = 0;
-constexpr int Visa_Gpib_Interface = 1;
-constexpr int Sockets_Interface = 2;
-constexpr int Lan_Interface = 3;
-
 template <std::size_t N>
 QButtonGroup* Option_Array(std::array<QRadioButton*, N>& options, const char* name,
                            const std::array<const char*, N>& captions, QWidget* parent, QLayout* layout) {

@@ -26,10 +26,6 @@ using namespace System_Utilities_Widgets;
 
 namespace {
 
-constexpr int Gpib488_Interface = 0;
-constexpr int Visa_Gpib_Interface = 1;
-constexpr int Lan_Interface = 3;
-
 bool No_Calibration_Warning() {
   for (const QString& word : System_Utilities_Hooks.Command_Words())
     if (word.contains("ncw", Qt::CaseInsensitive)) return true;

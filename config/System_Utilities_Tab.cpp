@@ -31,8 +31,6 @@ using namespace System_Utilities_Widgets;
 
 namespace {
 
-constexpr int Gpib488_Interface = 0;
-constexpr int Visa_Gpib_Interface = 1;
 constexpr int Program_Message_History = 20;
 constexpr std::chrono::seconds Communicator_Timeout{20};
 constexpr std::size_t Receive_Size = 8192;
