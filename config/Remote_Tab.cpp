@@ -109,7 +109,6 @@ QGroupBox* Remote_Tab::Build_Lan_Frame() {
   cmbHost_IPAddr->setEditable(true);
   // The history is kept by the connect handler, not by the box on Enter.
   cmbHost_IPAddr->setInsertPolicy(QComboBox::NoInsert);
-  cmbHost_IPAddr->setMaxCount(static_cast<int>(Host_History_Size) + 1);
   grid->addWidget(cmbHost_IPAddr, 1, 0, 1, 2);
   cmdRemConnect[1] = Named<QPushButton>("cmdRemConnect_1", frame, "Connect");
   cmdRemConnect[1]->setEnabled(false);
