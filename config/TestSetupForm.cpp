@@ -5,6 +5,7 @@
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
+#include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm_Internal.h"
 #include "link/Connection.h"
 #include "link/Library_Checks.h"
@@ -252,7 +253,8 @@ void TestSetupForm::Load() {
              "In order to establish a network connection with the DUT, please set the Test Mode parameter to "
              "'Network'"}));
   Ui().Process_Events();
-  const Remote_Option_Plan plan = Detect_Remote_Libraries();
+  // Detection decides which interfaces and protocols the remote tab offers.
+  const Remote_Option_Plan plan = System_Utilities->Detect_Remote_Interfaces();
   if (!plan.Remote_Status.empty()) Show_Remote_Status(plan.Remote_Status);
 
   loading = false;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QCheckBox;
+class System_Utilities_Page;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -183,6 +184,8 @@ class TestSetupForm : public QWidget, public Settings_Display {
   std::array<QLabel*, 3> lblWindow{};
   std::array<QLabel*, 2> lblAckWarning{};
   QLabel* lblRemoteStatus;
+  // The remote connection and the instrument utilities (SSTab3).
+  System_Utilities_Page* System_Utilities = nullptr;
 
   // Wireless Settings.
   QGroupBox* frWirelessSettings;

@@ -1,4 +1,6 @@
 // The panel's controls: names, labels, units, first contents and tool tips.
+#include "config/Remote_Tab.h"
+#include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm_Internal.h"
 
 #include <QCheckBox>
@@ -465,10 +467,14 @@ QWidget* TestSetupForm::Build_System_Utilities_Page() {
   auto* page = new QWidget;
   page->setObjectName("pageSystemUtilities");
   auto* layout = new QVBoxLayout(page);
+  System_Utilities = Create_System_Utilities_Page(page);
+  layout->addWidget(System_Utilities);
+  // The status reads as the outcome of the connection controls, so it stands
+  // right below them on the remote tab.
   lblRemoteStatus = Named_Label("lblRemoteStatus", "", page);
   lblRemoteStatus->setWordWrap(true);
   lblRemoteStatus->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  layout->addWidget(lblRemoteStatus);
-  layout->addStretch(1);
+  auto* remote_layout = qobject_cast<QBoxLayout*>(System_Utilities->Remote->layout());
+  remote_layout->insertWidget(remote_layout->count() - 1, lblRemoteStatus);
   return page;
 }

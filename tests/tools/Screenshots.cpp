@@ -1,0 +1,105 @@
+// screenshots <folder> [scale]: the main window and each tab of the configuration
+// panel as PNG files, first in simulation mode, then connected the way a user
+// connects: KR2270xSimulator started as a child process, the stand-in libraries
+// found by the start-up detection, and the GPIB Connect button pressed. Exit status
+// 0 when the connection was made and every picture was written.
+
+#include "config/Globals.h"
+#include "config/Settings_Sync.h"
+#include "config/System_Utilities_Page.h"
+#include "config/TestSetupForm.h"
+#include "execution/MainForm.h"
+#include "link/Connection.h"
+#include "link/Link_State.h"
+#include "tests/support/Scripted_Ui_Services.h"
+#include "tests/support/Simulator_Process.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QDir>
+#include <QTabWidget>
+
+#include <cstdio>
+
+namespace {
+
+int failures = 0;
+
+void Save(QWidget& widget, const QString& folder, const QString& name) {
+  QApplication::processEvents();
+  const QString path = folder + "/" + name + ".png";
+  if (!widget.grab().save(path)) {
+    std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    ++failures;
+  }
+}
+
+// Every page the user can reach on the panel, one picture each.
+void Save_Panel_Tabs(TestSetupForm& panel, const QString& folder, const QString& mode) {
+  const struct {
+    int outer, inner, system;
+    const char* name;
+  } tabs[] = {{0, 0, 0, "network_setup"}, {0, 1, 0, "rx_testing"}, {0, 2, 0, "tx_testing"},
+              {1, 2, 0, "signal_generator"}, {2, 2, 0, "system_remote"}, {2, 2, 1, "system_utilities"}};
+  for (const auto& tab : tabs) {
+    panel.SSTab4->setCurrentIndex(tab.outer);
+    if (tab.outer == 0) panel.SSTab1->setCurrentIndex(tab.inner);
+    if (tab.outer == 2) panel.System_Utilities->SSTab3->setCurrentIndex(tab.system);
+    Save(panel, folder, mode + "_panel_" + tab.name);
+  }
+  panel.SSTab4->setCurrentIndex(0);
+  panel.SSTab1->setCurrentIndex(2);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: screenshots <folder> [scale]\n");
+    return 2;
+  }
+  if (argc > 2) qputenv("QT_SCALE_FACTOR", argv[2]);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The programs, the stand-in libraries and the shipped files sit together in bin/.
+  qputenv("QUORVEL_PROGRAM_DIR", Program_Dir().c_str());
+  QApplication app(argc, argv);
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(folder)) {
+    std::fprintf(stderr, "could not create %s\n", argv[1]);
+    return 1;
+  }
+
+  Simulator_Process simulator;
+  if (!simulator.Running()) {
+    std::fprintf(stderr, "KR2270xSimulator did not start (looked in %s)\n", Program_Dir().c_str());
+    return 1;
+  }
+  Scoped_Env endpoint("QUORVEL_SIMULATOR", simulator.Endpoint());
+  Scoped_Env gpib_library("QUORVEL_GPIB_LIBRARY", Program_Dir() + "/libkr2270x_standin_gpib.so");
+  Scoped_Env visa_library("QUORVEL_VISA_LIBRARY", Program_Dir() + "/libkr2270x_standin_visa.so");
+  Scripted_Ui_Scope ui;  // answers every question with its default, on the real clock
+  ui->real_time = true;
+
+  MainForm form(QStringList{});
+  form.resize(1600, 1000);
+  form.Load(false);
+  Save(form, folder, "simulation_main_window");
+  Save_Panel_Tabs(*form.Panel(), folder, "simulation");
+
+  form.findChild<QRadioButton*>("optRemInterface_0")->click();
+  form.findChild<QRadioButton*>("optGPIBProtocol_0")->click();
+  form.findChild<QLineEdit*>("txtGPIBAddress")->setText("25");
+  form.findChild<QPushButton*>("cmdRemConnect_0")->click();
+  if (!Link.Instrument_Connected) {
+    std::fprintf(stderr, "could not connect to the simulator\n");
+    for (const auto& message : ui->messages) std::fprintf(stderr, "  %s\n", message.text.c_str());
+    return 1;
+  }
+  Save(form, folder, "live_main_window");
+  Save_Panel_Tabs(*form.Panel(), folder, "live");
+
+  if (failures == 0) std::printf("screenshots written to %s\n", argv[1]);
+  return failures == 0 ? 0 : 1;
+}
