@@ -1,0 +1,128 @@
+#include "views/Imaging.h"
+
+#include "link/Ui_Services.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrinter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+
+namespace Imaging {
+namespace {
+
+bool Refuse_Unless_Maximised(const QWidget* window, const char* title) {
+  if (Main_Window_Maximised(window)) return false;
+  Ui().Message_Box("The main window must be maximised to use this feature.", title, Msg_Buttons::Ok,
+                   Msg_Icon::Warning);
+  return true;
+}
+
+// The window comes to the front and finishes its pending repaints before it is
+// captured, so the image shows what the user is looking at.
+void Bring_Forward(QWidget* window) {
+  window->setFocus();
+  Ui().Process_Events();
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool Ends_With(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+bool Main_Window_Maximised(const QWidget* window) { return window && window->window()->isMaximized(); }
+
+QImage Capture_Window(QWidget* window) {
+  Busy_Cursor_Scope busy;
+  window->ensurePolished();
+  return window->grab().toImage();
+}
+
+bool Copy_To_Clipboard(QWidget* window) {
+  if (Refuse_Unless_Maximised(window, "Copy")) return false;
+  Bring_Forward(window);
+  QGuiApplication::clipboard()->setImage(Capture_Window(window));
+  return true;
+}
+
+Print_Plan Plan_Print(QSizeF window_size, QSizeF printable_portrait) {
+  Print_Plan plan{false, window_size};
+  if (window_size.width() <= printable_portrait.width()) return plan;
+  plan.Landscape = true;
+  const QSizeF printable = printable_portrait.transposed();
+  plan.Size.setWidth(std::min(plan.Size.width(), printable.width()));
+  plan.Size.setHeight(std::min(plan.Size.height(), printable.height()));
+  return plan;
+}
+
+bool Print_Image(QWidget* window, QPrinter& printer) {
+  if (Refuse_Unless_Maximised(window, "Print")) return false;
+  Bring_Forward(window);
+  const QImage image = Capture_Window(window);
+
+  // Sizes in inches: the window at its physical size on a 96-dpi screen, the page
+  // by its printable area in portrait.
+  printer.setPageOrientation(QPageLayout::Portrait);
+  const QSizeF printable = printer.pageLayout().paintRect(QPageLayout::Inch).size();
+  const QSizeF window_inches = QSizeF(window->size()) / 96.0;
+  const Print_Plan plan = Plan_Print(window_inches, printable);
+  printer.setPageOrientation(plan.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    Ui().Message_Box("The printer could not be started.", "Print", Msg_Buttons::Ok, Msg_Icon::Information);
+    return false;
+  }
+  const double dots = printer.resolution();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(0, 0, plan.Size.width() * dots, plan.Size.height() * dots), image);
+  return painter.end();
+}
+
+bool Print_Image(QWidget* window) {
+  QPrinter printer(QPrinter::HighResolution);
+  return Print_Image(window, printer);
+}
+
+Save_Format Format_For_Path(const std::string& path) {
+  const std::string lower = Lower(path);
+  if (Ends_With(lower, ".bmp")) return Save_Format::Bitmap;
+  if (Ends_With(lower, ".jpg") || Ends_With(lower, ".jpeg")) return Save_Format::Jpeg;
+  return Save_Format::Plot_File;
+}
+
+bool Save_Screen_Area(const std::string& path, Save_Format format, QWidget* window) {
+  QImage image = Capture_Window(window);
+  QImageWriter writer(QString::fromStdString(path), format == Save_Format::Bitmap ? "bmp" : "jpeg");
+  if (format == Save_Format::Jpeg) {
+    writer.setQuality(100);
+    image = image.convertToFormat(QImage::Format_RGB32);  // JPEG has no alpha channel
+  }
+  if (writer.write(image)) return true;
+  const QString source = QCoreApplication::applicationName();
+  Ui().Message_Box(writer.errorString().toStdString(), source.isEmpty() ? "Quorvel" : source.toStdString(),
+                   Msg_Buttons::Ok, Msg_Icon::Information);
+  return false;
+}
+
+bool Save_Image(QWidget* window, const std::function<bool(const std::string& path)>& save_plot_file) {
+  Bring_Forward(window);
+  const std::string path = Ui().Save_File_Dialog(Dialog_Title, "", Save_Filter);
+  if (path.empty()) return false;
+  const Save_Format format = Format_For_Path(path);
+  if (format == Save_Format::Plot_File) return save_plot_file && save_plot_file(path);
+  return Save_Screen_Area(path, format, window);
+}
+
+}  // namespace Imaging

@@ -1,0 +1,63 @@
+#pragma once
+// A result window's image to the clipboard, the printer or a BMP/JPEG file. The
+// window is rendered off-screen (QWidget::grab), so the capture is exactly the
+// window as drawn, at the screen's pixel ratio, whatever overlaps it on screen.
+// Copy and print still insist on a maximised main window, as users know them to.
+
+#include <QImage>
+#include <QSizeF>
+
+#include <functional>
+#include <string>
+
+class QPrinter;
+class QWidget;
+
+namespace Imaging {
+
+// The main window is the top-level window of `window`.
+bool Main_Window_Maximised(const QWidget* window);
+
+// The whole window as shown, rendered off-screen.
+QImage Capture_Window(QWidget* window);
+
+// The image to the clipboard; false when the main window is not maximised (after
+// "The main window must be maximised to use this feature." titled "Copy").
+bool Copy_To_Clipboard(QWidget* window);
+
+// Page orientation and printed size for a window of `window_size` on a page whose
+// printable area in portrait is `printable_portrait` (both in the same unit): too
+// wide turns the page to landscape and cuts the size to its printable area; a
+// narrower window prints in portrait at its own size, even when taller than the page.
+struct Print_Plan {
+  bool Landscape = false;
+  QSizeF Size;
+};
+Print_Plan Plan_Print(QSizeF window_size, QSizeF printable_portrait);
+
+// The image printed on `printer` (after the same maximised check, title "Print").
+// Without a printer, the system's default one.
+bool Print_Image(QWidget* window, QPrinter& printer);
+bool Print_Image(QWidget* window);
+
+// Image file formats of the save dialog's filter, by index.
+enum class Save_Format { Bitmap = 1, Jpeg = 2, Plot_File = 3 };
+// The format the chosen file name asks for: ".bmp", ".jpg"/".jpeg", anything else
+// is the view's plot file.
+Save_Format Format_For_Path(const std::string& path);
+
+// Writes the capture as BMP or JPEG (maximum quality). An encoder failure is shown
+// with its own description (information icon); returns false then.
+bool Save_Screen_Area(const std::string& path, Save_Format format, QWidget* window);
+
+// The save dialog ("Select file"), then a BMP, a JPEG or, through `save_plot_file`,
+// the view's plot file at the chosen path. Works in any window state. False when
+// cancelled or failed.
+bool Save_Image(QWidget* window, const std::function<bool(const std::string& path)>& save_plot_file);
+
+// The dialog filters, in Qt's form.
+inline constexpr const char* Save_Filter = "bitmap file (*.bmp);;JPEG file (*.jpg);;CSV file (*.csv)";
+inline constexpr const char* Load_Filter = "CSV file (*.csv)";
+inline constexpr const char* Dialog_Title = "Select file";
+
+}  // namespace Imaging
