@@ -69,7 +69,7 @@ std::string Rounded_Fixed(double magnitude, int decimals) {
   // digits d0 d1 ... stand for d0.d1d2... x 10^exponent: the integer part has
   // exponent + 1 digits. Keep exponent + 1 + decimals of them.
   const int keep = exponent + 1 + decimals;
-  if (keep < 0) return "0";
+  if (keep < 0) return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
   std::string kept = digits.substr(0, static_cast<std::size_t>(std::min<int>(keep, static_cast<int>(digits.size()))));
   kept.resize(static_cast<std::size_t>(keep), '0');
   int int_digits = exponent + 1;
@@ -130,7 +130,12 @@ std::string Format(double value, std::string_view pattern, std::string_view sepa
   if (!std::isfinite(value)) return General(value, separator);
   const auto sections = Split_Sections(pattern);
   const Section positive = Parse_Section(sections[0]);
-  if (value == 0.0 && sections.size() > 2 && !sections[2].empty())
+  // A value that shows as zero takes the zero section: a sum like -0.1 + 0.1 lands a
+  // hair off zero, and an axis label must still read "0".
+  const bool shows_zero =
+      Rounded_Fixed(std::fabs(value), positive.frac_zeros + positive.frac_hashes).find_first_not_of("0.") ==
+      std::string::npos;
+  if (shows_zero && sections.size() > 2 && !sections[2].empty())
     return Apply(Parse_Section(sections[2]), 0.0, false, separator);
   if (value < 0.0 && sections.size() > 1 && !sections[1].empty())
     return Apply(Parse_Section(sections[1]), -value, false, separator);
@@ -139,13 +144,13 @@ std::string Format(double value, std::string_view pattern, std::string_view sepa
 
 std::string General(float value, std::string_view separator) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
   return Finish_General(std::string(buffer, result.ptr), separator);
 }
 
 std::string General(double value, std::string_view separator) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
   return Finish_General(std::string(buffer, result.ptr), separator);
 }
 

@@ -19,8 +19,10 @@ namespace Number_Format {
 // Examples: ("0.00", 1.005) "1.01"; ("#0.0#;;0", 0) "0"; ("#0.0#;;0", 2.25) "2.25".
 std::string Format(double value, std::string_view pattern, std::string_view separator = ".");
 
-// The shortest general form: up to 7 significant digits for single precision, 15
-// for double, no digit grouping, exponent as "1E-05" when the value needs one.
+// The shortest general form that reads back as the same value: instrument data
+// (-47.25) keep their short text, while a value that needs 8 or 9 significant
+// digits gets them, so a saved plot loads back bit for bit. No digit grouping,
+// exponent as "1E-05" when the value needs one.
 std::string General(float value, std::string_view separator = ".");
 std::string General(double value, std::string_view separator = ".");
 

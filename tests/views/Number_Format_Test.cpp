@@ -26,15 +26,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Format_Case{2.0, "#0.0#;;0", ".", "2.0"}, Format_Case{0.4, "#0.0#;;0", ".", "0.4"},
                       Format_Case{9.9996, "0.000", ".", "10.000"}, Format_Case{0.5, "#.00", ".", ".50"},
                       Format_Case{-12.3456, "#0.000", ".", "-12.346"}, Format_Case{1234567.5, "0.0", ".", "1234567.5"},
-                      Format_Case{5.0, "0.", ".", "5."}));
+                      Format_Case{5.0, "0.", ".", "5."},
+                      Format_Case{1e-20, "0.00", ".", "0.00"}, Format_Case{2.7e-17, "#0.0#;;0", ".", "0"}));
 
 TEST(General_Test, ShortestFormWithTheUsersSeparator) {
   EXPECT_EQ(Number_Format::General(0.1f), "0.1");
   EXPECT_EQ(Number_Format::General(-47.2f, ","), "-47,2");
-  EXPECT_EQ(Number_Format::General(1.0f / 3.0f), "0.3333333");
+  EXPECT_EQ(Number_Format::General(1.0f / 3.0f), "0.33333334");  // 7 digits would not read back
   EXPECT_EQ(Number_Format::General(1e-5f), "1E-05");
   EXPECT_EQ(Number_Format::General(-0.0f), "0");
-  EXPECT_EQ(Number_Format::General(1.0 / 3.0), "0.333333333333333");
+  EXPECT_EQ(Number_Format::General(1.0 / 3.0), "0.3333333333333333");
   EXPECT_EQ(Number_Format::General(20.0), "20");
 }
 
