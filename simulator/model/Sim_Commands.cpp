@@ -198,6 +198,11 @@ std::uint16_t Command_Processor::Measurement_Query(const Program_Unit& unit, con
     if (!error) replies.push_back(std::move(reply));
     return error;
   }
+  if (item == "MEAS") {
+    Meas_Outcome outcome = measurement_.Measure(Tail(args, 1));
+    if (outcome.reply) replies.push_back(std::move(*outcome.reply));
+    return outcome.error;
+  }
   if (item == "ERRMESS") {
     long code = 0;
     if (args.size() < 2) return Error_Code::Parameter_Missing;

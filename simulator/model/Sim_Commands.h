@@ -3,6 +3,7 @@
 // commands, "MEASCFG"/"SYSCFG" settings and queries, error lists and traces.
 
 #include "simulator/model/Sim_Errors.h"
+#include "simulator/model/Sim_Meas.h"
 #include "simulator/model/Sim_Parser.h"
 #include "simulator/model/Sim_Rules.h"
 #include "simulator/model/Sim_Settings.h"
@@ -65,4 +66,5 @@ class Command_Processor {
   Settings_Store settings_;
   Error_Lists errors_;
   Instrument_Rules rules_{settings_, status_, options_};
+  Measurement_Unit measurement_{settings_, rules_, options_};
 };

@@ -39,6 +39,11 @@ struct Fault_Options {
   bool bad_binary_header = false;   // binary trace blocks carry a wrong header field
   int drop_after_messages = -1;     // server: close the connection after this many requests
   bool bus_error = false;           // every write to the instrument fails with a bus error
+  // The transmitter measurement ("MEASCFG? 1,MEAS"):
+  bool meas_invalid = false;        // every result group is flagged not valid
+  bool meas_never_reply = false;    // the measurement never completes, so it never answers
+  bool meas_aborted = false;        // the measurement aborts with error 2004 and gives no reply
+  int analysis_failure = 0;         // 7..13: this analysis-failure flag of "STATUS" comes up every time
 };
 
 struct Instrument_Options {
