@@ -85,7 +85,8 @@ Fields Ramp_Times(Meas_Cycle& m) {
     const auto ramps = m.Ramps();
     const Meas_Analysis::Gate_Window& window = m.Setup().gates[static_cast<std::size_t>(gate - 1)];
     // A gate that holds no part of the burst has no ramps to report.
-    if (!ramps || window.stop_ms <= ramps->burst.start_ms || window.start_ms >= ramps->burst.stop_ms) return std::nullopt;
+    if (!ramps || !m.Gate_Power(gate) || window.stop_ms <= ramps->burst.start_ms || window.start_ms >= ramps->burst.stop_ms)
+      return std::nullopt;
     return std::vector{ramps->rise_s * (1 + m.Scatter(Rise + gate, 0.02)),
                        ramps->fall_s * (1 + m.Scatter(Fall + gate, 0.02))};
   });

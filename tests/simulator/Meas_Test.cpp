@@ -78,6 +78,18 @@ Groups Measure(Sim_Bench& bench, const std::string& groups, bool dsss) {
   return result;
 }
 
+std::vector<float> Ascii_Trace(Sim_Bench& bench, const std::string& name, const std::string& kind) {
+  const std::vector<std::string> fields = Fields(bench.Query(Query_Prefix + "MEASCFG? 1,RDPROF," + name + "," + kind + ",ASCII"));
+  std::vector<float> values;
+  for (std::size_t i = 7; i < fields.size(); ++i) values.push_back(static_cast<float>(Number(fields[i])));
+  return values;
+}
+
+char Status_Flag(Sim_Bench& bench, std::size_t position) {
+  const std::vector<std::string> fields = Fields(bench.Query(Query_Prefix + "MEASCFG? 1,STATUS"));
+  return fields.size() > 2 && fields[2].size() > position ? fields[2][position] : '?';
+}
+
 // ---- Every group for every kind of signal ---------------------------------------------------
 
 struct Signal_Case {
@@ -156,5 +168,277 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {"CS", "SM", "OB", "SD", "MS", "MSX", "EV", "SC", "CC", "CL", "FT", "SF", "FE"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Agreement with the traces ------------------------------------------------------------
+
+struct Trace_Case {
+  const char* name;
+  std::vector<std::string> setup;
+  bool dsss;
+};
+
+class Meas_Traces : public ::testing::TestWithParam<Trace_Case> {};
+
+TEST_P(Meas_Traces, ResultsAgreeWithTheTracesServed) {
+  Sim_Bench bench;
+  const Trace_Case& signal = GetParam();
+  Configure(bench, signal.setup);
+  Groups g = Measure(bench, "PP,AP,CP,PD,SD,OB,EV", signal.dsss);
+
+  // Gate 2 at power-on: 0.15 ms after the capture start for 0.1 ms.
+  const std::vector<float> power = Ascii_Trace(bench, "POWER", "MEAN");
+  const std::vector<float> high = Ascii_Trace(bench, "POWER", "HIGH");
+  ASSERT_EQ(power.size(), 3400u);
+  double sum = 0;
+  int count = 0;
+  float peak = -1000;
+  float highest = -1000;
+  for (std::size_t i = 0; i < power.size(); ++i) {
+    const double offset_ms = 0.5 * static_cast<double>(i) / 3399;
+    if (offset_ms < 0.15 || offset_ms > 0.25) continue;
+    sum += std::pow(10.0, power[i] / 10);
+    ++count;
+    highest = std::max(highest, power[i]);
+    peak = std::max(peak, high[i]);
+  }
+  const double average = 10 * std::log10(sum / count);
+  EXPECT_NEAR(Number(g["AP"][7]), average, 0.2);
+  EXPECT_NEAR(Number(g["AP"][8]), highest, 0.2);
+  EXPECT_NEAR(Number(g["PP"][5]), peak, 0.2);
+  EXPECT_NEAR(Number(g["CP"][5]), Number(g["PP"][5]) - Number(g["AP"][7]), 0.1);
+
+  const std::vector<float> spectrum = Ascii_Trace(bench, "SPECTRUM2", "MEAN");
+  EXPECT_NEAR(Number(g["SD"][5]), *std::ranges::max_element(spectrum) + 10, 0.2) << "100 kHz peak as dBm/MHz";
+
+  const std::vector<float> ccdf = Ascii_Trace(bench, "CCDF2", "MEAN");
+  const auto at = std::ranges::find_if(ccdf, [](float percent) { return percent <= 0.1f; });
+  EXPECT_NEAR(Number(g["PD"][5]), 0.01 * static_cast<double>(at - ccdf.begin()), 0.1) << "0.1 % crossing";
+
+  if (!signal.dsss) {
+    const std::vector<float> mean = Ascii_Trace(bench, "EVMTIME", "MEAN");
+    const std::vector<float> worst = Ascii_Trace(bench, "EVMTIME", "HIGH");
+    double squares = 0;
+    for (float v : mean) squares += v * v;
+    EXPECT_NEAR(Number(g["EV"][3]), std::sqrt(squares / static_cast<double>(mean.size())), 0.05);
+    EXPECT_NEAR(Number(g["EV"][4]), *std::ranges::max_element(worst), 0.1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Meas_Traces,
+                         ::testing::Values(Trace_Case{"Ofdm", {"WLANSTD,G"}, false},
+                                           Trace_Case{"Dsss", {"WLANSTD,B"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Gates --------------------------------------------------------------------------------
+
+struct Gate_Case {
+  const char* name;
+  const char* gate2;  // start and length after the capture start, seconds
+  std::set<std::string> invalid_in_gate2;
+  double average_low;
+  double average_high;
+  char spectral_error;
+};
+
+class Meas_Gate : public ::testing::TestWithParam<Gate_Case> {};
+
+TEST_P(Meas_Gate, Gate2DecidesItsOwnResultsOnly) {
+  Sim_Bench bench;
+  const Gate_Case& gate = GetParam();
+  Configure(bench, {std::string("GATE,2,") + gate.gate2});
+  const Groups g = Measure(bench, "PP,AP,CP,PD,TT,SM,OB,SD,MS", false);
+
+  for (const auto& [code, group] : g) {
+    const std::vector<std::size_t> flags = Flag_Offsets(code);
+    EXPECT_EQ(group[flags[0]], "TRUE") << code << " gate 1 keeps its results";
+    EXPECT_EQ(group[flags[1]], gate.invalid_in_gate2.count(code) ? "FALSE" : "TRUE") << code << " gate 2";
+  }
+  if (!gate.invalid_in_gate2.count("AP")) {
+    const double average = Number(g.at("AP")[7]);
+    EXPECT_TRUE(average >= gate.average_low && average <= gate.average_high) << average;
+  }
+  EXPECT_EQ(Status_Flag(bench, 5), gate.spectral_error) << "spectral data error";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, Meas_Gate,
+    ::testing::Values(Gate_Case{"InsideBurst", "0.00015,0.0001", {}, 9, 11, '0'},
+                      Gate_Case{"BeforeBurst", "0.00001,0.00005", {"TT"}, -70, -40, '0'},
+                      Gate_Case{"OverRisingEdge", "0.00008,0.00005", {}, 7, 10.5, '0'},
+                      Gate_Case{"TooNarrowForSpectrum", "0.00015,0.00003", {"SM", "OB", "SD", "MS"}, 8, 12, '1'},
+                      Gate_Case{"TooNarrowForCcdf", "0.00015,0.000005", {"PD", "SM", "OB", "SD", "MS"}, 7, 13, '1'},
+                      Gate_Case{"Empty", "0.00015,0", {"PP", "AP", "CP", "PD", "SM", "OB", "SD", "MS", "TT"}, 0, 0, '1'},
+                      Gate_Case{"PastCapture", "0.0055,0.0002", {"PP", "AP", "CP", "PD", "TT", "SM", "OB", "SD", "MS"}, 0, 0, '1'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Status flags -------------------------------------------------------------------------------
+
+struct Status_Case {
+  const char* name;
+  std::vector<std::string> setup;
+  const char* flags;  // positions 2..13 of the status after the measurement
+  std::set<std::string> invalid;
+};
+
+class Meas_Status : public ::testing::TestWithParam<Status_Case> {};
+
+TEST_P(Meas_Status, StatusFollowsTheMeasurement) {
+  Sim_Bench bench;
+  const Status_Case& status = GetParam();
+  Configure(bench, status.setup);
+  const bool dsss = bench.Query("MEASCFG? 1,WLANSTD") == "MEASCFG 1,WLANSTD,B";
+  const Groups g = Measure(bench, dsss ? "TT,EV,FT,CC" : "TT,EV,FT,SC,CL,SF", dsss);
+
+  const std::vector<std::string> fields = Fields(bench.Query(Query_Prefix + "MEASCFG? 1,STATUS"));
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[2].substr(2), status.flags);
+  for (const auto& [code, group] : g)
+    EXPECT_EQ(group[2], status.invalid.count(code) ? "FALSE" : "TRUE") << code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, Meas_Status,
+    ::testing::Values(
+        Status_Case{"AutoRange", {}, "000000000000", {}},
+        // 10 dBm into the -60..-18 dBm range.
+        Status_Case{"OverRange", {"RANGE,3"}, "100000000000", {}},
+        // 15 dB of transmit path loss leaves -5 dBm for the 0..30 dBm range.
+        Status_Case{"UnderRange", {"PATHSTATE,ON", "PATHADD,6,15,TX", "RANGE,1"}, "010000000000", {}},
+        Status_Case{"BurstLostBelowRange", {"PATHSTATE,ON", "PATHADD,6,40,TX", "RANGE,1"}, "010001000000",
+                    {"TT", "EV", "FT", "SC", "CL", "SF"}},
+        Status_Case{"BurstOutsideCapture", {"PRETRG,-0.001"}, "000001000000", {"TT", "EV", "FT", "SC", "CL", "SF"}},
+        Status_Case{"TooFewChipsForChipClock", {"WLANSTD,B"}, "000000000100", {"CC"}},
+        Status_Case{"TooShortForSymbolClock", {"EVMCFG,SYMCLK,500"}, "000000000001", {"SC"}},
+        Status_Case{"TooShortForManualAnalysis", {"EVMCFG,MODE,MANUAL", "EVMCFG,EVMSYM,500"}, "000000001000",
+                    {"EV", "FT", "SC", "CL", "SF"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Meas_Status_Link, MeasurementKeepsTheDutConnectedFlag) {
+  Sim_Bench bench;
+  ASSERT_TRUE(bench.instrument.Force_Setting("STATUS", {"01000000000000"}));
+  Configure(bench, {"RANGE,3"});
+  Measure(bench, "PP", false);
+  EXPECT_EQ(bench.Query("MEASCFG? 1,STATUS"), "STATUS,1,01100000000000");
+}
+
+// ---- Verdicts -----------------------------------------------------------------------------------
+
+TEST(Meas_Verdict, TightLimitsFailTheMaskAndTheFlatness) {
+  Sim_Bench bench;
+  Configure(bench, {"WLANSTD,B", "SMSEL,2", "SMLIM,2,-60.0,-30.0"});
+  Groups dsss = Measure(bench, "SM,MS", true);
+  EXPECT_EQ(dsss["SM"][3], "FAIL");
+  EXPECT_GT(Number(dsss["MS"][3]), -60) << "L2 above the outer limit";
+
+  Configure(bench, {"WLANSTD,G", "SFMASK,0.1,-4.0,-2.0"});
+  Groups ofdm = Measure(bench, "SF,FE", false);
+  EXPECT_EQ(ofdm["SF"][3], "FAIL");
+  const Group& errors = ofdm["FE"];
+  const auto count = static_cast<std::size_t>(Number(errors[3]));
+  ASSERT_GT(count, 0u);
+  for (std::size_t pair = 0; pair < count; ++pair) {
+    const double carrier = Number(errors[4 + 2 * pair]);
+    EXPECT_TRUE(carrier >= -26 && carrier <= 26 && carrier != 0) << carrier;
+    EXPECT_GE(Number(errors[5 + 2 * pair]), 1);
+  }
+}
+
+// ---- Reply delivery, cycles and faults ---------------------------------------------------------------
+
+TEST(Meas_Reply, ComesWithMessageAvailableServiceRequestAfterTheReplyDelay) {
+  Sim_Bench bench;
+  bench.instrument.Faults().reply_delay_ms = 300;
+  bench.Send(Query_Prefix + "MEASCFG? 1,MEAS,PP,AP");
+  bench.now_ms += 299;
+  EXPECT_FALSE(bench.Srq());
+  EXPECT_TRUE(bench.Nothing_To_Read());
+  bench.now_ms += 1;
+  EXPECT_TRUE(bench.Srq());
+  EXPECT_EQ(bench.Poll() & 0x50, 0x50) << "message available with request service";
+  EXPECT_EQ(Fields(bench.Reply()).at(0), "PP");
+}
+
+TEST(Meas_Reply, WithoutGroupsTheReplyIsAnEmptyLine) {
+  Sim_Bench bench;
+  EXPECT_EQ(bench.Query(Query_Prefix + "MEASCFG? 1,MEAS"), "");
+}
+
+TEST(Meas_Reply, UnknownGroupIsAnExecutionErrorWithoutReply) {
+  Sim_Bench bench;
+  bench.Send(Query_Prefix + "MEASCFG? 1,MEAS,PP,XX");
+  EXPECT_TRUE(bench.Nothing_To_Read());
+  EXPECT_EQ(bench.Query("*ESR?"), "16");
+}
+
+TEST(Meas_Reply, CyclesScatterSlightlyAndRepeatFromPowerOn) {
+  Sim_Bench first;
+  Sim_Bench second;
+  std::vector<std::string> averages;
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    const Groups a = Measure(first, "AP,EV", false);
+    const Groups b = Measure(second, "AP,EV", false);
+    EXPECT_EQ(a.at("AP"), b.at("AP")) << "same seed, same cycle";
+    EXPECT_EQ(a.at("EV"), b.at("EV"));
+    averages.push_back(a.at("AP")[7]);
+  }
+  EXPECT_GT(std::set<std::string>(averages.begin(), averages.end()).size(), 1u) << "cycles differ";
+  for (const std::string& average : averages) EXPECT_NEAR(Number(average), Number(averages[0]), 0.3);
+}
+
+struct Fault_Case {
+  const char* name;
+  void (*apply)(Fault_Options&);
+};
+
+class Meas_Fault : public ::testing::TestWithParam<Fault_Case> {};
+
+TEST_P(Meas_Fault, FaultShowsOnTheWire) {
+  Sim_Bench bench;
+  GetParam().apply(bench.instrument.Faults());
+  const std::string name = GetParam().name;
+  if (name == "InvalidGroups") {
+    for (const auto& [code, group] : Measure_In_Order(bench, All_Groups, false))
+      for (std::size_t offset : Flag_Offsets(code)) EXPECT_EQ(group[offset], "FALSE") << code;
+  } else if (name == "NeverAnswered") {
+    bench.Send(Query_Prefix + "MEASCFG? 1,MEAS,PP");
+    bench.now_ms += 120000;
+    EXPECT_TRUE(bench.Nothing_To_Read());
+    EXPECT_FALSE(bench.Srq());
+    EXPECT_EQ(bench.Query("MEASCFG? 1,WLANSTD"), "MEASCFG 1,WLANSTD,G") << "other queries still answered";
+  } else if (name == "Aborted") {
+    bench.Send(Query_Prefix + "MEASCFG? 1,MEAS,PP");
+    EXPECT_TRUE(bench.Srq()) << "event summary";
+    EXPECT_EQ(bench.Poll() & 0x30, 0x20) << "no message, an event";
+    EXPECT_TRUE(bench.Nothing_To_Read());
+    EXPECT_EQ(bench.Query("*ESR?"), "8") << "device-dependent error";
+    EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,ERRLST")).at(2).substr(0, 8), "20040000");
+  } else if (name == "AnalysisFailure") {
+    const Groups g = Measure(bench, "PP,EV", false);
+    EXPECT_EQ(g.at("PP")[2], "TRUE");
+    EXPECT_EQ(g.at("EV")[2], "FALSE");
+    EXPECT_EQ(Status_Flag(bench, 8), '1') << "no training sync";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Meas_Fault,
+    ::testing::Values(Fault_Case{"InvalidGroups", [](Fault_Options& f) { f.meas_invalid = true; }},
+                      Fault_Case{"NeverAnswered", [](Fault_Options& f) { f.meas_never_reply = true; }},
+                      Fault_Case{"Aborted", [](Fault_Options& f) { f.meas_aborted = true; }},
+                      Fault_Case{"AnalysisFailure", [](Fault_Options& f) { f.analysis_failure = 8; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Meas_Options, MeasurementFaultsFromTheCommandLine) {
+  Simulator_Options options;
+  std::string error;
+  ASSERT_TRUE(Parse_Simulator_Options({"--meas-invalid", "--meas-timeout", "--meas-aborted", "--analysis-failure", "12"},
+                                      &options, &error))
+      << error;
+  const Fault_Options& faults = options.instrument.faults;
+  EXPECT_TRUE(faults.meas_invalid && faults.meas_never_reply && faults.meas_aborted);
+  EXPECT_EQ(faults.analysis_failure, 12);
+  for (const char* bad : {"6", "14", "x"})
+    EXPECT_FALSE(Parse_Simulator_Options({"--analysis-failure", bad}, &options, &error)) << bad;
+}
 
 }  // namespace
