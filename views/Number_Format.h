@@ -31,9 +31,9 @@ std::string General(double value, std::string_view separator = ".");
 // else, so bad file data or a pasted word never reads as 0.
 std::optional<double> Parse(std::string_view text, std::string_view separator = ".");
 
-// Rounding of the reference arithmetic: whole numbers with halves to even (the
-// auto-scaling limits, the 16-bit conversion of the limit dialog), and to n
-// decimals with halves to even (readouts, tick labels).
+// Rounding as the readouts and limits have always done it: whole numbers with
+// halves to even (the auto-scaling limits, the 16-bit conversion of the limit
+// dialog), and to n decimals with halves to even (readouts, tick labels).
 double Round_Even(double value);
 double Round_Even(double value, int decimals);
 

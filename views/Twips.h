@@ -1,6 +1,6 @@
 #pragma once
 // The one place where the instrument-era layout unit meets Qt. Window layouts and
-// hot zones are specified in twips (1/1440 inch); everything in the views works in
+// hot zones are given in twips (1/1440 inch); everything in the views works in
 // Qt's device-independent pixels (1/96 inch at 100 % scaling), so a layout keeps its
 // physical size on high-DPI screens and Qt alone deals with the device pixel ratio.
 

@@ -7,6 +7,12 @@ namespace {
 
 constexpr double Width = 500.0;
 
+Drag_Lines Shown_Lines(std::initializer_list<double> xs) {
+  Drag_Lines lines;
+  for (double x : xs) lines.Mark_Drawn(lines.Add(x));
+  return lines;
+}
+
 struct Clamp_Case {
   double pointer;
   double expected;
@@ -51,10 +57,8 @@ TEST(Drag_Lines_Test, HiddenLinesIgnoreTheMouse) {
 }
 
 TEST(Drag_Lines_Test, OnlyTheFirstLineInPriorityOrderHovers) {
-  Drag_Lines lines;
-  const int a = lines.Add(101.0), b = lines.Add(100.0);
-  lines.Mark_Drawn(a);
-  lines.Mark_Drawn(b);
+  Drag_Lines lines = Shown_Lines({101.0, 100.0});
+  const int a = 0, b = 1;
   lines.Mouse_Move(100.0, Width);
   EXPECT_EQ(lines[a].State, Drag_State::Hover);
   EXPECT_EQ(lines[b].State, Drag_State::Idle);
@@ -68,10 +72,8 @@ TEST(Drag_Lines_Test, OnlyTheFirstLineInPriorityOrderHovers) {
 }
 
 TEST(Drag_Lines_Test, AVetoedMoveLeavesTheLineWhereItWas) {
-  Drag_Lines lines;
-  const int start = lines.Add(100.0), stop = lines.Add(200.0);
-  lines.Mark_Drawn(start);
-  lines.Mark_Drawn(stop);
+  Drag_Lines lines = Shown_Lines({100.0, 200.0});
+  const int start = 0, stop = 1;
   lines.Mouse_Move(100.0, Width);
   lines.Mouse_Down();
   const auto not_past_stop = [&](int index, double x) { return index != start || x <= lines[stop].X; };
