@@ -265,6 +265,20 @@ Fields Flatness_Errors(Meas_Cycle& m) {
   return fields;
 }
 
+// Layouts after the code (g1, g2: the gate's "TRUE"/"FALSE"):
+//   PP, CP, CF, PD, SD, CS   1, g1, value, g2, value
+//   AP                       1, g1, average, maximum, minimum, g2, average, maximum, minimum
+//   TT                       1, g1, rise, fall, g2, rise, fall (seconds)
+//   SM                       1, g1, PASS|FAIL|INV, g2, PASS|FAIL|INV
+//   OB                       1, g1, width, lower edge, upper edge, g2, ... (MHz)
+//   MS                       1, g1, L2, L1, U1, U2, g2, L2, L1, U1, U2
+//   MSX                      1, 8, g1, (MHz, dB) for L4..U4, g2, (MHz, dB) for L4..U4
+//   EV                       1, flag, average %, maximum %, minimum %, the same in dB
+//                            [DSSS: IQ offset dB, phase error degrees, magnitude error %]
+//   FT, SC, CC               1, flag, Hz, ppm
+//   CL                       1, flag, IQ offset dB
+//   SF                       1, applicable, PASS|FAIL|N/A
+//   FE                       1, flag, n, n × (sub-carrier index, failures)
 using Group = Fields (*)(Meas_Cycle&);
 
 const std::map<std::string, Group>& Groups() {
