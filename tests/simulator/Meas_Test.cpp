@@ -385,48 +385,42 @@ TEST(Meas_Reply, CyclesScatterSlightlyAndRepeatFromPowerOn) {
   for (const std::string& average : averages) EXPECT_NEAR(Number(average), Number(averages[0]), 0.3);
 }
 
-struct Fault_Case {
-  const char* name;
-  void (*apply)(Fault_Options&);
-};
-
-class Meas_Fault : public ::testing::TestWithParam<Fault_Case> {};
-
-TEST_P(Meas_Fault, FaultShowsOnTheWire) {
+TEST(Meas_Fault, InvalidGroupsFlagEveryResultNotValid) {
   Sim_Bench bench;
-  GetParam().apply(bench.instrument.Faults());
-  const std::string name = GetParam().name;
-  if (name == "InvalidGroups") {
-    for (const auto& [code, group] : Measure_In_Order(bench, All_Groups, false))
-      for (std::size_t offset : Flag_Offsets(code)) EXPECT_EQ(group[offset], "FALSE") << code;
-  } else if (name == "NeverAnswered") {
-    bench.Send(Query_Prefix + "MEASCFG? 1,MEAS,PP");
-    bench.now_ms += 120000;
-    EXPECT_TRUE(bench.Nothing_To_Read());
-    EXPECT_FALSE(bench.Srq());
-    EXPECT_EQ(bench.Query("MEASCFG? 1,WLANSTD"), "MEASCFG 1,WLANSTD,G") << "other queries still answered";
-  } else if (name == "Aborted") {
-    bench.Send(Query_Prefix + "MEASCFG? 1,MEAS,PP");
-    EXPECT_TRUE(bench.Srq()) << "event summary";
-    EXPECT_EQ(bench.Poll() & 0x30, 0x20) << "no message, an event";
-    EXPECT_TRUE(bench.Nothing_To_Read());
-    EXPECT_EQ(bench.Query("*ESR?"), "8") << "device-dependent error";
-    EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,ERRLST")).at(2).substr(0, 8), "20040000");
-  } else if (name == "AnalysisFailure") {
-    const Groups g = Measure(bench, "PP,EV", false);
-    EXPECT_EQ(g.at("PP")[2], "TRUE");
-    EXPECT_EQ(g.at("EV")[2], "FALSE");
-    EXPECT_EQ(Status_Flag(bench, 8), '1') << "no training sync";
-  }
+  bench.instrument.Faults().meas_invalid = true;
+  for (const auto& [code, group] : Measure_In_Order(bench, All_Groups, false))
+    for (std::size_t offset : Flag_Offsets(code)) EXPECT_EQ(group[offset], "FALSE") << code;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, Meas_Fault,
-    ::testing::Values(Fault_Case{"InvalidGroups", [](Fault_Options& f) { f.meas_invalid = true; }},
-                      Fault_Case{"NeverAnswered", [](Fault_Options& f) { f.meas_never_reply = true; }},
-                      Fault_Case{"Aborted", [](Fault_Options& f) { f.meas_aborted = true; }},
-                      Fault_Case{"AnalysisFailure", [](Fault_Options& f) { f.analysis_failure = 8; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST(Meas_Fault, MeasurementThatNeverCompletesNeverAnswers) {
+  Sim_Bench bench;
+  bench.instrument.Faults().meas_never_reply = true;
+  bench.Send(Query_Prefix + "MEASCFG? 1,MEAS,PP");
+  bench.now_ms += 120000;
+  EXPECT_TRUE(bench.Nothing_To_Read());
+  EXPECT_FALSE(bench.Srq());
+  EXPECT_EQ(bench.Query("MEASCFG? 1,WLANSTD"), "MEASCFG 1,WLANSTD,G") << "other queries are still answered";
+}
+
+TEST(Meas_Fault, AbortedMeasurementRaisesError2004InsteadOfAReply) {
+  Sim_Bench bench;
+  bench.instrument.Faults().meas_aborted = true;
+  bench.Send(Query_Prefix + "MEASCFG? 1,MEAS,PP");
+  EXPECT_TRUE(bench.Srq());
+  EXPECT_EQ(bench.Poll() & 0x30, 0x20) << "an event, no message";
+  EXPECT_TRUE(bench.Nothing_To_Read());
+  EXPECT_EQ(bench.Query("*ESR?"), "8") << "device-dependent error";
+  EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,ERRLST")).at(2).substr(0, 8), "20040000");
+}
+
+TEST(Meas_Fault, ForcedAnalysisFailureInvalidatesTheAnalysisOnly) {
+  Sim_Bench bench;
+  bench.instrument.Faults().analysis_failure = 8;
+  const Groups g = Measure(bench, "PP,EV", false);
+  EXPECT_EQ(g.at("PP")[2], "TRUE");
+  EXPECT_EQ(g.at("EV")[2], "FALSE");
+  EXPECT_EQ(Status_Flag(bench, 8), '1') << "no training sync";
+}
 
 TEST(Meas_Options, MeasurementFaultsFromTheCommandLine) {
   Simulator_Options options;
