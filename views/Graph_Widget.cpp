@@ -94,7 +94,12 @@ void Graph_Widget::Paint_Background(QPainter& painter) {
   const QRect area = Plot_Area();
   painter.fillRect(rect(), palette().color(QPalette::Window));
   painter.fillRect(area, palette().color(QPalette::ToolTipBase));
+  Paint_Grid(painter);
+  Paint_Labels(painter);
+}
 
+void Graph_Widget::Paint_Grid(QPainter& painter) const {
+  const QRect area = Plot_Area();
   painter.setPen(QPen(Grid_Colour, 1));
   for (const Axis_Tick& tick : axes_.Y) {
     const int y = area.top() + static_cast<int>(std::lround(tick.Position));
@@ -104,7 +109,10 @@ void Graph_Widget::Paint_Background(QPainter& painter) {
     const int x = area.left() + static_cast<int>(std::lround(tick.Position));
     painter.drawLine(x, area.top(), x, area.bottom());
   }
+}
 
+void Graph_Widget::Paint_Labels(QPainter& painter) const {
+  const QRect area = Plot_Area();
   painter.setPen(palette().color(QPalette::WindowText));
   painter.setFont(axes_.Label_Font);
   const QFontMetrics metrics(axes_.Label_Font);
@@ -122,14 +130,18 @@ void Graph_Widget::Paint_Background(QPainter& painter) {
     const int width = metrics.horizontalAdvance(text);
     painter.drawText(QPointF(area.left() + tick.Position - width / 2.0, x_label_top + metrics.ascent()), text);
   }
+  const QFont title_font = axes_.Title_Font.value_or(axes_.Label_Font);
+  const QFontMetrics title_metrics(title_font);
+  painter.setFont(title_font);
   if (!axes_.X_Title.isEmpty()) {
-    const QRectF box(area.left(), x_label_top + metrics.height(), area.width(), metrics.height() + 4);
+    const QRectF box(area.left(), x_label_top + metrics.height(), area.width(), title_metrics.height() + 4);
     painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, axes_.X_Title);
   }
   if (!axes_.Y_Title.isEmpty()) {
     painter.save();
     const double right = area.left() - gap - widest_y_label - 4;
-    painter.translate(right - metrics.descent(), area.center().y() + metrics.horizontalAdvance(axes_.Y_Title) / 2.0);
+    painter.translate(right - title_metrics.descent(),
+                      area.center().y() + title_metrics.horizontalAdvance(axes_.Y_Title) / 2.0);
     painter.rotate(-90.0);
     painter.drawText(QPointF(0, 0), axes_.Y_Title);
     painter.restore();

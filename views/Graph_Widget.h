@@ -2,8 +2,9 @@
 // Base of every graph area. How a view uses it:
 //
 //   class PowProfile_Graph : public Graph_Widget {
-//     // 1. At construction: Set_Margins(...) for the label room, and one Add_Line per
-//     //    marker/gate edge in mouse priority order (marker A, marker B, G1 start, ...).
+//     // 1. At construction: Set_Margins(...) for the label room (Twips::To_Px for
+//     //    layouts given in twips), and one Add_Line per marker/gate edge in mouse
+//     //    priority order (marker A, marker B, G1 start, G1 stop, G2 start, G2 stop).
 //     // 2. When limits, size or the x window change: Set_Axes(...) with ticks from
 //     //    Y_Ticks/X_Ticks (Axis_Ticks.h) sized to Plot_Area(); this repaints everything.
 //     // 3. When the trace changes: Data_Changed(); Paint_Data draws it in plot-area
@@ -15,8 +16,14 @@
 //     // 6. Connect Context_Menu_Requested to pop the view's menu (Graph_Menus.h).
 //   };
 //
-// Image capture (Imaging.h) renders the widget off-screen, so nothing here may
-// depend on being visible on a screen. All coordinates are device-independent pixels.
+// Around it: Plot_Trace and Apply_Scaling (Plot_Trace.h) hold the data and limits;
+// the view implements Scalable_Graph so YAxisSettings can set manual limits;
+// Imaging::Copy_To_Clipboard / Print_Image / Save_Image take the window to capture;
+// Plot_File::Load / Save (Plot_File_IO.h) wrap the view's body reader and writer;
+// Number_Format::Readout gives marker readouts their decimals.
+//
+// Image capture renders the widget off-screen, so nothing here may depend on
+// being visible on a screen. All coordinates are device-independent pixels.
 
 #include "views/Axis_Ticks.h"
 #include "views/Drag_Lines.h"
@@ -28,6 +35,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -51,6 +59,7 @@ struct Graph_Axes {
   QString X_Title;
   QString Y_Title;  // written bottom to top, left of the y labels
   QFont Label_Font;
+  std::optional<QFont> Title_Font;  // the label font when not given
 };
 
 class Graph_Widget : public QWidget {
@@ -90,6 +99,9 @@ class Graph_Widget : public QWidget {
  protected:
   // Cleared area, grid, tick labels, titles (default). Widget coordinates.
   virtual void Paint_Background(QPainter& painter);
+  // The pieces of the default background, for views that draw their own grid.
+  void Paint_Grid(QPainter& painter) const;    // lines at the ticks of Axes()
+  void Paint_Labels(QPainter& painter) const;  // tick labels and titles of Axes()
   // The traces, in plot-area coordinates, clipped to the area. Nothing by default.
   virtual void Paint_Data(QPainter& painter);
   // The shown lines with their labels (default); views add their own overlays.

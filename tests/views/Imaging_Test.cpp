@@ -102,7 +102,9 @@ TEST_F(Imaging_Test, SavedImagesDecodeToTheWindowsSize) {
     EXPECT_EQ(QImage(path).size(), Device_Size()) << name;
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    if (!bitmap) EXPECT_TRUE(file.readAll().contains("\xFF\xC0")) << "baseline frame";
+    if (!bitmap) {
+      EXPECT_TRUE(file.readAll().contains("\xFF\xC0")) << "baseline frame";
+    }
   }
   EXPECT_TRUE(ui->messages.empty());  // no maximised window needed
 }

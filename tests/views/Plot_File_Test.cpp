@@ -159,6 +159,24 @@ std::vector<Route_Case> Route_Table() {
 
 INSTANTIATE_TEST_SUITE_P(Table, Routing_Test, ::testing::ValuesIn(Route_Table()));
 
+// Files in the field carry these bytes on line 1; a change here orphans them.
+TEST(Keyword_Test, FirstLinesAsWritten) {
+  const std::pair<Plot_Kind, const char*> frozen[] = {
+      {Plot_Kind::Power_Profile, "POWER_PROFILE_DATA,"},   {Plot_Kind::Spectral_Profile, "SPECTRAL_PROFILE_DATA,"},
+      {Plot_Kind::CCDF_Profile, "CCDF_PROFILE_DATA,"},     {Plot_Kind::EVM_Chan, "EVMCHAN,"},
+      {Plot_Kind::EVM_Time, "EVMTIME,"},                   {Plot_Kind::IQ_Constellation, "IQ_CONSTELLATION_DATA,"},
+      {Plot_Kind::PER_Search, "PER_SEARCH_DATA,"},         {Plot_Kind::FRR_Search, "FRR_SEARCH_DATA,"},
+      {Plot_Kind::PER_vs_Time, "PER_vsTIME_DATA,"},        {Plot_Kind::FRR_vs_Time, "FRR_vsTIME_DATA,"},
+      {Plot_Kind::Freq_Profile, "FREQ_PROFILE_DATA,"}};
+  for (const auto& [kind, line] : frozen) {
+    EXPECT_EQ(Keyword_Of(kind).Line, line);
+    EXPECT_TRUE(Accepts(kind, line)) << line;
+  }
+  EXPECT_EQ(Flatness_Keyword("DSSS"), "SPECTRAL_FLATNESS_DATA (Sig Type: DSSS),");
+  EXPECT_EQ(Reading_Of(Plot_Kind::IQ_Constellation), Number_Reading::Dot);
+  EXPECT_EQ(Reading_Of(Plot_Kind::CCDF_Profile), Number_Reading::User);
+}
+
 TEST(Routing_Titles_Test, ReceiverTitlesFollowTheMeasurementType) {
   EXPECT_EQ(Load_Title(Trace_Window::PER_Plot, false), "FRR Sensitivity Search file load");
   EXPECT_EQ(Load_Title(Trace_Window::PER_vsTimePlot, true), "PER Fixed Level file load");
