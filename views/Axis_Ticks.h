@@ -10,6 +10,7 @@ struct Axis_Tick {
   double Position = 0.0;  // px from the start of the axis (top for y, left for x)
   double Value = 0.0;
   std::string Text;
+  bool operator==(const Axis_Tick&) const = default;
 };
 
 // divisions + 1 ticks from `value_at_start` (position 0) to `value_at_end`

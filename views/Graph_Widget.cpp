@@ -20,6 +20,8 @@ void Graph_Widget::Set_Margins(const QMargins& margins) {
 QRect Graph_Widget::Plot_Area() const { return rect().marginsRemoved(margins_); }
 
 void Graph_Widget::Set_Axes(Graph_Axes axes) {
+  // Views set their axes on every resize; the same axes keep the drawn layers.
+  if (axes == axes_) return;
   axes_ = std::move(axes);
   Background_Changed();
 }
@@ -172,11 +174,6 @@ void Graph_Widget::Paint_Foreground(QPainter& painter) {
 bool Graph_Widget::Accept_Line_Move(int, double) { return true; }
 
 void Graph_Widget::Line_Moved(int index, double x) { emit Line_Dragged(index, x); }
-
-void Graph_Widget::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  Background_Changed();
-}
 
 void Graph_Widget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);

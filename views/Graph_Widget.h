@@ -60,6 +60,7 @@ struct Graph_Axes {
   QString Y_Title;  // written bottom to top, left of the y labels
   QFont Label_Font;
   std::optional<QFont> Title_Font;  // the label font when not given
+  bool operator==(const Graph_Axes&) const = default;
 };
 
 class Graph_Widget : public QWidget {
@@ -113,7 +114,6 @@ class Graph_Widget : public QWidget {
   virtual void Line_Moved(int index, double x);
 
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -129,7 +129,8 @@ class Graph_Widget : public QWidget {
   Drag_Lines lines_;
   std::vector<Line_Style> line_styles_;
   // The background and the background with the data on it, each redrawn only when
-  // it changed; the foreground is painted over them on every paint.
+  // it changed or the widget's size no longer matches; the foreground is painted
+  // over them on every paint.
   QPixmap background_;
   QPixmap layers_;
   bool background_valid_ = false;

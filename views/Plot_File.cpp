@@ -158,7 +158,9 @@ std::string Writer::Number(float value) const { return Number_Format::General(va
 std::string Writer::Number(double value) const { return Number_Format::General(value, separator_); }
 
 Reader::Reader(std::vector<std::string> lines, Number_Reading reading, std::string user_separator)
-    : lines_(std::move(lines)), reading_(reading), separator_(std::move(user_separator)) {}
+    : lines_(std::move(lines)), reading_(reading), separator_(std::move(user_separator)) {
+  if (!lines_.empty()) first_ = lines_.front();
+}
 
 std::optional<std::string> Reader::Next_Line() {
   if (next_ >= lines_.size()) return std::nullopt;

@@ -99,7 +99,10 @@ class Writer {
 // at the end of the file or on a malformed line, which the load turns into M8.
 class Reader {
  public:
+  // `lines` is the whole file; reading starts after line 1.
   Reader(std::vector<std::string> lines, Number_Reading reading, std::string user_separator);
+  // Line 1 (the receiver windows check the measurement type it names).
+  const std::string& First_Line() const { return first_; }
   std::optional<std::string> Next_Line();
   // A line holding one number and its trailing character ("12.5,").
   std::optional<double> Number_Line();
@@ -107,11 +110,12 @@ class Reader {
   std::optional<std::vector<std::string>> Field_Line(std::size_t at_least);
   std::optional<double> Number(std::string_view text) const;
   const std::string& Last_Line() const { return last_; }
-  std::size_t Line_Number() const { return next_ + 1; }  // of the last line, 1-based
+  std::size_t Line_Number() const { return next_; }  // of the last line read, 1-based
 
  private:
   std::vector<std::string> lines_;
-  std::size_t next_ = 0;
+  std::string first_;
+  std::size_t next_ = 1;
   std::string last_;
   Number_Reading reading_;
   std::string separator_;

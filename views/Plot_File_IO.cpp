@@ -31,7 +31,6 @@ void Show(std::string_view text, std::string_view title, Msg_Icon icon) {
 }
 
 Reader Body_Of(std::vector<std::string> lines, Plot_Kind kind) {
-  if (!lines.empty()) lines.erase(lines.begin());
   return Reader(std::move(lines), Reading_Of(kind), App.Decimal_Separator);
 }
 

@@ -69,8 +69,13 @@ TEST_F(Graph_Widget_Test, RendersGridTraceAndLinesAtTheScreensPixelRatio) {
   EXPECT_EQ(pixel(area.left() + 30, area.top() + 3 * area.height() / 10.0 + 3), QColor(255, 128, 255));  // gate edge
 
   // Moving a line repaints it at its new place over the kept layers.
+  const int data_paints = graph.data_paints;
   graph.Move_Line(Sample_Graph::G1_Start, 100);
   const QImage moved = graph.grab().toImage();
+  EXPECT_EQ(graph.data_paints, data_paints);
+  graph.Data_Changed();
+  graph.grab();
+  EXPECT_EQ(graph.data_paints, data_paints + 1);
   EXPECT_EQ(moved.pixelColor(QPoint(int((area.left() + 100) * ratio), int((area.top() + 60) * ratio))),
             QColor(255, 128, 255));
   EXPECT_NE(moved.pixelColor(QPoint(int((area.left() + 30) * ratio), int((area.top() + 60) * ratio))),

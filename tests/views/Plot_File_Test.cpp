@@ -214,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Plot_File_Fixture, LineEndsOtherThanCrLfAndMissingTrailingCommasRead) {
   Profile loaded;
   const auto path = Write("lf.csv", "POWER_PROFILE_DATA,\n-0.1\n0.4,\n2,\n-0.1,-5\n0.4,-6,\n");
-  EXPECT_EQ(Load(path, Trace_Window::PowProfile, [&](Reader& r) { return Read_Profile(r, loaded); }), 0);
+  EXPECT_EQ(Load(path, Trace_Window::PowProfile, [&](Reader& r) {
+              EXPECT_EQ(r.First_Line(), "POWER_PROFILE_DATA,");
+              return Read_Profile(r, loaded) && r.Line_Number() == 6;
+            }), 0);
   EXPECT_EQ(loaded.start, -0.1f);  // "-0.1" without its comma keeps its last digit
   EXPECT_EQ(loaded.points, (std::vector<float>{-5.0f, -6.0f}));
 }

@@ -35,6 +35,7 @@ class Sample_Graph : public Graph_Widget {
   }
 
   Plot_Trace trace;
+  int data_paints = 0;
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -50,6 +51,7 @@ class Sample_Graph : public Graph_Widget {
   }
 
   void Paint_Data(QPainter& painter) override {
+    ++data_paints;
     const QRect area = Plot_Area();
     const auto points = trace.Data();
     const double range = trace.Y_Max - trace.Y_Min;
