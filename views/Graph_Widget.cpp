@@ -1,5 +1,7 @@
 #include "views/Graph_Widget.h"
 
+#include "views/Twips.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -118,7 +120,7 @@ void Graph_Widget::Paint_Labels(QPainter& painter) const {
   painter.setPen(palette().color(QPalette::WindowText));
   painter.setFont(axes_.Label_Font);
   const QFontMetrics metrics(axes_.Label_Font);
-  const int gap = 3;  // about 50 twips between a y label and the area
+  const double gap = Twips::To_Px(50);  // between a y label and the area
   int widest_y_label = 0;
   for (const Axis_Tick& tick : axes_.Y) {
     const QString text = QString::fromStdString(tick.Text);
@@ -126,7 +128,7 @@ void Graph_Widget::Paint_Labels(QPainter& painter) const {
     const QRectF box(0, area.top() + tick.Position - metrics.height() / 2.0, area.left() - gap, metrics.height());
     painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
   }
-  const int x_label_top = area.bottom() + 1 + 5;  // about 75 twips below the area
+  const double x_label_top = area.bottom() + 1 + Twips::To_Px(75);
   for (const Axis_Tick& tick : axes_.X) {
     const QString text = QString::fromStdString(tick.Text);
     const int width = metrics.horizontalAdvance(text);
