@@ -72,6 +72,8 @@ MainForm::~MainForm() {
   Sync_Hooks.Apply_Numeric_Results_Only = [] {};
   Sync_Hooks.Show_Remote_Status = [](const std::string&) {};
   Sync_Hooks.End_Simulation_Banner = [] {};
+  Panel_Hooks.Measurement_Tab_Windows = [](int) {};
+  Panel_Hooks.Focus_Numeric_Results = [] {};
 }
 
 void MainForm::Build_Menus() {
@@ -125,6 +127,8 @@ void MainForm::Install_Hooks() {
   Sync_Hooks.Apply_Numeric_Results_Only = [] { Run_Controller::Apply_Numeric_Results_Only(); };
   Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { panel_->Show_Remote_Status(text); };
   Sync_Hooks.End_Simulation_Banner = [this] { End_Simulation_Banner(); };
+  Panel_Hooks.Measurement_Tab_Windows = [](int inner_tab) { Run_Controller::Show_Measurement_Tab_Windows(inner_tab); };
+  Panel_Hooks.Focus_Numeric_Results = [] { Run_Controller::Focus_Numeric_Results(); };
   KR2270CSettings::Install_Config_Hooks();
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 MainForm* main_form = nullptr;
 
-enum Window_Kind { Power_Profile = 0, CCDF = 1, IQ_Constellation = 5, Spectral = 6 };
+enum Window_Kind { Power_Profile = 0, CCDF = 1, EVM_Per_Symbol = 4, IQ_Constellation = 5, Spectral = 6 };
 
 // The instrument averages only the power profile while graphs are off.
 constexpr const char* Numeric_Only_Command =
@@ -190,6 +190,28 @@ void chkDisableGraph_Click() {
   if (any_selected) Arrange_Result_Windows();
   Update_Graphs();
   numeric->hide();
+}
+
+void Show_Measurement_Tab_Windows(int inner_tab) {
+  if (!main_form) return;
+  const auto show = [](int type, bool shown) {
+    if (QMdiSubWindow* window = main_form->Result_Window(type)) window->setVisible(shown);
+  };
+  if (inner_tab == 1) {
+    // The receiver's own result windows come with the receiver tests.
+    for (int type : {Power_Profile, Spectral, CCDF, EVM_Per_Symbol, IQ_Constellation}) show(type, false);
+  } else if (inner_tab == 2 && Test_Config.Frame_Type != "Data") {
+    // Data frames are laid out by the window slots instead.
+    show(Power_Profile, true);
+    show(Globals::Is_DSSS_Signal() ? Spectral : CCDF, true);
+  }
+}
+
+void Focus_Numeric_Results() {
+  if (!main_form) return;
+  QMdiSubWindow* numeric = main_form->frmTxNumeric();
+  numeric->raise();
+  numeric->setFocus();
 }
 
 void Apply_Numeric_Results_Only() {
