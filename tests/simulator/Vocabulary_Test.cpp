@@ -111,6 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
         Echo_Case{"GpibAddress", "SYSCFG? GPIBADDR", "SYSCFG GPIBADDR,25"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Basics, Power_On_Echo,
+    ::testing::Values(
+        Echo_Case{"UnitMacAddress", "MEASCFG? 1,UNITMACADDR", "MEASCFG 1,UNITMACADDR,000B6B01E2A7"},
+        Echo_Case{"PowerLevel", "MEASCFG? 1,TXPWR", "MEASCFG 1,TXPWR,-50.0"},
+        Echo_Case{"ChannelWithoutOffset", "MEASCFG? 1,CHANNELNUM", "MEASCFG 1,CHANNELNUM,6"},
+        Echo_Case{"MeasurementStatus", "MEASCFG? 1,STATUS", "STATUS,1,00000000000000"},
+        Echo_Case{"Reference", "SYSCFG? REF", "SYSCFG REF,INT"},
+        Echo_Case{"SystemErrors", "SYSCFG? ERRLST", "SYSCFG ERRLST,000000000000000000000000000000000000"},
+        Echo_Case{"MeasurementErrors", "MEASCFG? 1,ERRLST",
+                  "MEASCFG 1,ERRLST,0000000000000000000000000000000000000000!NO ERROR!NO ERROR"},
+        Echo_Case{"RadioError", "MEASCFG? 1,RADIOERR", "MEASCFG 1,RADIOERR,0000,"},
+        Echo_Case{"SelfTest", "*TST?", "0"},
+        Echo_Case{"InstrumentStatus", "*INS?", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct Set_Case {
   const char* name;
   const char* command;
@@ -218,6 +234,19 @@ INSTANTIATE_TEST_SUITE_P(
         Set_Case{"LanMode", "SYSCFG LAN,MODE,MANUAL", "SYSCFG? LAN,MODE", "SYSCFG LAN,MODE,MANUAL"},
         Set_Case{"LanConfigManual", "SYSCFG LAN,MODE,MANUAL;SYSCFG LAN,ADDR,10.0.0.1,255.255.255.0", "SYSCFG? LAN",
                  "SYSCFG LAN,MANUAL,10.0.0.1,255.255.255.0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Spelling, Set_And_Read_Back,
+    ::testing::Values(
+        Set_Case{"WholeNumber", "MEASCFG 1,TXPWR,-7", "MEASCFG? 1,TXPWR", "MEASCFG 1,TXPWR,-7.0"},
+        Set_Case{"PlusSign", "MEASCFG 1,TXPWR,+0", "MEASCFG? 1,TXPWR", "MEASCFG 1,TXPWR,0.0"},
+        Set_Case{"NoNegativeZero", "MEASCFG 1,TXPWR,-0.04", "MEASCFG? 1,TXPWR", "MEASCFG 1,TXPWR,0.0"},
+        Set_Case{"LowerLimit", "MEASCFG 1,TXPWR,-100", "MEASCFG? 1,TXPWR", "MEASCFG 1,TXPWR,-100.0"},
+        Set_Case{"SecondaryChannel", "MEASCFG 1,WLANSTD,N;MEASCFG 1,NCONFIG,PPDUTYPE,40MHZ;MEASCFG 1,CHANNELNUM,6,-1",
+                 "MEASCFG? 1,CHANNELNUM", "MEASCFG 1,CHANNELNUM,6,-1"},
+        Set_Case{"WordUpperCased", "SYSCFG REF,ext", "SYSCFG? REF", "SYSCFG REF,EXT"},
+        Set_Case{"Standard", "MEASCFG 1,WLANSTD,n", "MEASCFG? 1,WLANSTD", "MEASCFG 1,WLANSTD,N"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused_Case {
