@@ -1,0 +1,144 @@
+// Where the profile comes from: the instrument's traces, plot files, and the
+// sample files of simulation mode.
+
+#include "views/PowProfile.h"
+
+#include "config/Globals.h"
+#include "link/Ui_Services.h"
+#include "platform/Folders.h"
+#include "views/Graph_Menus.h"
+#include "views/Plot_File_IO.h"
+#include "views/PowProfile_Graph.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* Caption = "  Power Profile";
+
+std::string Wire_Rate(const std::string& rate) { return Globals::To_Wire_Decimal(rate); }
+
+}  // namespace
+
+void PowProfile::Apply_Arrival_Scaling(int trace) {
+  Plot_Trace& top = Traces[0];
+  const Data_Extent extent = Rounded_Extent(Traces[static_cast<std::size_t>(trace)].Data());
+  switch (top.Mode) {
+    case Scaling_Mode::Default: Apply_Scaling(top, Power_Profile_Limits, extent); break;
+    case Scaling_Mode::Auto:
+      if (!Test_Config.PP_Max_Min) {
+        Apply_Scaling(top, Power_Profile_Limits, extent);
+      } else if (trace == 0) {
+        // The band's top follows the maximum trace and its bottom the minimum trace.
+        top.Y_Max = Auto_Top(top.Y_Max, extent.Max);
+      } else {
+        top.Y_Min = Auto_Bottom(top.Y_Min, extent.Min);
+      }
+      break;
+    case Scaling_Mode::Manual: break;
+  }
+}
+
+int PowProfile::PP_Load_GPIB_Data(int trace, const std::vector<float>& values, int count) {
+  if (trace != 0 && trace != 1) return 0;
+  Plot_Trace& target = Traces[static_cast<std::size_t>(trace)];
+  const std::size_t used = std::min(values.size(), static_cast<std::size_t>(std::max(count, 0)));
+  target.Store(std::span<const float>(values.data(), used));
+  target.X_Span = Test_Config.Profile_View_End - Test_Config.Profile_View_Start;
+  Apply_Arrival_Scaling(trace);
+  target.Valid = true;
+  return 0;
+}
+
+void PowProfile::Reset_Plot_Data() {
+  // The minimum trace goes too: a band must never pair a new maximum with an old minimum.
+  Traces[0].Valid = false;
+  Traces[1].Valid = false;
+  Set_Caption(Caption);
+}
+
+int PowProfile::PP_Load_CSV(const std::string& path, const std::string& file_name) {
+  std::vector<float> points;
+  float view_start = 0.0f, view_end = 0.0f;
+  const auto body = [&](Plot_File::Reader& reader) {
+    const auto start = reader.Number_Line();
+    const auto end = reader.Number_Line();
+    const auto count = reader.Number_Line();
+    // The count is a 16-bit field; one beyond the trace's room is not a plot of ours.
+    if (!start || !end || !count || *count < 1 || *count > static_cast<double>(Plot_Trace::Capacity)) return false;
+    view_start = static_cast<float>(*start);
+    view_end = static_cast<float>(*end);
+    Test_Config.Profile_View_Start = view_start;
+    Test_Config.Profile_View_End = view_end;
+    const int n = static_cast<int>(*count);
+    points.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      // The time column is not read back: the window fixes the times.
+      const auto fields = reader.Field_Line(2);
+      const auto value = fields ? reader.Number((*fields)[1]) : std::nullopt;
+      if (!value) return false;
+      points.push_back(static_cast<float>(*value));
+    }
+    return true;
+  };
+  const int result = Plot_File::Load(path, Plot_File::Trace_Window::PowProfile, body);
+  // What was read before a failure replaces the old trace, without a redraw.
+  if (result != 0 && points.empty()) return result;
+  Plot_Trace& trace = Traces[0];
+  trace.Store(points);
+  trace.X_Span = view_end - view_start;
+  if (result != 0) return result;
+  Traces[1].Valid = false;  // the file holds one trace
+  Apply_Scaling(trace, Power_Profile_Limits, Rounded_Extent(trace.Data()));
+  if (trace.Mode != Scaling_Mode::Manual) Check_Scaling_Entry(MenuPP_, static_cast<int>(trace.Mode));
+  trace.Valid = true;
+  Set_Caption(file_name.empty() ? Caption : std::string(Caption) + " (" + file_name + ")");
+  return 0;
+}
+
+bool PowProfile::Save_Plot_File(const std::string& path) const {
+  const Plot_Trace& trace = Traces[0];
+  const float start = Test_Config.Profile_View_Start, end = Test_Config.Profile_View_End;
+  const auto points = trace.Data();
+  const auto n = static_cast<std::int32_t>(points.size());
+  const auto body = [&](Plot_File::Writer& writer) {
+    writer.Fields({writer.Number(start)});
+    writer.Fields({writer.Number(end)});
+    writer.Fields({writer.Number(n)});
+    // Stored files space the points by span / (n - 1) in single precision.
+    const float step = n > 1 ? (end - start) / static_cast<float>(n - 1) : 0.0f;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const float time = start + static_cast<float>(i) * step;
+      writer.Fields({writer.Number(time), writer.Number(points[static_cast<std::size_t>(i)])});
+    }
+  };
+  return Plot_File::Save(path, Plot_File::Plot_Kind::Power_Profile, body, "Power plot file save");
+}
+
+// ---- Simulation ------------------------------------------------------------------
+
+std::string Next_Power_Profile_Sample(const std::string& last_file) {
+  const auto& config = Test_Config;
+  const std::string rate = Wire_Rate(config.Data_Rate);
+  const bool dsss = config.WLAN_Std_Code == "B" || rate == "1" || rate == "2" || rate == "5.5" || rate == "11";
+  const std::string family = dsss ? "B_PP" : "G_PP";
+  const std::string last_name = QFileInfo(QString::fromStdString(last_file)).fileName().toStdString();
+  int next = 1;
+  for (int k = 1; k <= 4; ++k)
+    if (last_name == family + "0" + std::to_string(k) + ".CSV") next = k + 1;
+  return platform::Program_Folder() + "/" + family + "0" + std::to_string(next) + ".CSV";
+}
+
+void PowProfile::PP_Load_Fake_Data(bool update) {
+  const std::string path = Next_Power_Profile_Sample(Last_Fake_File);
+  Last_Fake_File = path;
+  if (!QFileInfo::exists(QString::fromStdString(path))) {
+    Ui().Message_Box("File could not be found.", "Power profile test data load", Msg_Buttons::Ok, Msg_Icon::None);
+    return;
+  }
+  if (PP_Load_CSV(path, "") != 0) return;
+  Simulate_Gate_Results();
+  if (update) Update_PP();
+}
