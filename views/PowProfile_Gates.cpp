@@ -148,7 +148,6 @@ void PowProfile::PP_Draw_Basic_Graph() {
   }
   Show_Gate_Row(1);
   Show_Gate_Row(2);
-  Layout_Parts();
 }
 
 void PowProfile::Update_PP() {

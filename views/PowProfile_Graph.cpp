@@ -38,7 +38,8 @@ std::string X_Label_Pattern(float span) {
 
 PowProfile_Graph::PowProfile_Graph(QWidget* parent) : Graph_Widget(parent) {
   setObjectName("Graph1");
-  Set_Margins(Graph_Margins(font()));
+  margins_ = Graph_Margins(font());
+  Set_Margins(margins_);
   const QColor marker_label(0, 0, 255);
   Add_Line({Marker_Colour, Qt::DotLine, "A", marker_label});
   Add_Line({Marker_Colour, Qt::DotLine, "B", marker_label});
@@ -49,7 +50,12 @@ PowProfile_Graph::PowProfile_Graph(QWidget* parent) : Graph_Widget(parent) {
 }
 
 int PowProfile_Graph::Draw_Grid(float y_max, float y_min, float x_start, float x_end) {
-  Set_Margins(Graph_Margins(font()));
+  // New margins repaint everything; a cycle's redraw keeps the drawn grid.
+  const QMargins margins = Graph_Margins(font());
+  if (margins != margins_) {
+    margins_ = margins;
+    Set_Margins(margins);
+  }
   const QRect area = Plot_Area();
   const std::string& separator = App.Decimal_Separator;
   const int divisions = Y_Divisions(area.height(), QFontMetrics(font()).height(), 10, 4);

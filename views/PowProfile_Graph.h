@@ -32,6 +32,7 @@ class PowProfile_Graph : public Graph_Widget {
 
  private:
   const std::array<Plot_Trace, 2>* traces_ = nullptr;
+  QMargins margins_;
   bool band_ = false;
 };
 

@@ -104,10 +104,11 @@ void PowProfile::Show_Marker_Headers() {
   MarkerVal_->item(0, 3)->setText(band ? "H Pwr (dBm)" : "Power (dBm)");
   MarkerVal_->item(0, 4)->setText(band ? "L Pwr (dBm)" : Difference_Sign + "Power (dB)");
   // The power difference is one value for both markers; the low powers are one each.
-  if (band != (MarkerVal_->rowSpan(1, 4) == 1)) return;
+  if (band == (MarkerVal_->rowSpan(1, 4) == 1)) return;
   MarkerVal_->clearSpans();
   MarkerVal_->setSpan(1, 2, 2, 1);
   if (!band) MarkerVal_->setSpan(1, 4, 2, 1);
+  Layout_Parts();  // the other headers may need other widths
 }
 
 void PowProfile::Refresh_Readouts() {

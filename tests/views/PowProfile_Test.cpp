@@ -33,6 +33,9 @@ TEST_F(PowProfile_Fixture, PointsSpanTheAreaAndAMarkerReadsItsTime) {
   // -0.1 + 0.24938 shown with the 3 decimals a 0.05 ms division is worth.
   EXPECT_EQ(Cell(view->Marker_Table(), 1, 1), "0.149");
   EXPECT_EQ(Cell(view->Marker_Table(), 1, 3), Number_Format::Format(burst[200], "0.00"));
+  // One power difference for both markers.
+  EXPECT_EQ(Cell(view->Marker_Table(), 0, 4), "\xC3\xB0Power (dB)");
+  EXPECT_EQ(view->Marker_Table()->rowSpan(1, 4), 2);
 }
 
 struct Readout_Case {
@@ -170,6 +173,14 @@ TEST_F(PowProfile_Fixture, MaxMinAutoScalingFollowsTheMaximumAtTheTopAndTheMinim
   view->PP_Load_GPIB_Data(1, std::vector<float>{-47.2f, -30.0f, -40.0f}, 3);
   EXPECT_FLOAT_EQ(view->Traces[0].Y_Max, 1.0f);
   EXPECT_FLOAT_EQ(view->Traces[0].Y_Min, -52.0f);
+  // Each marker reads the band's top and bottom.
+  view->Update_PP();
+  view->Move_Marker_B(view->Area_Width() / 2);
+  EXPECT_EQ(Cell(view->Marker_Table(), 0, 3), "H Pwr (dBm)");
+  EXPECT_EQ(Cell(view->Marker_Table(), 0, 4), "L Pwr (dBm)");
+  EXPECT_EQ(view->Marker_Table()->rowSpan(1, 4), 1);
+  EXPECT_EQ(Cell(view->Marker_Table(), 2, 3), "-3.90");
+  EXPECT_EQ(Cell(view->Marker_Table(), 2, 4), "-30.00");
   view->Change_Scaling(Scaling_Mode::Default);
   EXPECT_FLOAT_EQ(view->Traces[0].Y_Max, 20.0f);
   EXPECT_EQ(view->Traces[1].Mode, Scaling_Mode::Default);

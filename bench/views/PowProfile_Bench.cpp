@@ -1,0 +1,73 @@
+// A full redraw of the power profile at 1920 x 1080 (3400-point max-min band, both
+// gates, both markers, the tables) against filling the same image with one colour
+// in the same run: a redraw on every measurement cycle must stay cheap next to the
+// cheapest thing a window can paint.
+
+#include "bench/support/Bench_Timing.h"
+#include "config/Globals.h"
+#include "simulator/model/Signal_Model.h"
+#include "views/PowProfile.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double Goal = 10.0;
+constexpr QSize Screen{1920, 1080};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+
+  auto& config = Test_Config;
+  config.Capture_Pretrigger = -0.1f;
+  config.Profile_Start = 0.0f;
+  config.Profile_Width = 0.5f;
+  config.Profile_View_Start = -0.1f;
+  config.Profile_View_End = 0.4f;
+  config.Gate1_Start = 0.05f;
+  config.Gate1_Stop = 0.2f;
+  config.Gate2_Start = 0.3f;
+  config.Gate2_Stop = 0.45f;
+  config.PP_Max_Min = true;
+  App.Operating_Mode = 1;
+
+  PowProfile view;
+  view.resize(Screen);
+  view.show();
+  QApplication::processEvents();
+  const auto setup = Signal_Model::Setup_For_Standard('G');
+  const auto high = Signal_Model::Power_Profile(setup, Signal_Model::Statistic::High);
+  const auto low = Signal_Model::Power_Profile(setup, Signal_Model::Statistic::Low);
+  view.PP_Load_GPIB_Data(0, high, static_cast<int>(high.size()));
+  view.PP_Load_GPIB_Data(1, low, static_cast<int>(low.size()));
+  view.Update_PP();
+  if (!view.Max_Min_Shown() || view.Traces[0].Point_Count != 3400) {
+    std::printf("the max-min profile did not load\n");
+    return 1;
+  }
+
+  QImage image(view.size() * view.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(view.devicePixelRatioF());
+  const double redraw_us = bench::Median_Us(
+      [&] {
+        view.Update_PP();
+        view.render(&image);
+      },
+      31);
+  const double fill_us = bench::Median_Us(
+      [&] {
+        QPainter painter(&image);
+        painter.fillRect(QRect(QPoint(0, 0), view.size()), Qt::white);
+      },
+      31);
+  bench::Report_Ratio("Power profile redraw, 3400-point max-min band at 1920x1080", redraw_us,
+                      "one-colour fill of the same area", fill_us, Goal);
+  return 0;
+}
