@@ -25,19 +25,10 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
 
-  auto& config = Test_Config;
-  config.Capture_Pretrigger = -0.1f;
-  config.Profile_Start = 0.0f;
-  config.Profile_Width = 0.5f;
-  config.Profile_View_Start = -0.1f;
-  config.Profile_View_End = 0.4f;
-  config.Gate1_Start = 0.05f;
-  config.Gate1_Stop = 0.2f;
-  config.Gate2_Start = 0.3f;
-  config.Gate2_Stop = 0.45f;
-  config.PP_Max_Min = true;
-  App.Operating_Mode = 1;
-
+  // Opened without an instrument, the window takes the default capture window
+  // (-0.1 .. 0.4 ms) and spreads both gates over it.
+  App.Operating_Mode = 2;
+  Test_Config.PP_Max_Min = true;
   PowProfile view;
   view.resize(Screen);
   view.show();

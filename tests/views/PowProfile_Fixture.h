@@ -29,18 +29,11 @@ class PowProfile_Fixture : public ::testing::Test {
     Zooming::Zoom = Zooming::Zoom_State{};
     Panel_Hooks = Panel_Hook_Table{};
     ::Run = Run_Control{};
-    auto& config = Test_Config;
-    config.Capture_Pretrigger = -0.1f;
-    config.Profile_Start = 0.0f;
-    config.Profile_Width = 0.5f;
-    config.Profile_View_Start = -0.1f;
-    config.Profile_View_End = 0.4f;
-    config.Gate1_Start = 0.05f;
-    config.Gate1_Stop = 0.2f;
-    config.Gate2_Start = 0.3f;
-    config.Gate2_Stop = 0.45f;
-    App.Operating_Mode = 1;
+    // Opened in simulation mode, the window takes the panel's default capture
+    // window and spreads the gates over it; the tests then run live.
+    App.Operating_Mode = 2;
     view = std::make_unique<PowProfile>();
+    App.Operating_Mode = 1;
     view->resize(900, 420);
     view->show();
     QApplication::processEvents();
