@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -82,6 +83,17 @@ bool Power_Profile_Shown() {
   for (int type : Test_Config.Window_Slots)
     if (type == 0) return true;
   return false;
+}
+
+PowProfile* Install_PowProfile(QMdiSubWindow* window) {
+  QWidget* client = window->widget();
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* view = new PowProfile(client);
+  layout->addWidget(view);
+  // Opened before any data: the caption the window keeps until a file names it.
+  window->setWindowTitle(Caption);
+  return view;
 }
 
 PowProfile::PowProfile(QWidget* parent) : QWidget(parent) {

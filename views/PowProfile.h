@@ -24,6 +24,7 @@
 class PowProfile_Graph;
 class QLabel;
 class QMenu;
+class QMdiSubWindow;
 class QTableWidget;
 
 // Per gate, the texts the transmitter cycle or the simulation fills; "-" when blank.
@@ -159,6 +160,9 @@ class PowProfile : public QWidget, public Scalable_Graph {
   bool loading_ = true;
   bool markers_placed_ = false;
 };
+
+// The main window's "PowProfile" MDI window gets its view, filling its client.
+PowProfile* Install_PowProfile(QMdiSubWindow* window);
 
 // The window is shown in one of the three result-window slots.
 bool Power_Profile_Shown();

@@ -1,0 +1,71 @@
+// The view behind the transmitter cycle's hand-overs and inside the main window's
+// MDI window. The cycle's own table lives above the views; a table of the same
+// shape stands in for it here.
+
+#include "PowProfile_Fixture.h"
+
+#include "views/PowProfile_Hookup.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+struct Cycle_Hooks {
+  std::function<void()> Reset_Plot_Data, Apply_Zoom_Request, Place_Markers_After_Zoom, Update_PP;
+  std::function<void(int, const std::vector<float>&, int)> PP_Load_GPIB_Data;
+  std::function<void(bool)> PP_Load_Fake_Data;
+};
+
+struct Cycle_Results {
+  using Per_Gate = std::array<std::string, 3>;
+  Per_Gate Peak_Power, Avg_Power, Max_Power, Min_Power, Rise_Time, Fall_Time;
+};
+
+TEST_F(PowProfile_Fixture, TheCycleHandsOverTracesAndResultsAndThePanelItsGates) {
+  Cycle_Hooks hooks;
+  Cycle_Results results;
+  Install_PowProfile_Hooks(*view, hooks, results);
+  results.Peak_Power = {"", "10.52", "Inv"};
+  results.Rise_Time = {"", "1.25", ""};
+  hooks.Reset_Plot_Data();
+  hooks.PP_Load_GPIB_Data(0, Burst(401), 401);
+  hooks.Update_PP();
+  EXPECT_TRUE(view->Traces[0].Valid);
+  EXPECT_EQ(Cell(view->Power_Table(), 1, 3), "10.52");
+  EXPECT_EQ(Cell(view->Power_Table(), 2, 3), "Inv");
+  EXPECT_EQ(Cell(view->Power_Table(), 1, 5), "1.25");
+  EXPECT_EQ(Cell(view->Power_Table(), 2, 5), "-");
+
+  Panel_Hooks.Update_Gate_Times(1, 0.1f, 0.25f);
+  EXPECT_EQ(Cell(view->Power_Table(), 1, 1), "0.000");
+  EXPECT_EQ(Cell(view->Power_Table(), 1, 2), "0.150");
+  EXPECT_NEAR(view->Graph()->Lines()[PowProfile::G1_Start].X, view->X_Of_Time(0.1f), 1e-9);
+}
+
+TEST_F(PowProfile_Fixture, TheMdiWindowCarriesTheViewAndItsCaption) {
+  QMdiArea area;
+  auto* client = new QWidget;
+  QMdiSubWindow* window = area.addSubWindow(client);
+  window->setObjectName("PowProfile");
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  area.resize(1200, 600);
+  area.show();
+  PowProfile* installed = Install_PowProfile(window);
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(window->windowTitle().toStdString(), "  Power Profile");
+  installed->PP_Load_GPIB_Data(0, Burst(401), 401);
+  installed->Update_PP();
+  // Closing only hides the window; its trace is no longer shown.
+  window->close();
+  EXPECT_FALSE(installed->Traces[0].Valid);
+  window->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(installed->isVisible());
+}
+
+}  // namespace
