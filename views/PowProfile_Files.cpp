@@ -94,7 +94,9 @@ int PowProfile::PP_Load_CSV(const std::string& path, const std::string& file_nam
   Apply_Scaling(trace, Power_Profile_Limits, Rounded_Extent(trace.Data()));
   if (trace.Mode != Scaling_Mode::Manual) Check_Scaling_Entry(MenuPP_, static_cast<int>(trace.Mode));
   trace.Valid = true;
-  Set_Caption(file_name.empty() ? Caption : std::string(Caption) + " (" + file_name + ")");
+  std::string caption = Caption;
+  if (!file_name.empty()) caption.append(" (").append(file_name).append(")");
+  Set_Caption(caption);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -64,6 +65,29 @@ INSTANTIATE_TEST_SUITE_P(Spans, Readout_Decimals,
                                            Readout_Case{"Division_0_005_ms", -0.1f, -0.05f, 0.5, "-0.0750"},
                                            Readout_Case{"Division_5_ms", -0.1f, 49.9f, 0.5, "24.9"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PowProfile_Fixture, TheMarkerDialogPlacesMarkersRelativeToTheTrigger) {
+  view->PP_Load_GPIB_Data(0, Burst(401), 401);
+  view->Update_PP();
+  view->Update_Cursor1_From_Time(0.05f);
+  const float b_before = view->Marker_B_Time;
+  std::string shown_a;
+  QTimer::singleShot(0, [&shown_a] {
+    auto* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Marker Positions");
+    auto* box_a = dialog->findChild<QLineEdit*>("MarkerA");
+    shown_a = box_a->text().toStdString();
+    box_a->setText("0.1");
+    dialog->findChild<QLineEdit*>("MarkerB")->setText("soon");  // not a number: B stays
+    dialog->findChild<QPushButton*>("cmdOk")->click();
+  });
+  view->MarkerVal_DblClick();
+  EXPECT_EQ(shown_a, "-0.050");
+  // 0.1 ms after the trigger is 0.2 ms into the capture, to the nearest pixel.
+  EXPECT_NEAR(view->Marker_A_Time, 0.2, 0.5 / view->Area_Width());
+  EXPECT_FLOAT_EQ(view->Marker_B_Time, b_before);
+}
 
 // ---- Dragging ---------------------------------------------------------------------
 
