@@ -103,6 +103,18 @@ void PowProfile_Graph::Paint_Data(QPainter& painter) {
   painter.drawPolyline(line.data(), static_cast<int>(line.size()));
 }
 
+void PowProfile_Graph::Paint_Foreground(QPainter& painter) {
+  // A gate of a wider window than the zoomed one stands outside the area; it must
+  // not cross the axis labels. Labels of lines on the edges keep their room.
+  const QRect area = Plot_Area();
+  const int label_room = QFontMetrics(font()).horizontalAdvance("A");
+  painter.save();
+  painter.setClipRect(QRect(area.left() - label_room, 0, area.width() + 2 * label_room, area.bottom() + 1),
+                      Qt::IntersectClip);
+  Graph_Widget::Paint_Foreground(painter);
+  painter.restore();
+}
+
 bool PowProfile_Graph::Accept_Line_Move(int index, double x) { return !Accept_Move || Accept_Move(index, x); }
 
 void PowProfile_Graph::Line_Moved(int index, double x) {

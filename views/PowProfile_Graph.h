@@ -27,6 +27,7 @@ class PowProfile_Graph : public Graph_Widget {
 
  protected:
   void Paint_Data(QPainter& painter) override;
+  void Paint_Foreground(QPainter& painter) override;
   bool Accept_Line_Move(int index, double x) override;
   void Line_Moved(int index, double x) override;
 
