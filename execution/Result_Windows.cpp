@@ -1,5 +1,7 @@
 #include "execution/Result_Windows.h"
 
+#include "execution/frmTxNumeric.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -47,5 +49,6 @@ Result_Windows Create_Result_Windows(QMdiArea* area) {
   for (std::size_t type = 0; type < Designs.size(); ++type)
     if (Designs[type].name) windows.By_Type[type] = Create_Window(area, Designs[type].name, Designs[type].caption);
   windows.frmTxNumeric = Create_Window(area, "frmTxNumeric", "Numeric Results");
+  Install_frmTxNumeric(windows.frmTxNumeric);
   return windows;
 }

@@ -4,6 +4,7 @@
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
+#include "execution/KR2270CTests.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller_Internal.h"
 #include "link/Link_State.h"
@@ -34,9 +35,10 @@ void End_Run_At_Once() {
 }  // namespace
 
 Test_Entry_Table::Test_Entry_Table()
-    : Run_Tx_Test([](std::int32_t) { End_Run_At_Once(); }),
+    : Run_Tx_Test([](std::int32_t run_mode) { KR2270CTests::Run_Tx_Test(run_mode); }),
       Run_PER_Fixed_Level([](std::int32_t) { End_Run_At_Once(); }),
-      Run_PER_Search([] { End_Run_At_Once(); }) {}
+      Run_PER_Search([] { End_Run_At_Once(); }),
+      Load_Tx_Numeric_Template([] { KR2270CTests::Load_Tx_Numeric_Template(); }) {}
 
 namespace Run_Controller {
 namespace {

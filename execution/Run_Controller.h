@@ -26,7 +26,7 @@ struct Run_Control_Fields {
 extern Run_Control_Fields Run_Fields;
 
 // The test procedures and the windows of other subsystems the controller hands
-// over to. Until those are installed a run ends at once.
+// over to. Until a procedure is installed its run ends at once.
 struct Test_Entry_Table {
   std::function<void(std::int32_t run_mode)> Run_Tx_Test;
   std::function<void(std::int32_t run_mode)> Run_PER_Fixed_Level;
@@ -34,7 +34,7 @@ struct Test_Entry_Table {
   // The IP properties dialog, modal.
   std::function<void()> Open_IP_Properties = [] {};
   // Reads the numeric results template into the numeric results window.
-  std::function<void()> Load_Tx_Numeric_Template = [] {};
+  std::function<void()> Load_Tx_Numeric_Template;
   Test_Entry_Table();
 };
 
