@@ -13,6 +13,7 @@
 #include "tests/execution/Main_Window_Fixture.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,6 +33,7 @@ class Tx_Script_Transport : public Bus_Transport {
     if (message.rfind(Tx_Query_Prefix, 0) == 0) {
       const std::string query = message.substr(Tx_Query_Prefix.size());
       queries.push_back(query);
+      if (on_query) on_query(query);
       silent_pending_ = silent.count(Key_Of(query)) > 0;
       if (silent_pending_) return Bus_Error::None;
       const auto reply = Reply_For(query);
@@ -104,6 +106,8 @@ class Tx_Script_Transport : public Bus_Transport {
   }
 
   std::map<std::string, std::string> replies;
+  // Runs before a query is answered (a test may change the reply).
+  std::function<void(const std::string& query)> on_query;
   // A measurement takes the instrument this long (virtual time).
   std::int64_t reply_delay_ms = 200;
   // Never answered (the wait times out).
@@ -146,6 +150,14 @@ inline std::string Ofdm_Meas_Reply() {
          "CL,1,TRUE,-45.678,"
          "SF,1,TRUE,PASS,"
          "FE,1,1,2,-26,3,26,1";
+}
+
+// A full DSSS reply, gate 1 passing its mask and gate 2 failing it.
+inline std::string Dsss_Meas_Reply() {
+  return "PP,1,TRUE,18.1,TRUE,18.2,AP,1,TRUE,15,16,14,TRUE,15,16,14,TT,1,TRUE,0.000002,0.000003,TRUE,0.0000021,0.0000031,"
+         "SM,1,TRUE,PASS,TRUE,FAIL,OB,1,TRUE,12.1,0,0,TRUE,12.2,0,0,SD,1,TRUE,-10,TRUE,-11,"
+         "MS,1,TRUE,-35,-25,-26,-36,TRUE,-35,-25,-26,-36,CS,1,TRUE,-30.04,TRUE,-29.1,"
+         "EV,1,TRUE,5,7,3,-26.02,-23.1,-30.46,-40.5,0.75,2.25,FT,1,TRUE,-2000,-0.82,CC,1,TRUE,3.5,0.14";
 }
 
 class Tx_Live_Test : public ::testing::Test {
