@@ -158,8 +158,9 @@ class Tx_Simulated_Run : public Main_Window_Test {
  protected:
   void SetUp() override {
     Main_Window_Test::SetUp();
-    Reset_Tx_Records();
     Start();
+    // The default hand-overs record the sample loads, whichever views the window installed.
+    Reset_Tx_Records();
     Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
   }
   void TearDown() override {
