@@ -4,9 +4,11 @@
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
+#include "execution/KR2270CTests.h"
 #include "execution/Run_Controller.h"
 #include "execution/Status_Bar.h"
 #include "link/Connection.h"
+#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 
 #include <QAction>
@@ -74,6 +76,7 @@ MainForm::~MainForm() {
   Sync_Hooks.End_Simulation_Banner = [] {};
   Panel_Hooks.Measurement_Tab_Windows = [](int) {};
   Panel_Hooks.Focus_Numeric_Results = [] {};
+  Link_Hooks.Read_Meas_Status = [] {};
 }
 
 void MainForm::Build_Menus() {
@@ -130,6 +133,8 @@ void MainForm::Install_Hooks() {
   Panel_Hooks.Measurement_Tab_Windows = [](int inner_tab) { Run_Controller::Show_Measurement_Tab_Windows(inner_tab); };
   Panel_Hooks.Focus_Numeric_Results = [] { Run_Controller::Focus_Numeric_Results(); };
   KR2270CSettings::Install_Config_Hooks();
+  // The settings read-back asks for the measurement status too.
+  KR2270CTests::Install_Meas_Status();
 }
 
 QLabel* MainForm::Status_Panel(int number) const { return status_bar_->Panel(number); }
