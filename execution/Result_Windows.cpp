@@ -1,6 +1,11 @@
 #include "execution/Result_Windows.h"
 
+#include "execution/Run_Controller.h"
+#include "execution/Tx_Results.h"
+#include "execution/Tx_View_Hooks.h"
 #include "execution/frmTxNumeric.h"
+#include "views/PowProfile.h"
+#include "views/PowProfile_Hookup.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,5 +55,10 @@ Result_Windows Create_Result_Windows(QMdiArea* area) {
     if (Designs[type].name) windows.By_Type[type] = Create_Window(area, Designs[type].name, Designs[type].caption);
   windows.frmTxNumeric = Create_Window(area, "frmTxNumeric", "Numeric Results");
   Install_frmTxNumeric(windows.frmTxNumeric);
+
+  // The power profile view, behind the transmitter cycle's and the panel's hand-overs.
+  PowProfile* power_profile = Install_PowProfile(windows.By_Type[0]);
+  power_profile->Start_Tx_Once = [] { Run_Controller::Start_Test(Run_Controller::Run_Once); };
+  Install_PowProfile_Hooks(*power_profile, Tx_View_Hooks, Tx_Results);
   return windows;
 }

@@ -182,4 +182,10 @@ void Install_PowProfile_Panel_Hooks(PowProfile& view) {
     GateSetup dialog(view.window());
     if (dialog.exec() == QDialog::Accepted) view.Update_PP();
   };
+  QObject::connect(&view, &QObject::destroyed, [] {
+    const Panel_Hook_Table defaults;
+    Panel_Hooks.Update_Gate_Times = defaults.Update_Gate_Times;
+    Panel_Hooks.Update_PP = defaults.Update_PP;
+    Panel_Hooks.Open_Gate_Settings = defaults.Open_Gate_Settings;
+  });
 }

@@ -86,7 +86,8 @@ TEST_F(Main_Window_Test, TabsAndRunControlsCarryTheirCaptions) {
   const char* windows[] = {"PowProfile", "CCDF_Profiles", "frmEVMMeasChan", "EVMMeasurements", "IQConstellation",
                            "Spectral_Profiles", "frmFlatness", "frmTxNumeric"};
   for (const char* name : windows) EXPECT_NE(form->findChild<QMdiSubWindow*>(name), nullptr) << name;
-  EXPECT_EQ(Window(0)->windowTitle(), "Power Profile");
+  // The power profile view names itself with two leading blanks.
+  EXPECT_EQ(Window(0)->windowTitle(), "  Power Profile");
 }
 
 // Command-line words: the splash time and the engineering menu.

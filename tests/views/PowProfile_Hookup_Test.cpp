@@ -14,10 +14,14 @@
 
 namespace {
 
+// Its defaults count the hand-overs, as the cycle's defaults record them.
 struct Cycle_Hooks {
-  std::function<void()> Reset_Plot_Data, Apply_Zoom_Request, Place_Markers_After_Zoom, Update_PP;
-  std::function<void(int, const std::vector<float>&, int)> PP_Load_GPIB_Data;
-  std::function<void(bool)> PP_Load_Fake_Data;
+  static inline int calls = 0;
+  std::function<void()> Reset_Plot_Data = [] { ++calls; }, Apply_Zoom_Request = [] { ++calls; },
+                        Place_Markers_After_Zoom = [] { ++calls; }, Update_PP = [] { ++calls; };
+  std::function<void(int, const std::vector<float>&, int)> PP_Load_GPIB_Data = [](int, const std::vector<float>&,
+                                                                                  int) { ++calls; };
+  std::function<void(bool)> PP_Load_Fake_Data = [](bool) { ++calls; };
 };
 
 struct Cycle_Results {
@@ -28,6 +32,7 @@ struct Cycle_Results {
 TEST_F(PowProfile_Fixture, TheCycleHandsOverTracesAndResultsAndThePanelItsGates) {
   Cycle_Hooks hooks;
   Cycle_Results results;
+  Cycle_Hooks::calls = 0;
   Install_PowProfile_Hooks(*view, hooks, results);
   results.Peak_Power = {"", "10.52", "Inv"};
   results.Rise_Time = {"", "1.25", ""};
@@ -39,11 +44,18 @@ TEST_F(PowProfile_Fixture, TheCycleHandsOverTracesAndResultsAndThePanelItsGates)
   EXPECT_EQ(Cell(view->Power_Table(), 2, 3), "Inv");
   EXPECT_EQ(Cell(view->Power_Table(), 1, 5), "1.25");
   EXPECT_EQ(Cell(view->Power_Table(), 2, 5), "-");
-
+  EXPECT_EQ(Cycle_Hooks::calls, 3);  // what was installed before still hears of each
   Panel_Hooks.Update_Gate_Times(1, 0.1f, 0.25f);
   EXPECT_EQ(Cell(view->Power_Table(), 1, 1), "0.000");
   EXPECT_EQ(Cell(view->Power_Table(), 1, 2), "0.150");
   EXPECT_NEAR(view->Graph()->Lines()[PowProfile::G1_Start].X, view->X_Of_Time(0.1f), 1e-9);
+
+  // A view that goes hands the hooks back.
+  view.reset();
+  Cycle_Hooks::calls = 0;
+  hooks.Update_PP();
+  EXPECT_EQ(Cycle_Hooks::calls, 1);
+  Panel_Hooks.Update_Gate_Times(1, 0.0f, 0.1f);  // a no-op again, not a dangling view
 }
 
 TEST_F(PowProfile_Fixture, TheMdiWindowCarriesTheViewAndItsCaption) {
