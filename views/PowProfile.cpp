@@ -158,6 +158,11 @@ void PowProfile::Build_Tables() {
   for (int column = 0; column < 7; ++column) {
     PowerVal_->item(1, column)->setForeground(QColor(0, 128, 0));
     PowerVal_->item(2, column)->setForeground(QColor(128, 0, 128));
+    // No results yet.
+    if (column >= 3) {
+      PowerVal_->item(1, column)->setText("-");
+      PowerVal_->item(2, column)->setText("-");
+    }
   }
   MarkerVal_ = Make_Grid("MarkerVal", static_cast<int>(Marker_Columns.size()), this);
   MarkerVal_->setToolTip("Double click here to edit the marker positions");
