@@ -15,6 +15,8 @@
 #include "tests/support/Simulator_Process.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,6 +102,23 @@ int main(int argc, char* argv[]) {
   Save(form, folder, "live_main_window");
   Save_Panel_Tabs(*form.Panel(), folder, "live");
 
+  // One transmitter measurement with the graphs, then one with numbers only; in
+  // direct test mode, which needs no network with a DUT.
+  TestSetupForm& panel = *form.Panel();
+  panel.SSTab4->setCurrentIndex(0);
+  panel.SSTab1->setCurrentIndex(2);
+  QComboBox* test_mode = form.findChild<QComboBox*>("cmbTestMode");
+  test_mode->setCurrentIndex(test_mode->findText("Direct"));
+  emit test_mode->activated(test_mode->currentIndex());
+  panel.RunTest->click();
+  Save(form, folder, "live_tx_run");
+  panel.chkDisableGraph->click();
+  panel.RunTest->click();
+  Save(form, folder, "live_tx_numeric_results");
+  panel.chkDisableGraph->click();
+
+  for (const auto& message : ui->messages)
+    std::printf("message \"%s\": %s\n", message.title.c_str(), message.text.c_str());
   if (failures == 0) std::printf("screenshots written to %s\n", argv[1]);
   return failures == 0 ? 0 : 1;
 }
