@@ -1,5 +1,8 @@
 // Every test executable runs inside a QApplication on the offscreen platform, so
-// widget tests build real windows without a display.
+// widget tests build real windows without a display, and finds the shipped files
+// where the program finds them: in the build's program folder.
+#include "tests/support/Simulator_Process.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,7 @@ int main(int argc, char** argv) {
     QFile::setPermissions("/tmp/quorvel-test-runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", "/tmp/quorvel-test-runtime");
   }
+  if (qEnvironmentVariableIsEmpty("QUORVEL_PROGRAM_DIR")) qputenv("QUORVEL_PROGRAM_DIR", Program_Dir().c_str());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
