@@ -18,6 +18,7 @@ function(quorvel_use_qt_pch target)
 endfunction()
 
 # One GoogleTest executable per subsystem, listed in CTest without running it at build time.
+# The test main finds the program folder (the shipped files) itself.
 function(quorvel_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -26,7 +27,7 @@ function(quorvel_test target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_PROGRAM_DIR=${QUORVEL_PROGRAM_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 300)
 endfunction()
 include(GoogleTest)
