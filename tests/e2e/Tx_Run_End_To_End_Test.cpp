@@ -1,0 +1,194 @@
+// Continuous transmitter runs on the real main window against the simulator program,
+// connected the way a user connects: the stand-in libraries found by the start-up
+// detection, the GPIB Connect button pressed, "Run Continuous" then "Stop".
+
+#include "link/Library_Checks.h"
+#include "link/frmError.h"
+#include "tests/execution/Main_Window_Fixture.h"
+// For the reset of the transmitter records only; the link here is the loaded libraries.
+#include "tests/execution/Tx_Fixture.h"
+#include "tests/support/Simulator_Process.h"
+#include "views/PowProfile.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+// Resident set size of this process, in bytes (0 when it cannot be read).
+long Resident_Bytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  return resident * 4096;
+}
+
+class Tx_Run_End_To_End : public Main_Window_Test {
+ protected:
+  void SetUp() override {
+    Main_Window_Test::SetUp();
+    Reset_Tx_Records();
+    ui->real_time = true;
+    // The instrument error report would wait for a click: count it instead.
+    Exec_Error_Dialog = [this](frmError&) { ++reports_shown; };
+    // A library reads the simulator's address once and keeps its connection: each
+    // test loads its own copy.
+    gpib_library.emplace("QUORVEL_GPIB_LIBRARY", Copy("libkr2270x_standin_gpib.so"));
+    visa_library.emplace("QUORVEL_VISA_LIBRARY", Copy("libkr2270x_standin_visa.so"));
+  }
+  void TearDown() override {
+    Disconnect_Instrument();
+    form.reset();
+    Release_Remote_Libraries();
+    Main_Window_Test::TearDown();
+    Reset_Tx_Records();
+    Exec_Error_Dialog = [](frmError& window) { window.exec(); };
+  }
+
+  std::string Copy(const std::string& name) {
+    const std::string path = copies.path().toStdString() + "/" + name;
+    QFile::copy(QString::fromStdString(Program_Dir() + "/" + name), QString::fromStdString(path));
+    return path;
+  }
+
+  // Start-up, Connect on the GPIB path, then the Tx Testing tab.
+  void Connect_And_Show_Tx_Tab() {
+    Start();
+    form->findChild<QRadioButton*>("optRemInterface_0")->click();
+    form->findChild<QRadioButton*>("optGPIBProtocol_0")->click();
+    form->findChild<QLineEdit*>("txtGPIBAddress")->setText("25");  // the simulator's default address
+    form->findChild<QPushButton*>("cmdRemConnect_0")->click();
+    ASSERT_TRUE(Link.Instrument_Connected) << ::testing::PrintToString(Message_Texts());
+    ASSERT_EQ(App.Operating_Mode, 1);
+    ui->messages.clear();
+    // The simulator starts in network mode; the user measures the transmitter directly.
+    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
+    QComboBox* mode = Panel().cmbTestMode;
+    mode->setCurrentText("Direct");
+    emit mode->activated(mode->currentIndex());
+    ASSERT_EQ(Test_Config.Test_Mode, "DIRECT");
+    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
+    // Every cycle that got to its end places the zoom markers last.
+    const auto before = Tx_View_Hooks.Place_Markers_After_Zoom;
+    Tx_View_Hooks.Place_Markers_After_Zoom = [this, before] {
+      before();
+      ++cycles;
+      last_peak = Tx_Results.Peak_Power[1];
+      if (on_cycle) on_cycle(cycles);
+    };
+  }
+
+  // Presses "Run Continuous"; the click returns when the run has ended. A Stop is
+  // scheduled after `limit_ms` whatever happens, so the run cannot outlive it.
+  std::int64_t Run_Continuous(std::int64_t limit_ms) {
+    ui->Schedule(ui->Monotonic_Ms() + limit_ms, [this] {
+      stopped_by_limit = true;
+      Panel().StopTest->click();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Panel().RunTestCont->click();
+    return Elapsed_Ms(start);
+  }
+
+  void Press_Stop_Soon() {
+    ui->Schedule(ui->Monotonic_Ms(), [this] { Panel().StopTest->click(); });
+  }
+
+  std::vector<std::string> Message_Texts() {
+    std::vector<std::string> texts;
+    for (const Recorded_Message& message : ui->messages) texts.push_back(message.text);
+    return texts;
+  }
+
+  void Expect_Run_Ended() {
+    EXPECT_TRUE(::Run.Test_Idle);
+    EXPECT_EQ(Run_Fields.Run_State[2], 1);
+    EXPECT_TRUE(Panel().RunTest->isEnabled());
+    EXPECT_TRUE(Panel().RunTestCont->isEnabled());
+    EXPECT_FALSE(Panel().StopTest->isEnabled());
+    EXPECT_TRUE(Panel().SSTab1->isEnabled());
+    EXPECT_EQ(ui->busy_depth, 0);
+  }
+
+  Simulator_Process simulator;
+  Scoped_Env endpoint{"QUORVEL_SIMULATOR", simulator.Endpoint()};
+  QTemporaryDir copies;
+  std::optional<Scoped_Env> gpib_library, visa_library;
+  int cycles = 0;
+  std::string last_peak;
+  std::function<void(int)> on_cycle;
+  bool stopped_by_limit = false;
+  int reports_shown = 0;
+};
+
+TEST_F(Tx_Run_End_To_End, ContinuousRunStopsOnStopAndKeepsTheLastCycleShown) {
+  ASSERT_TRUE(simulator.Running());
+  ASSERT_NO_FATAL_FAILURE(Connect_And_Show_Tx_Tab());
+  long resident_at_20 = 0, resident_at_60 = 0;
+  on_cycle = [&](int cycle) {
+    if (cycle == 20) resident_at_20 = Resident_Bytes();
+    if (cycle == 60) {
+      resident_at_60 = Resident_Bytes();
+      Press_Stop_Soon();
+    }
+  };
+  const std::int64_t took_ms = Run_Continuous(12000);
+
+  ASSERT_FALSE(stopped_by_limit) << "only " << cycles << " cycles in 12 s";
+  EXPECT_LT(took_ms, 12000);
+  // Stop may catch one more cycle on its way in.
+  EXPECT_GE(cycles, 60);
+  EXPECT_LE(cycles, 61);
+  Expect_Run_Ended();
+  EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
+  EXPECT_TRUE(ui->messages.empty()) << ::testing::PrintToString(Message_Texts());
+  EXPECT_EQ(reports_shown, 0);
+
+  // The last cycle's results stay on show.
+  EXPECT_FALSE(Tx_Results.Peak_Power[1].empty());
+  EXPECT_EQ(Tx_Results.Peak_Power[1], last_peak);
+  auto* profile = Window(0)->findChild<PowProfile*>();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->Traces[0].Point_Count, 3400);
+  EXPECT_EQ(profile->Gate_Results[0].Peak, Tx_Results.Peak_Power[1]);
+
+  // Forty more cycles leave the process about the size it was.
+  ASSERT_GT(resident_at_20, 0);
+  EXPECT_LT(resident_at_60 - resident_at_20, 4L * 1024 * 1024) << resident_at_20 << " -> " << resident_at_60;
+}
+
+TEST_F(Tx_Run_End_To_End, SimulatorGoneInTheMiddleOfARunEndsIt) {
+  ASSERT_TRUE(simulator.Running());
+  ASSERT_NO_FATAL_FAILURE(Connect_And_Show_Tx_Tab());
+  on_cycle = [&](int cycle) {
+    if (cycle == 3) simulator.Kill();
+  };
+  // The user ends the test when asked.
+  ui->answers.push_back(Msg_Answer::Yes);
+  const std::int64_t took_ms = Run_Continuous(12000);
+
+  EXPECT_FALSE(stopped_by_limit) << "the run went on without the instrument";
+  EXPECT_LT(took_ms, 12000);
+  EXPECT_EQ(cycles, 3);
+  Expect_Run_Ended();
+  EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
+  // The next cycle's measurement request fails and asks once, stamped with the time of day.
+  ASSERT_EQ(ui->messages.size(), 1u) << ::testing::PrintToString(Message_Texts());
+  EXPECT_THAT(ui->messages[0].text,
+              ::testing::MatchesRegex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9] GPIB Error\r\nDo you wish to terminate the test\\?"));
+  EXPECT_EQ(ui->messages[0].title, "Measurement request");
+  EXPECT_EQ(ui->messages[0].buttons, Msg_Buttons::Yes_No);
+  EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Warning);
+  EXPECT_TRUE(ui->answers.empty());
+  EXPECT_EQ(reports_shown, 0);
+}
+
+}  // namespace
