@@ -1,7 +1,6 @@
 // The main window with a live link to the simulated instrument, on the virtual
 // clock: the DUT-connection wait before a test in network mode, and exit.
-#include "tests/execution/Main_Window_Fixture.h"
-#include "tests/support/Sim_Link_Fixture.h"
+#include "tests/execution/Live_Window_Fixture.h"
 
 #include "execution/WaitingForm.h"
 
@@ -14,19 +13,10 @@ constexpr std::uint16_t Dut_Address_Assigned = 32;
 
 }  // namespace
 
-class Live_Window_Test : public ::testing::Test {
+class Live_Window_Test : public Live_Window_Fixture {
  protected:
   void SetUp() override {
-    qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
-    Reset_Process_Records();
-    sim = std::make_unique<Sim_Link>();
-    form = std::make_unique<MainForm>();
-    form->resize(1200, 800);
-    form->Load(false);
-    form->Panel()->SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-    form->Panel()->SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
-
-    sim->Connect(Link_Path::Gpib488);
+    Live_Window_Fixture::SetUp();
     Connection_Hooks.Set_QV_Mode(1);
     Test_Config.Test_Mode = "NETWORK";
     Test_Config.Network_Connected = true;
@@ -36,11 +26,6 @@ class Live_Window_Test : public ::testing::Test {
       Run_Controller::Test_Finished();
     };
     sim->ui->messages.clear();
-  }
-  void TearDown() override {
-    form.reset();
-    sim.reset();
-    Reset_Process_Records();
   }
 
   void Dut_Connected(bool connected) {
@@ -61,8 +46,6 @@ class Live_Window_Test : public ::testing::Test {
     EXPECT_EQ(Ui_Script().busy_depth, 0);
   }
 
-  std::unique_ptr<Sim_Link> sim;
-  std::unique_ptr<MainForm> form;
   bool started = false;
 };
 

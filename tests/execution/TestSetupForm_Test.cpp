@@ -1,8 +1,7 @@
 // The configuration panel inside the real main window: its controls, its two
 // layouts, the lists it builds, its list handlers against the simulated
 // instrument, the covering frames and what the settings operations show on it.
-#include "tests/execution/Main_Window_Fixture.h"
-#include "tests/support/Sim_Link_Fixture.h"
+#include "tests/execution/Live_Window_Fixture.h"
 
 #include "config/KR2270CSettings.h"
 
@@ -319,28 +318,15 @@ TEST_F(Panel_Test, MeasurementTabsFitInBothLayouts) {
 
 // ---- Against the simulated instrument ------------------------------------------------------
 
-class Live_Panel_Test : public ::testing::Test {
+class Live_Panel_Test : public Live_Window_Fixture {
  protected:
   void SetUp() override {
-    qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
-    Reset_Process_Records();
-    sim = std::make_unique<Sim_Link>();
-    form = std::make_unique<MainForm>();
-    form->resize(1200, 800);
-    form->Load(false);
-    Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
-    sim->Connect(Link_Path::Gpib488);
+    Live_Window_Fixture::SetUp();
     App.Firmware_Accepted = true;
     Connection_Hooks.Set_QV_Mode(1);
     Panel().Set_Standard_List({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"}, "802.11g");
     sim->Clear_Wire();
     sim->ui->messages.clear();
-  }
-  void TearDown() override {
-    form.reset();
-    sim.reset();
-    Reset_Process_Records();
   }
 
   TestSetupForm& Panel() { return *form->Panel(); }
@@ -353,8 +339,6 @@ class Live_Panel_Test : public ::testing::Test {
     return -1;
   }
 
-  std::unique_ptr<Sim_Link> sim;
-  std::unique_ptr<MainForm> form;
 };
 
 TEST_F(Live_Panel_Test, StandardChoiceSendsReadsBackAndRebuildsTheLists) {
