@@ -70,7 +70,6 @@ MainForm::~MainForm() {
   Run_Controller::Attach(nullptr);
   Connection_Hooks = Connection_Hook_Table{};
   Sync_Hooks.Update_Graphs = [] {};
-  Sync_Hooks.Fill_Channel_And_Window_Lists = [] {};
   Sync_Hooks.Apply_Numeric_Results_Only = [] {};
   Sync_Hooks.Show_Remote_Status = [](const std::string&) {};
   Sync_Hooks.End_Simulation_Banner = [] {};
@@ -126,7 +125,6 @@ void MainForm::Install_Hooks() {
   Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
   Connection_Hooks.Update_Form = [] { Settings_Sync::Update_Form(); };
   Sync_Hooks.Update_Graphs = [] { Run_Controller::Update_Graphs(); };
-  Sync_Hooks.Fill_Channel_And_Window_Lists = [this] { panel_->Fill_Channel_And_Window_Lists(true); };
   Sync_Hooks.Apply_Numeric_Results_Only = [] { Run_Controller::Apply_Numeric_Results_Only(); };
   Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { panel_->Show_Remote_Status(text); };
   Sync_Hooks.End_Simulation_Banner = [this] { End_Simulation_Banner(); };
