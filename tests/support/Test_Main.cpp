@@ -17,8 +17,15 @@ int main(int argc, char** argv) {
     QFile::setPermissions("/tmp/quorvel-test-runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", "/tmp/quorvel-test-runtime");
   }
+  // CTest runs test processes side by side; files the program writes to the user's
+  // data folder (the numeric results page) must not be shared between them.
+  const QString data_home = QDir::tempPath() + "/quorvel-test-data-" + QString::number(QCoreApplication::applicationPid());
+  QDir().mkpath(data_home);
+  qputenv("XDG_DATA_HOME", data_home.toUtf8());
   if (qEnvironmentVariableIsEmpty("QUORVEL_PROGRAM_DIR")) qputenv("QUORVEL_PROGRAM_DIR", Program_Dir().c_str());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  QDir(data_home).removeRecursively();
+  return result;
 }
