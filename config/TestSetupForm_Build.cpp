@@ -2,6 +2,7 @@
 #include "config/Remote_Tab.h"
 #include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm_Internal.h"
+#include "config/Wrapping_Label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,8 +116,9 @@ QFrame* Cover_Frame(const QString& name, QWidget* page) {
 }
 
 QLabel* Cover_Text(const QString& name, const QString& text, QWidget* frame) {
-  QLabel* label = Named_Label(name, text, frame);
-  label->setWordWrap(true);
+  auto* label = new Wrapping_Label(frame);
+  label->setObjectName(name);
+  label->setText(text);
   label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   return label;
 }
@@ -471,8 +473,8 @@ QWidget* TestSetupForm::Build_System_Utilities_Page() {
   layout->addWidget(System_Utilities);
   // The status reads as the outcome of the connection controls, so it stands
   // right below them on the remote tab.
-  lblRemoteStatus = Named_Label("lblRemoteStatus", "", page);
-  lblRemoteStatus->setWordWrap(true);
+  lblRemoteStatus = new Wrapping_Label(page);
+  lblRemoteStatus->setObjectName("lblRemoteStatus");
   lblRemoteStatus->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   auto* remote_layout = qobject_cast<QBoxLayout*>(System_Utilities->Remote->layout());
   remote_layout->insertWidget(remote_layout->count() - 1, lblRemoteStatus);

@@ -34,7 +34,10 @@ QAction* Named_Action(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 MainForm::MainForm(QStringList command_words, QWidget* parent)
-    : QMainWindow(parent), command_words_(std::move(command_words)), mdi_area_(new QMdiArea(this)) {
+    : QMainWindow(parent),
+      command_words_(std::move(command_words)),
+      mdi_area_(new QMdiArea(this)),
+      result_windows_(mdi_area_) {
   setObjectName("MainForm");
   setWindowTitle("Tessaly Quorvel - Running in Simulation Mode");
   mdi_area_->setObjectName("MDIClient");
@@ -59,7 +62,9 @@ MainForm::MainForm(QStringList command_words, QWidget* parent)
   SimTimer->setInterval(1500);
   connect(SimTimer, &QTimer::timeout, this, &MainForm::SimTimer_Timer);
 
-  result_windows_ = Create_Result_Windows(mdi_area_);
+  // Made at once: the transmitter cycle hands its traces to the power profile view
+  // whether it is shown or not, and the view reads the panel's capture boxes.
+  result_windows_.Window(0);
   Build_Menus();
   Connect_Panel();
   Install_Hooks();
@@ -136,11 +141,6 @@ void MainForm::Install_Hooks() {
 }
 
 QLabel* MainForm::Status_Panel(int number) const { return status_bar_->Panel(number); }
-
-QMdiSubWindow* MainForm::Result_Window(int type) const {
-  if (type < 0 || type >= Window_Type_Count) return nullptr;
-  return result_windows_.By_Type[static_cast<std::size_t>(type)];
-}
 
 void MainForm::Set_QV_Mode(int mode) {
   if (mode == 2) {

@@ -85,8 +85,12 @@ class MainForm : public QMainWindow {
   Status_Bar* StatusBar1() const { return status_bar_; }
   QLabel* Status_Panel(int number) const;
   // The window of a Window_Type; nullptr for type 2 and outside 0..7.
-  QMdiSubWindow* Result_Window(int type) const;
-  QMdiSubWindow* frmTxNumeric() const { return result_windows_.frmTxNumeric; }
+  // A result window is created on first use; Existing_Result_Window is nullptr
+  // for one never used.
+  QMdiSubWindow* Result_Window(int type) { return result_windows_.Window(type); }
+  QMdiSubWindow* Existing_Result_Window(int type) const { return result_windows_.Existing(type); }
+  QMdiSubWindow* frmTxNumeric() { return result_windows_.Numeric(); }
+  QMdiSubWindow* Existing_frmTxNumeric() const { return result_windows_.Existing_Numeric(); }
 
   QAction* MenuFileSaveSettings;
   QAction* MenuFileLoadSettings;
@@ -106,6 +110,7 @@ class MainForm : public QMainWindow {
   void Connect_Panel();
   void Install_Hooks();
   void Set_Start_Up_Defaults();
+  void Settle_Layouts();
   void Close_Instrument_Session();
 
   QStringList command_words_;

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 
 void MainForm::Set_Start_Up_Defaults() {
@@ -39,6 +41,15 @@ void MainForm::Set_Start_Up_Defaults() {
   config.PP_Meas_Type = 0;
   Run.Test_Idle = true;
   Main_Window_Hooks.Set_View_Defaults();
+}
+
+// Nested tab widgets pass a size change up one level per event-loop pass, and each
+// level repaints its whole page; settling every level before the first paint
+// draws the panel once instead of once per level.
+void MainForm::Settle_Layouts() {
+  constexpr int Deepest_Nesting = 8;
+  for (int level = 0; level < Deepest_Nesting; ++level)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void MainForm::Load(bool maximised) {
@@ -68,10 +79,16 @@ void MainForm::Load(bool maximised) {
 
   panel_dock_->show();
   // The frame shows with its first child window.
-  if (maximised)
+  if (maximised) {
+    // Laid out at the maximised size from the start, the frame is not laid out
+    // and painted a second time when the window system maximises it.
+    create();
+    resize(screen()->availableGeometry().size().shrunkBy(windowHandle()->frameMargins()));
     showMaximized();
-  else
+  } else {
     show();
+  }
+  Settle_Layouts();
   Ui().Process_Events();
   Run_Controller::Arrange_Result_Windows();
 

@@ -111,8 +111,9 @@ void Arrange_Result_Windows() {
     selected[static_cast<std::size_t>(type)] = true;
   }
   for (int type = 0; type < Window_Type_Count; ++type) {
-    if (QMdiSubWindow* window = main_form->Result_Window(type)) {
-      window->setVisible(selected[static_cast<std::size_t>(type)]);
+    const bool shown = selected[static_cast<std::size_t>(type)];
+    if (QMdiSubWindow* window = shown ? main_form->Result_Window(type) : main_form->Existing_Result_Window(type)) {
+      window->setVisible(shown);
       Ui().Process_Events();
     }
   }
@@ -146,7 +147,7 @@ void Update_Graphs() {
     Place(dsss ? Spectral : CCDF, band, width, height / 2);
     panel->Select_Window_Slot(1, dsss ? 2 : 1);
     panel->Select_Window_Slot(2, dsss ? 1 : 4);
-    main_form->Result_Window(IQ_Constellation)->hide();
+    if (QMdiSubWindow* constellation = main_form->Existing_Result_Window(IQ_Constellation)) constellation->hide();
   } else {
     Place(Spectral, band, width, height / 3);
     Place(CCDF, band, width, height / 3);
@@ -177,7 +178,7 @@ void chkDisableGraph_Click() {
     Write_Numeric_Only_Command(true);
     Test_Entries.Load_Tx_Numeric_Template();
     for (int type = 0; type < Window_Type_Count; ++type)
-      if (QMdiSubWindow* window = main_form->Result_Window(type)) window->hide();
+      if (QMdiSubWindow* window = main_form->Existing_Result_Window(type)) window->hide();
     const QSize client = Client_Size();
     numeric->setGeometry(0, 0, client.width(), client.height());
     numeric->show();
@@ -195,7 +196,8 @@ void chkDisableGraph_Click() {
 void Show_Measurement_Tab_Windows(int inner_tab) {
   if (!main_form) return;
   const auto show = [](int type, bool shown) {
-    if (QMdiSubWindow* window = main_form->Result_Window(type)) window->setVisible(shown);
+    QMdiSubWindow* window = shown ? main_form->Result_Window(type) : main_form->Existing_Result_Window(type);
+    if (window) window->setVisible(shown);
   };
   if (inner_tab == 1) {
     // The receiver's own result windows come with the receiver tests.

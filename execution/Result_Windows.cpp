@@ -49,16 +49,32 @@ QMdiSubWindow* Create_Window(QMdiArea* area, const char* name, const char* capti
 
 }  // namespace
 
-Result_Windows Create_Result_Windows(QMdiArea* area) {
-  Result_Windows windows;
-  for (std::size_t type = 0; type < Designs.size(); ++type)
-    if (Designs[type].name) windows.By_Type[type] = Create_Window(area, Designs[type].name, Designs[type].caption);
-  windows.frmTxNumeric = Create_Window(area, "frmTxNumeric", "Numeric Results");
-  Install_frmTxNumeric(windows.frmTxNumeric);
+Result_Windows::Result_Windows(QMdiArea* area) : area_(area) {}
 
-  // The power profile view, behind the transmitter cycle's and the panel's hand-overs.
-  PowProfile* power_profile = Install_PowProfile(windows.By_Type[0]);
-  power_profile->Start_Tx_Once = [] { Run_Controller::Start_Test(Run_Controller::Run_Once); };
-  Install_PowProfile_Hooks(*power_profile, Tx_View_Hooks, Tx_Results);
-  return windows;
+QMdiSubWindow* Result_Windows::Window(int type) {
+  if (type < 0 || type >= Window_Type_Count) return nullptr;
+  const Window_Design& design = Designs[static_cast<std::size_t>(type)];
+  QMdiSubWindow*& window = by_type_[static_cast<std::size_t>(type)];
+  if (window || !design.name) return window;
+  window = Create_Window(area_, design.name, design.caption);
+  if (type == 0) {
+    // The power profile view, behind the transmitter cycle's and the panel's hand-overs.
+    PowProfile* power_profile = Install_PowProfile(window);
+    power_profile->Start_Tx_Once = [] { Run_Controller::Start_Test(Run_Controller::Run_Once); };
+    Install_PowProfile_Hooks(*power_profile, Tx_View_Hooks, Tx_Results);
+  }
+  return window;
+}
+
+QMdiSubWindow* Result_Windows::Existing(int type) const {
+  if (type < 0 || type >= Window_Type_Count) return nullptr;
+  return by_type_[static_cast<std::size_t>(type)];
+}
+
+QMdiSubWindow* Result_Windows::Numeric() {
+  if (!numeric_) {
+    numeric_ = Create_Window(area_, "frmTxNumeric", "Numeric Results");
+    Install_frmTxNumeric(numeric_);
+  }
+  return numeric_;
 }

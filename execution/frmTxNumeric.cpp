@@ -43,9 +43,12 @@ void Replace_All(std::string& text, const std::string& from, const std::string& 
     text.replace(at, from.size(), to);
 }
 
-frmTxNumeric* Shown_Page() {
+// The page is filled when its window is first made, so a page not yet made needs
+// no refresh.
+frmTxNumeric* Existing_Page() {
   MainForm* form = Run_Controller::Attached();
-  return form ? qobject_cast<frmTxNumeric*>(form->frmTxNumeric()->widget()) : nullptr;
+  QMdiSubWindow* window = form ? form->Existing_frmTxNumeric() : nullptr;
+  return window ? qobject_cast<frmTxNumeric*>(window->widget()) : nullptr;
 }
 
 }  // namespace
@@ -64,7 +67,7 @@ void Load_Tx_Numeric_Template() {
     Replace_All(page, "802.11g OFDM", "802.11g/a OFDM");
   }
   Tx_Cycle.Tx_Numeric_Template = page;
-  if (frmTxNumeric* shown = Shown_Page()) shown->Load();
+  if (frmTxNumeric* page = Existing_Page()) page->Load();
 }
 
 std::string Blank_Tx_Numeric_Page() {

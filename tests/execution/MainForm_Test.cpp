@@ -83,9 +83,20 @@ TEST_F(Main_Window_Test, TabsAndRunControlsCarryTheirCaptions) {
   EXPECT_EQ(form->findChild<QPushButton*>("RunTestCont")->text(), "Run Continuous");
   EXPECT_EQ(form->findChild<QPushButton*>("StopTest")->text(), "Stop");
   EXPECT_EQ(form->findChild<QCheckBox*>("chkDisableGraph")->text(), "Numeric Results Only");
-  const char* windows[] = {"PowProfile", "CCDF_Profiles", "frmEVMMeasChan", "EVMMeasurements", "IQConstellation",
-                           "Spectral_Profiles", "frmFlatness", "frmTxNumeric"};
-  for (const char* name : windows) EXPECT_NE(form->findChild<QMdiSubWindow*>(name), nullptr) << name;
+  // Start-up shows the power profile, spectral and constellation windows; the
+  // others are made on first use, under their own names.
+  for (int hidden : {1, 3, 4, 7}) EXPECT_EQ(form->Existing_Result_Window(hidden), nullptr) << hidden;
+  EXPECT_EQ(form->Existing_frmTxNumeric(), nullptr);
+  const std::pair<int, const char*> windows[] = {{0, "PowProfile"},        {1, "CCDF_Profiles"},  {3, "frmEVMMeasChan"},
+                                                 {4, "EVMMeasurements"},   {5, "IQConstellation"}, {6, "Spectral_Profiles"},
+                                                 {7, "frmFlatness"}};
+  for (const auto& [type, name] : windows) {
+    ASSERT_NE(Window(type), nullptr) << name;
+    EXPECT_EQ(Window(type)->objectName(), name);
+    EXPECT_EQ(form->findChild<QMdiSubWindow*>(name), Window(type));
+  }
+  EXPECT_EQ(Window(2), nullptr);
+  EXPECT_EQ(form->frmTxNumeric()->objectName(), "frmTxNumeric");
   // The power profile view names itself with two leading blanks.
   EXPECT_EQ(Window(0)->windowTitle(), "  Power Profile");
 }
