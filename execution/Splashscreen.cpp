@@ -4,32 +4,53 @@
 #include "link/Ui_Services.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 bool Command_Line_Contains(const QStringList& command_words, const QString& word) {
   return command_words.join(' ').contains(word, Qt::CaseInsensitive);
 }
 
+namespace {
+
+QLabel* Splash_Label(const char* name, const QString& text, int point_size, bool bold, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  QFont font = label->font();
+  if (point_size > 0) font.setPointSize(point_size);
+  font.setBold(bold);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+// Colours come from the palette and the border from paintEvent: a style sheet
+// would bring the style-sheet machinery into start-up for one small window.
 Splashscreen::Splashscreen(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("Splashscreen");
   setModal(true);
-  setStyleSheet("QDialog#Splashscreen { background: #16324f; border: 2px solid #0b1a2a; }"
-                " QLabel { color: white; }");
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(0x16, 0x32, 0x4f));
+  colours.setColor(QPalette::WindowText, Qt::white);
+  setPalette(colours);
+  setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(40, 32, 40, 28);
-  auto* product = new QLabel("Tessaly Quorvel", this);
-  product->setObjectName("lblProductName");
-  product->setStyleSheet("font-size: 28pt; font-weight: bold;");
-  auto* instrument = new QLabel("KR2270C WLAN Test Set", this);
-  instrument->setObjectName("lblPlatform");
-  instrument->setStyleSheet("font-size: 14pt;");
-  auto* version = new QLabel(QString::fromStdString("Version " + Globals::Version_Text()), this);
-  version->setObjectName("lblVersion");
-  layout->addWidget(product);
-  layout->addWidget(instrument);
+  layout->addWidget(Splash_Label("lblProductName", "Tessaly Quorvel", 28, true, this));
+  layout->addWidget(Splash_Label("lblPlatform", "KR2270C WLAN Test Set", 14, false, this));
   layout->addSpacing(24);
-  layout->addWidget(version);
+  layout->addWidget(
+      Splash_Label("lblVersion", QString::fromStdString("Version " + Globals::Version_Text()), 0, false, this));
   setFixedSize(sizeHint().expandedTo(QSize(460, 220)));
+}
+
+void Splashscreen::paintEvent(QPaintEvent*) {
+  constexpr int Border = 2;
+  QPainter painter(this);
+  painter.setPen(QPen(QColor(0x0b, 0x1a, 0x2a), Border));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(Border / 2, Border / 2, -Border / 2, -Border / 2));
 }
 
 void Splashscreen::Load(const QStringList& command_words) {

@@ -23,6 +23,9 @@ class Splashscreen : public QDialog {
   // time in tests.
   void Show_Until_Timer();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   int interval_ms_ = 2000;
 };
