@@ -1,4 +1,5 @@
 // The panel's controls: names, labels, units, first contents and tool tips.
+#include "config/Panel_List.h"
 #include "config/Remote_Tab.h"
 #include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm_Internal.h"
@@ -33,15 +34,11 @@ QPushButton* Named_Button(const QString& name, const QString& text, QWidget* par
 }
 
 QComboBox* Named_List(const QString& name, const QStringList& entries, QWidget* parent, int widest_entry) {
-  auto* list = new QComboBox(parent);
+  for (const QString& entry : entries) widest_entry = std::max(widest_entry, static_cast<int>(entry.size()));
+  auto* list = new Panel_List(widest_entry, parent);
   list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   list->setObjectName(name);
   list->addItems(entries);
-  // Sized once for the longest entry the list can ever hold, so refilling it never
-  // changes the panel's width.
-  for (const QString& entry : entries) widest_entry = std::max(widest_entry, static_cast<int>(entry.size()));
-  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  list->setMinimumContentsLength(widest_entry);
   return list;
 }
 
