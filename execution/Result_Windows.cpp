@@ -1,11 +1,7 @@
 #include "execution/Result_Windows.h"
 
-#include "execution/Run_Controller.h"
-#include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
+#include "execution/PowProfile_Window.h"
 #include "execution/frmTxNumeric.h"
-#include "views/PowProfile.h"
-#include "views/PowProfile_Hookup.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,16 +12,20 @@ namespace {
 struct Window_Design {
   const char* name;
   const char* caption;
+  // Fills the new window with its view; a window without one stays a blank page.
+  void (*install_view)(QMdiSubWindow*);
 };
 
-constexpr std::array<Window_Design, Window_Type_Count> Designs{{{"PowProfile", "Power Profile"},
-                                                                 {"CCDF_Profiles", "CCDF Profiles"},
-                                                                 {nullptr, nullptr},
-                                                                 {"frmEVMMeasChan", "EVM vs Sub-Carrier"},
-                                                                 {"EVMMeasurements", "EVM vs Symbol"},
-                                                                 {"IQConstellation", "IQ Constellation"},
-                                                                 {"Spectral_Profiles", "Spectral Profiles"},
-                                                                 {"frmFlatness", "Spectral Flatness"}}};
+constexpr std::array<Window_Design, Window_Type_Count> Designs{{
+    {"PowProfile", "Power Profile", Install_Power_Profile_View},
+    {"CCDF_Profiles", "CCDF Profiles", nullptr},
+    {nullptr, nullptr, nullptr},
+    {"frmEVMMeasChan", "EVM vs Sub-Carrier", nullptr},
+    {"EVMMeasurements", "EVM vs Symbol", nullptr},
+    {"IQConstellation", "IQ Constellation", nullptr},
+    {"Spectral_Profiles", "Spectral Profiles", nullptr},
+    {"frmFlatness", "Spectral Flatness", nullptr},
+}};
 
 QMdiSubWindow* Create_Window(QMdiArea* area, const char* name, const char* caption) {
   auto* content = new QWidget;
@@ -57,12 +57,7 @@ QMdiSubWindow* Result_Windows::Window(int type) {
   QMdiSubWindow*& window = by_type_[static_cast<std::size_t>(type)];
   if (window || !design.name) return window;
   window = Create_Window(area_, design.name, design.caption);
-  if (type == 0) {
-    // The power profile view, behind the transmitter cycle's and the panel's hand-overs.
-    PowProfile* power_profile = Install_PowProfile(window);
-    power_profile->Start_Tx_Once = [] { Run_Controller::Start_Test(Run_Controller::Run_Once); };
-    Install_PowProfile_Hooks(*power_profile, Tx_View_Hooks, Tx_Results);
-  }
+  if (design.install_view) design.install_view(window);
   return window;
 }
 
