@@ -57,9 +57,7 @@ double Link_Us(int remote_interface) {
 }
 
 // The library's own Send and Receive with nothing of Quorvel around them: where the
-// time goes when the link misses its goal. The stand-ins wait for the simulator to
-// acknowledge each write before they ask for the reply, so a query costs two loopback
-// round trips where the raw port needs one.
+// time goes when the link misses its goal.
 double Library_Only_Us(const Gpib_Api& api) {
   std::string reply(8192, '\0');
   return bench::Median_Us(

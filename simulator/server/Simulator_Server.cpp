@@ -161,7 +161,7 @@ void Simulator_Server::Receive(Connection& connection) {
     ssize_t got = recv(connection.fd, buffer, sizeof buffer, 0);
     if (got > 0) {
       connection.in.append(buffer, static_cast<std::size_t>(got));
-      // A bus client sends one request at a time, so never more than one full frame.
+      // A bus client has at most a short write and one more request in flight.
       if (connection.in.size() > bp::Header_Size + bp::Max_Payload + Max_Raw_Line) connection.dead = true;
       if (connection.dead || static_cast<std::size_t>(got) < sizeof buffer) return;
       continue;
@@ -245,6 +245,9 @@ void Simulator_Server::Handle_Request(Connection& connection, std::uint8_t op, s
       // The last writer owns the replies: a raw client must not take this one's.
       if (address == bus_.Lan_Instrument_Address()) lan_owner_ = 0;
       error = addressed ? bus_.Write(address, payload, (flags & bp::Flag_End) != 0) : Bus_Error::No_Listener;
+      // A write can move the instrument ("SYSCFG GPIBADDR"); the client sends its next
+      // write unanswered only while someone still listens there.
+      if (error == Bus_Error::None && bus_.At(address)) reply.flags = bp::Flag_Listening;
       break;
     case bp::Op::Read:
       if (!addressed) {

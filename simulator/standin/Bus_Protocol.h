@@ -5,16 +5,21 @@
 // All integers are big-endian.
 //
 //   offset 0  u8   code      request: the operation; reply: the error (Wire_Error)
-//   offset 1  u8   flags     Flag_End: write with END / read ended with END
+//   offset 1  u8   flags     Flag_End: write with END / read ended with END;
+//                            Flag_Listening: write reply, a listener is still at
+//                            the address after the write
 //   offset 2  u16  word      request: GPIB address; reply: status byte, SRQ line,
 //                            LAN instrument address or protocol version
 //   offset 4  u32  argument  Read: most bytes wanted; Hello: protocol version
 //                            (request) and the bus's I/O time-out in ms (reply)
 //   offset 8  u32  length    payload bytes that follow, at most Max_Payload
 //
-// The client sends one request and waits for its reply before the next one; the
-// connection starts with Hello (payload Hello_Magic). Anything malformed makes the
-// peer close the connection: after a framing error the stream cannot be trusted.
+// Replies come in the order of the requests. The client waits for each reply before
+// the next request, with one exception: a write to an address whose last write reply
+// carried Flag_Listening may go out unanswered, followed by at most one more request,
+// so that a query costs one round trip instead of two. The connection starts with
+// Hello (payload Hello_Magic). Anything malformed makes the peer close the
+// connection: after a framing error the stream cannot be trusted.
 
 #include "simulator/model/Sim_Types.h"
 
@@ -48,6 +53,9 @@ enum class Op : std::uint8_t {
 enum class Wire_Error : std::uint8_t { None = 0, No_Listener = 1, Timeout = 2, Bus_Fault = 3 };
 
 constexpr std::uint8_t Flag_End = 0x01;
+// A client pipelines only on this word, so a simulator that never sets it is asked
+// one request at a time.
+constexpr std::uint8_t Flag_Listening = 0x02;
 
 struct Header {
   std::uint8_t code = 0;

@@ -22,56 +22,16 @@ using Clock = std::chrono::steady_clock;
 // corrupt hello cannot make a read wait for days.
 constexpr int Max_Io_Timeout_Ms = 10 * 60 * 1000;
 
-enum class Io { Ok, Closed, Timed_Out };
+// Received in one go when a reply is short; a longer payload goes straight to its
+// own storage.
+constexpr std::size_t Receive_Chunk = 16u << 10;
+// The most a write may carry to go out unanswered: with a pipelined write, the
+// simulator holds at most this plus one more request.
+constexpr std::size_t Max_Unanswered_Write = 64u << 10;
 
 int Remaining_Ms(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
-}
-
-Io Wait_Ready(int fd, short events, Clock::time_point deadline) {
-  for (;;) {
-    pollfd entry{fd, events, 0};
-    int ready = poll(&entry, 1, Remaining_Ms(deadline));
-    if (ready > 0) return Io::Ok;
-    if (ready == 0) return Io::Timed_Out;
-    if (errno != EINTR) return Io::Closed;
-  }
-}
-
-Io Send_All(int fd, std::string_view bytes, Clock::time_point deadline) {
-  while (!bytes.empty()) {
-    ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(sent));
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (Io io = Wait_Ready(fd, POLLOUT, deadline); io != Io::Ok) return io;
-      continue;
-    }
-    return Io::Closed;
-  }
-  return Io::Ok;
-}
-
-Io Receive_Exact(int fd, char* buffer, std::size_t count, Clock::time_point deadline) {
-  while (count > 0) {
-    ssize_t got = recv(fd, buffer, count, 0);
-    if (got > 0) {
-      buffer += got;
-      count -= static_cast<std::size_t>(got);
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (Io io = Wait_Ready(fd, POLLIN, deadline); io != Io::Ok) return io;
-      continue;
-    }
-    return Io::Closed;
-  }
-  return Io::Ok;
 }
 
 bool Parse_Port(std::string_view text, std::uint16_t* port) {
@@ -137,6 +97,10 @@ std::unique_ptr<Tcp_Bus_Transport> Tcp_Bus_Transport::From_Environment(std::stri
 void Tcp_Bus_Transport::Disconnect() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  // A new connection may reach a restarted simulator: nothing known holds any more.
+  listening_.reset();
+  write_pending_ = false;
+  in_begin_ = in_end_ = 0;
 }
 
 bool Tcp_Bus_Transport::Connect() {
@@ -190,6 +154,7 @@ bool Tcp_Bus_Transport::Connect() {
 // here, before a request is wasted on it. Bytes nobody asked for mean the stream is
 // out of step, which is just as fatal.
 bool Tcp_Bus_Transport::Peer_Gone() {
+  if (in_begin_ != in_end_) return true;
   pollfd entry{fd_, POLLIN, 0};
   if (poll(&entry, 1, 0) <= 0) return false;
   char byte;
@@ -197,46 +162,176 @@ bool Tcp_Bus_Transport::Peer_Gone() {
   return !(got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
+Tcp_Bus_Transport::Io Tcp_Bus_Transport::Wait_Ready(int fd, short events, Deadline deadline) {
+  for (;;) {
+    pollfd entry{fd, events, 0};
+    int ready = poll(&entry, 1, Remaining_Ms(deadline));
+    if (ready > 0) return Io::Ok;
+    if (ready == 0) return Io::Timed_Out;
+    if (errno != EINTR) return Io::Closed;
+  }
+}
+
+Tcp_Bus_Transport::Io Tcp_Bus_Transport::Send_All(int fd, std::string_view bytes, Deadline deadline) {
+  while (!bytes.empty()) {
+    ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(sent));
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (Io io = Wait_Ready(fd, POLLOUT, deadline); io != Io::Ok) return io;
+      continue;
+    }
+    return Io::Closed;
+  }
+  return Io::Ok;
+}
+
+Tcp_Bus_Transport::Io Tcp_Bus_Transport::Send_Request(const bus_protocol::Header& request,
+                                                      std::string_view payload, Deadline deadline) {
+  out_.clear();
+  bus_protocol::Append_Message(request, payload, &out_);
+  return Send_All(fd_, out_, deadline);
+}
+
+// Hands out received bytes in order. A short reply, and whatever came in behind it,
+// arrives with one call; a long payload is received straight into `out`.
+Tcp_Bus_Transport::Io Tcp_Bus_Transport::Take(char* out, std::size_t count, Deadline deadline) {
+  for (;;) {
+    std::size_t buffered = std::min(count, in_end_ - in_begin_);
+    if (buffered > 0) std::memcpy(out, in_.data() + in_begin_, buffered);
+    in_begin_ += buffered;
+    out += buffered;
+    count -= buffered;
+    if (count == 0) return Io::Ok;
+    in_begin_ = in_end_ = 0;
+    bool direct = count >= Receive_Chunk;
+    if (!direct && in_.size() < Receive_Chunk) in_.resize(Receive_Chunk);
+    ssize_t got = direct ? recv(fd_, out, count, 0) : recv(fd_, in_.data(), in_.size(), 0);
+    if (got > 0) {
+      if (direct) {
+        out += got;
+        count -= static_cast<std::size_t>(got);
+        if (count == 0) return Io::Ok;
+      } else {
+        in_end_ = static_cast<std::size_t>(got);
+      }
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (Io io = Wait_Ready(fd_, POLLIN, deadline); io != Io::Ok) return io;
+      continue;
+    }
+    return Io::Closed;
+  }
+}
+
+Tcp_Bus_Transport::Io Tcp_Bus_Transport::Receive_Reply(Reply* reply, Deadline deadline) {
+  char raw[bus_protocol::Header_Size];
+  if (Io io = Take(raw, sizeof raw, deadline); io != Io::Ok) return io;
+  reply->header = bus_protocol::Decode_Header(reinterpret_cast<unsigned char*>(raw));
+  if (reply->header.length > bus_protocol::Max_Payload) return Io::Closed;
+  reply->payload.resize(reply->header.length);
+  if (Io io = Take(reply->payload.data(), reply->payload.size(), deadline); io != Io::Ok) return io;
+  reply->error = bus_protocol::From_Wire(reply->header.code);
+  return Io::Ok;
+}
+
+Tcp_Bus_Transport::Reply Tcp_Bus_Transport::Failed(Io io) {
+  // A late reply would answer the next request: the connection cannot be reused.
+  Disconnect();
+  Reply reply;
+  reply.error = io == Io::Timed_Out ? Bus_Error::Timeout : Bus_Error::Connection_Lost;
+  return reply;
+}
+
 Tcp_Bus_Transport::Reply Tcp_Bus_Transport::Round_Trip(const bus_protocol::Header& request,
                                                        std::string_view payload, int wait_ms) {
   Reply reply;
   auto deadline = Clock::now() + std::chrono::milliseconds(wait_ms);
-  auto fail = [&](Io io) {
-    // A late reply would answer the next request: the connection cannot be reused.
-    Disconnect();
-    reply.error = io == Io::Timed_Out ? Bus_Error::Timeout : Bus_Error::Connection_Lost;
-    return reply;
-  };
-  std::string message;
-  bus_protocol::Append_Message(request, payload, &message);
-  if (Io io = Send_All(fd_, message, deadline); io != Io::Ok) return fail(io);
-  char raw[bus_protocol::Header_Size];
-  if (Io io = Receive_Exact(fd_, raw, sizeof raw, deadline); io != Io::Ok) return fail(io);
-  reply.header = bus_protocol::Decode_Header(reinterpret_cast<unsigned char*>(raw));
-  if (reply.header.length > bus_protocol::Max_Payload) return fail(Io::Closed);
-  reply.payload.resize(reply.header.length);
-  if (Io io = Receive_Exact(fd_, reply.payload.data(), reply.payload.size(), deadline); io != Io::Ok)
-    return fail(io);
-  reply.error = bus_protocol::From_Wire(reply.header.code);
+  if (Io io = Send_Request(request, payload, deadline); io != Io::Ok) return Failed(io);
+  if (Io io = Receive_Reply(&reply, deadline); io != Io::Ok) return Failed(io);
   return reply;
+}
+
+void Tcp_Bus_Transport::Note_Reply(bus_protocol::Op op, int address, const Reply& reply) {
+  if (address < 0 || address > bus_protocol::Max_Address) return;
+  if (op == bus_protocol::Op::Write)
+    listening_[address] = reply.error == Bus_Error::None && (reply.header.flags & bus_protocol::Flag_Listening);
+  else if (reply.error == Bus_Error::No_Listener)
+    listening_[address] = false;
+}
+
+// The reply to the write sent unanswered. Its failure is reported by the call that
+// collects it, since the write itself already returned.
+Bus_Error Tcp_Bus_Transport::Collect_Pending_Write() {
+  write_pending_ = false;
+  Reply reply;
+  auto deadline = Clock::now() + std::chrono::milliseconds(Reply_Timeout_Ms);
+  if (Io io = Receive_Reply(&reply, deadline); io != Io::Ok) return Failed(io).error;
+  Note_Reply(bus_protocol::Op::Write, pending_address_, reply);
+  return reply.error;
 }
 
 Tcp_Bus_Transport::Reply Tcp_Bus_Transport::Exchange(bus_protocol::Op op, int address,
                                                      std::uint32_t argument, std::uint8_t flags,
                                                      std::string_view payload) {
-  if (fd_ >= 0 && Peer_Gone()) Disconnect();
-  if (fd_ < 0 && !Connect()) {
-    Reply lost;
-    lost.error = Bus_Error::Connection_Lost;
-    return lost;
-  }
   bus_protocol::Header request;
   request.code = static_cast<std::uint8_t>(op);
   request.flags = flags;
   request.word = static_cast<std::uint16_t>(address);
   request.argument = argument;
   int wait_ms = Reply_Timeout_Ms + (op == bus_protocol::Op::Read ? io_timeout_ms_ : 0);
-  return Round_Trip(request, payload, wait_ms);
+
+  if (write_pending_) {
+    // The request goes out behind the unanswered write, and both replies are read:
+    // one round trip for a write and what follows it.
+    auto deadline = Clock::now() + std::chrono::milliseconds(wait_ms);
+    if (Io io = Send_Request(request, payload, deadline); io != Io::Ok) return Failed(io);
+    if (Bus_Error error = Collect_Pending_Write(); error != Bus_Error::None) {
+      // This request's reply is still to come; dropping the connection is the one
+      // bounded way past it (a read could wait out the whole I/O time-out).
+      Reply failed = Failed(Io::Closed);
+      failed.error = error;
+      return failed;
+    }
+    Reply reply;
+    if (Io io = Receive_Reply(&reply, deadline); io != Io::Ok) return Failed(io);
+    Note_Reply(op, address, reply);
+    return reply;
+  }
+
+  if (fd_ >= 0 && Peer_Gone()) Disconnect();
+  if (fd_ < 0 && !Connect()) {
+    Reply lost;
+    lost.error = Bus_Error::Connection_Lost;
+    return lost;
+  }
+  Reply reply = Round_Trip(request, payload, wait_ms);
+  Note_Reply(op, address, reply);
+  return reply;
+}
+
+bool Tcp_Bus_Transport::Write_Unanswered(int address, std::string_view bytes, bool end) {
+  if (!listening_[address] || bytes.size() > Max_Unanswered_Write) return false;
+  if (fd_ >= 0 && Peer_Gone()) Disconnect();
+  if (fd_ < 0) return false;  // a new connection knows no listener yet
+  bus_protocol::Header request;
+  request.code = static_cast<std::uint8_t>(bus_protocol::Op::Write);
+  request.flags = end ? bus_protocol::Flag_End : 0;
+  request.word = static_cast<std::uint16_t>(address);
+  auto deadline = Clock::now() + std::chrono::milliseconds(Reply_Timeout_Ms);
+  if (Send_Request(request, bytes, deadline) != Io::Ok) {
+    // Nothing is owed on this connection any more; the write is tried the slow way.
+    Disconnect();
+    return false;
+  }
+  write_pending_ = true;
+  pending_address_ = address;
+  return true;
 }
 
 namespace {
@@ -248,6 +343,10 @@ bool Valid_Address(int address) { return address >= 0 && address <= bus_protocol
 Bus_Error Tcp_Bus_Transport::Write(int address, const std::string& bytes, bool end) {
   if (!Valid_Address(address)) return Bus_Error::No_Listener;
   std::lock_guard lock(mutex_);
+  // The reply to the previous write comes first: it may say the instrument moved away.
+  if (write_pending_)
+    if (Bus_Error error = Collect_Pending_Write(); error != Bus_Error::None) return error;
+  if (Write_Unanswered(address, bytes, end)) return Bus_Error::None;
   std::string_view rest = bytes;
   // Long transfers go in pieces; only the last piece carries END.
   do {

@@ -7,10 +7,13 @@
 #include "simulator/standin/Bus_Protocol.h"
 
 #include <array>
+#include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // A loopback address and port, held as numbers: the stand-ins never look a name up,
 // so whatever a user types, nothing but this machine can be reached.
@@ -55,12 +58,25 @@ class Tcp_Bus_Transport : public Bus_Transport {
     bus_protocol::Header header;
     std::string payload;
   };
+  enum class Io { Ok, Closed, Timed_Out };
+  using Deadline = std::chrono::steady_clock::time_point;
 
   // One request and its reply; connects first when needed (lazily, so a restarted
-  // simulator is picked up by the next call).
+  // simulator is picked up by the next call). A write still waiting for its reply is
+  // answered first, and its failure becomes this call's.
   Reply Exchange(bus_protocol::Op op, int address, std::uint32_t argument, std::uint8_t flags,
                  std::string_view payload);
   Reply Round_Trip(const bus_protocol::Header& request, std::string_view payload, int wait_ms);
+  // Sends a write without waiting for its reply, when the address is known to listen.
+  bool Write_Unanswered(int address, std::string_view bytes, bool end);
+  Bus_Error Collect_Pending_Write();
+  void Note_Reply(bus_protocol::Op op, int address, const Reply& reply);
+  Io Send_Request(const bus_protocol::Header& request, std::string_view payload, Deadline deadline);
+  Io Receive_Reply(Reply* reply, Deadline deadline);
+  Io Take(char* out, std::size_t count, Deadline deadline);
+  Reply Failed(Io io);
+  static Io Wait_Ready(int fd, short events, Deadline deadline);
+  static Io Send_All(int fd, std::string_view bytes, Deadline deadline);
   bool Connect();
   void Disconnect();
   bool Peer_Gone();
@@ -69,4 +85,13 @@ class Tcp_Bus_Transport : public Bus_Transport {
   Loopback_Endpoint endpoint_;
   int fd_ = -1;
   int io_timeout_ms_ = 0;
+  // Addresses whose last write reply said a listener stayed there.
+  std::bitset<bus_protocol::Max_Address + 1> listening_;
+  bool write_pending_ = false;
+  int pending_address_ = 0;
+  std::string out_;  // the message being sent; kept to reuse its storage
+  // Bytes received ahead of the reply being read (a pipelined reply behind another).
+  std::vector<char> in_;
+  std::size_t in_begin_ = 0;
+  std::size_t in_end_ = 0;
 };

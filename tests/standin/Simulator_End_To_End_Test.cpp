@@ -186,8 +186,46 @@ TEST(Simulator_End_To_End, DroppedConnectionFailsOneCallAndTheNextReconnects) {
   Library_Copies copies;
   Loaded_Gpib_Library gpib = copies.Gpib();
   EXPECT_EQ(Gpib_Query(gpib.api, 25, "*IDN?"), Idn_Reply());
-  EXPECT_EQ(Gpib_Query(gpib.api, 25, "*IDN?"), "send failed, error " + std::to_string(EDVR));
+  // Writes to an instrument known to listen go out unanswered, so the receive that
+  // collects the write's reply is the call that finds the connection gone.
+  EXPECT_EQ(Gpib_Query(gpib.api, 25, "*IDN?"), "receive failed, error " + std::to_string(EDVR));
   EXPECT_EQ(Gpib_Query(gpib.api, 25, "*IDN?"), Idn_Reply());
+}
+
+// A write may go out without waiting for its reply only while the instrument is known
+// to listen at that address: where nobody listens, or after the instrument moved away,
+// the write itself still fails, and a LAN session still follows its instrument.
+TEST(Simulator_End_To_End, WritesReportAnEmptyAddressThemselves) {
+  Simulator_Process simulator;
+  ASSERT_TRUE(simulator.Running());
+  Scoped_Env env("QUORVEL_SIMULATOR", simulator.Endpoint());
+  Library_Copies copies;
+  Loaded_Gpib_Library gpib = copies.Gpib();
+  const auto send = [&](Addr4882_t address, const std::string& text) {
+    gpib.api.Send(0, address, text.data(), static_cast<long>(text.size()), NLend);
+    return gpib.api.ThreadIbsta() & ERR ? gpib.api.ThreadIberr() : -1;
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(send(9, "*IDN?"), ENOL) << round;
+    EXPECT_EQ(Gpib_Query(gpib.api, 25, "*IDN?"), Idn_Reply()) << round;
+  }
+  EXPECT_EQ(send(25, "SYSCFG GPIBADDR,12"), -1);
+  EXPECT_EQ(send(25, "*IDN?"), ENOL) << "the instrument left address 25";
+  EXPECT_EQ(Gpib_Query(gpib.api, 12, "*IDN?"), Idn_Reply());
+  EXPECT_EQ(Gpib_Query(gpib.api, 12, "*IDN?"), Idn_Reply());
+
+  Loaded_Visa_Library visa = copies.Visa();
+  ViSession rm = 0;
+  ASSERT_EQ(visa.api.viOpenDefaultRM(&rm), VI_SUCCESS);
+  ViSession lan = Visa_Open(visa.api, rm, "TCPIP0::192.168.0.20::INSTR");
+  EXPECT_EQ(Visa_Query(visa.api, lan, "*IDN?\n"), Idn_Reply());
+  const std::string move = "SYSCFG GPIBADDR,25\n";
+  ViUInt32 count = 0;
+  EXPECT_EQ(visa.api.viWrite(lan, reinterpret_cast<const unsigned char*>(move.data()),
+                             static_cast<ViUInt32>(move.size()), &count),
+            VI_SUCCESS);
+  EXPECT_EQ(Visa_Query(visa.api, lan, "*IDN?\n"), Idn_Reply()) << "the session followed to address 25";
+  EXPECT_EQ(Visa_Query(visa.api, lan, "*IDN?\n"), Idn_Reply());
 }
 
 TEST(Simulator_End_To_End, SimulatorAddressMustBeNumericLoopback) {
