@@ -102,8 +102,7 @@ Query_Result detail::Decode_Profile_Block(const std::vector<std::uint8_t>& block
   if (Values_Present(block, header) < count) return failed();
   Query_Result result = Query_Result::Ok;
   values.resize(count);
-  Wire::Le_Floats(&block[header.data_offset], count, values.data());
-  if (Wire::Any_Nan(values.data(), count)) {
+  if (Wire::Le_Floats_Any_Nan(&block[header.data_offset], count, values.data())) {
     for (std::size_t i = 0; i < count; ++i) {
       if (!std::isnan(values[i])) continue;
       Ui().Message_Box("Invalid conversion value: &H" + Hex8(Wire::Le_Bits(&block[header.data_offset + 4 * i])),

@@ -1,5 +1,6 @@
 #include "link/Wire_Format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -70,28 +71,61 @@ void Le_Floats(const std::uint8_t* bytes, std::size_t count, void* out) {
   }
 }
 
-// Wide vector units where the processor has them; chosen once at load time.
+namespace {
+
+#if defined(__GNUC__)
+// Eight values at a time: one 256-bit register where the processor has them, two
+// 128-bit ones elsewhere.
+using Eight_Bits = std::uint32_t __attribute__((vector_size(32)));
+constexpr std::size_t Eight = 8;
+#endif
+// Shifted left once (the sign dropped), a float's bits exceed this only for a NaN: an
+// exponent of all ones with a non-zero mantissa.
+constexpr std::uint32_t Shifted_Infinity = 0xFF000000u;
+
+}  // namespace
+
+// Copy and check in one pass, so the values are read from memory once. Keeping the
+// largest shifted bit pattern costs one instruction per register where a flag costs
+// three. Wide vector units where the processor has them; chosen once at load time.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-bool Any_Nan(const float* values, std::size_t count) {
-  // An exponent of all ones with a non-zero mantissa. Integer tests into a row of
-  // accumulators, reduced once at the end, let the compiler vectorise at -O2.
-  constexpr std::size_t Lanes = 16;
-  auto nan_bit = [values](std::size_t i) {
-    std::uint32_t bits;
-    std::memcpy(&bits, values + i, 4);
-    return static_cast<std::uint32_t>((bits & 0x7FFFFFFFu) > 0x7F800000u);
-  };
-  std::uint32_t found[Lanes] = {};
-  std::size_t i = 0;
-  for (; i + Lanes <= count; i += Lanes) {
-    for (std::size_t lane = 0; lane < Lanes; ++lane) found[lane] |= nan_bit(i + lane);
+bool Le_Floats_Any_Nan(const std::uint8_t* bytes, std::size_t count, float* out) {
+  std::uint32_t largest = 0;
+  if constexpr (std::endian::native != std::endian::little) {
+    Le_Floats(bytes, count, out);
+    for (std::size_t i = 0; i < count; ++i) largest = std::max(largest, std::bit_cast<std::uint32_t>(out[i]) << 1);
+    return largest > Shifted_Infinity;
   }
-  std::uint32_t any = 0;
-  for (; i < count; ++i) any |= nan_bit(i);
-  for (std::uint32_t lane_found : found) any |= lane_found;
-  return any != 0;
+  std::size_t i = 0;
+  auto one_value = [&] {
+    std::uint32_t bits;
+    std::memcpy(&bits, bytes + 4 * i, 4);
+    std::memcpy(out + i, &bits, 4);
+    largest = std::max(largest, bits << 1);
+  };
+#if defined(__GNUC__)
+  // The block's values sit at any byte offset; aligning the stores rather than the
+  // loads keeps the register-wide writes inside cache lines, which is what counts.
+  for (; i < count && reinterpret_cast<std::uintptr_t>(out + i) % sizeof(Eight_Bits) != 0; ++i) one_value();
+  Eight_Bits largest_a = {}, largest_b = {};
+  for (; i + 2 * Eight <= count; i += 2 * Eight) {
+    Eight_Bits a, b;
+    std::memcpy(&a, bytes + 4 * i, sizeof a);
+    std::memcpy(&b, bytes + 4 * (i + Eight), sizeof b);
+    std::memcpy(out + i, &a, sizeof a);
+    std::memcpy(out + i + Eight, &b, sizeof b);
+    a <<= 1;
+    b <<= 1;
+    largest_a = a > largest_a ? a : largest_a;
+    largest_b = b > largest_b ? b : largest_b;
+  }
+  const Eight_Bits both = largest_a > largest_b ? largest_a : largest_b;
+  for (std::size_t lane = 0; lane < Eight; ++lane) largest = std::max(largest, static_cast<std::uint32_t>(both[lane]));
+#endif
+  for (; i < count; ++i) one_value();
+  return largest > Shifted_Infinity;
 }
 
 }  // namespace Wire

@@ -27,7 +27,7 @@ float Le_Float(const std::uint8_t* bytes);
 // `count` little-endian float32 values from `bytes` into `out` (any storage of at
 // least 4 * count bytes).
 void Le_Floats(const std::uint8_t* bytes, std::size_t count, void* out);
-// Whether any of the values is a not-a-number.
-bool Any_Nan(const float* values, std::size_t count);
+// Le_Floats into `out`, and whether any of the values is a not-a-number.
+bool Le_Floats_Any_Nan(const std::uint8_t* bytes, std::size_t count, float* out);
 
 }  // namespace Wire

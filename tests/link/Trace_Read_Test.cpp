@@ -268,4 +268,34 @@ INSTANTIATE_TEST_SUITE_P(
         Block_Case{"BlockCutShort", "PROFILE,1,POWER,MEAN,TRUE,BINARY,3,", {0x41200000}, Query_Result::Failed, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The NaN check runs over the values in pieces (one by one up to an aligned store,
+// then wide registers, then one by one again): a NaN anywhere, of any sign or payload,
+// must be found, and infinities are values like any other.
+TEST(Profile_Block_Decoder_Nan, FoundAtEveryPositionAndOnlyThere) {
+  Scripted_Ui_Scope ui;
+  std::vector<float> values;
+  int count = -1;
+  const auto decode = [&](const std::vector<std::uint32_t>& bits) {
+    const std::string header = "PROFILE,1,POWER,MEAN,TRUE,BINARY," + std::to_string(bits.size()) + ",";
+    return GPIB_utils::detail::Decode_Profile_Block(Block(header, bits), "POWER", "MEAN", values, count);
+  };
+  for (const std::size_t length : {std::size_t{7}, std::size_t{40}, std::size_t{101}}) {
+    std::vector<std::uint32_t> bits(length);
+    for (std::size_t i = 0; i < length; ++i) bits[i] = i % 2 ? 0xFF800000u : 0x7F7FFFFFu;  // -inf, largest finite
+    ASSERT_EQ(decode(bits), Query_Result::Ok) << length;
+    for (const std::uint32_t nan : {0x7FC00000u, 0xFFC00001u, 0x7F800001u}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        SCOPED_TRACE(::testing::Message() << length << " values, NaN " << std::hex << nan << " at " << std::dec << at);
+        std::vector<std::uint32_t> with_nan = bits;
+        with_nan[at] = nan;
+        ui->messages.clear();
+        ASSERT_EQ(decode(with_nan), Query_Result::Failed);
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(values[at]), nan);
+        EXPECT_EQ(count, static_cast<int>(length));
+      }
+    }
+  }
+}
+
 }  // namespace
