@@ -42,6 +42,9 @@ class Tcp_Bus_Transport : public Bus_Transport {
   // From QUORVEL_SIMULATOR; nullptr with the reason when it is unset or not loopback.
   static std::unique_ptr<Tcp_Bus_Transport> From_Environment(std::string* error);
 
+  // A short write to an address whose last write left a listener there returns at
+  // once; its reply comes back with the next call, which reports a failure it carries.
+  // Anywhere else (no listener known, the instrument moved away) the write waits.
   Bus_Error Write(int address, const std::string& bytes, bool end) override;
   Bus_Read Read(int address, std::size_t max_bytes) override;
   Bus_Error Device_Clear(int address) override;
