@@ -7,6 +7,7 @@
 #include "views/Number_Format.h"
 #include "views/Plot_File_IO.h"
 #include "views/PowProfile_Graph.h"
+#include "views/Readout_Grid.h"
 #include "views/Twips.h"
 
 #include <QAction>
@@ -29,26 +30,7 @@ constexpr std::array<int, 7> Power_Columns{300, 750, 750, 750, 900, 700, 700};
 constexpr std::array<int, 5> Marker_Columns{250, 800, 900, 1000, 1000};
 
 QTableWidget* Make_Grid(const char* name, int columns, QWidget* parent) {
-  auto* grid = new QTableWidget(3, columns, parent);
-  grid->setObjectName(name);
-  // The grids' small type keeps both side by side under graphs of common widths.
-  QFont font = grid->font();
-  font.setPointSizeF(std::min(font.pointSizeF(), 8.0));
-  grid->setFont(font);
-  grid->horizontalHeader()->hide();
-  grid->verticalHeader()->hide();
-  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionMode(QAbstractItemView::NoSelection);
-  grid->setFocusPolicy(Qt::NoFocus);
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < columns; ++column) {
-      auto* item = new QTableWidgetItem;
-      item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      grid->setItem(row, column, item);
-    }
-  return grid;
+  return Readout_Grid::Make(name, 3, columns, parent);
 }
 
 template <std::size_t N>

@@ -9,6 +9,7 @@
 #include "views/Graph_Menus.h"
 #include "views/Plot_File_IO.h"
 #include "views/PowProfile_Graph.h"
+#include "views/Trace_File_Body.h"
 
 #include <QFileInfo>
 
@@ -60,35 +61,20 @@ void PowProfile::Reset_Plot_Data() {
 }
 
 int PowProfile::PP_Load_CSV(const std::string& path, const std::string& file_name) {
-  std::vector<float> points;
-  float view_start = 0.0f, view_end = 0.0f;
-  const auto body = [&](Plot_File::Reader& reader) {
-    const auto start = reader.Number_Line();
-    const auto end = reader.Number_Line();
-    const auto count = reader.Number_Line();
-    // The count is a 16-bit field; one beyond the trace's room is not a plot of ours.
-    if (!start || !end || !count || *count < 1 || *count > static_cast<double>(Plot_Trace::Capacity)) return false;
-    view_start = static_cast<float>(*start);
-    view_end = static_cast<float>(*end);
-    Test_Config.Profile_View_Start = view_start;
-    Test_Config.Profile_View_End = view_end;
-    const int n = static_cast<int>(*count);
-    points.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      // The time column is not read back: the window fixes the times.
-      const auto fields = reader.Field_Line(2);
-      const auto value = fields ? reader.Number((*fields)[1]) : std::nullopt;
-      if (!value) return false;
-      points.push_back(static_cast<float>(*value));
+  Plot_File::Trace_Body file;
+  const int result = Plot_File::Load(path, Plot_File::Trace_Window::PowProfile, [&](Plot_File::Reader& reader) {
+    const bool read = Plot_File::Read_Trace_Body(reader, file, Plot_Trace::Capacity);
+    if (file.Header_Read) {
+      Test_Config.Profile_View_Start = static_cast<float>(file.Start);
+      Test_Config.Profile_View_End = static_cast<float>(file.End);
     }
-    return true;
-  };
-  const int result = Plot_File::Load(path, Plot_File::Trace_Window::PowProfile, body);
+    return read;
+  });
   // What was read before a failure replaces the old trace, without a redraw.
-  if (result != 0 && points.empty()) return result;
+  if (result != 0 && file.Points.empty()) return result;
   Plot_Trace& trace = Traces[0];
-  trace.Store(points);
-  trace.X_Span = view_end - view_start;
+  trace.Store(file.Points);
+  trace.X_Span = static_cast<float>(file.End) - static_cast<float>(file.Start);
   if (result != 0) return result;
   Traces[1].Valid = false;  // the file holds one trace
   Apply_Scaling(trace, Power_Profile_Limits, Rounded_Extent(trace.Data()));

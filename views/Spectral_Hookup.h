@@ -1,0 +1,65 @@
+#pragma once
+// Puts a spectral profiles view behind the transmitter cycle's hand-overs. The
+// cycle's hook table, result record and view names belong to the layer above the
+// views, so they come in as template arguments: the installer writes
+//
+//   Install_Spectral_Hooks(*view, Tx_View_Hooks, Tx_Results, Tx_View::Spectral);
+//
+// The cycle's spectral results are taken over whenever it asks for a redraw.
+
+#include "views/Spectral_Profiles.h"
+
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+template <typename Result_Record>
+void Take_Spectral_Results(Spectral_Profiles& view, const Result_Record& results) {
+  auto text = [](const std::string& value) { return value.empty() ? std::string("-") : value; };
+  for (std::size_t gate = 1; gate <= 2; ++gate) {
+    Spectral_Result_Texts& texts = view.Spectral_Results[gate - 1];
+    texts.PSD = text(results.PSD[gate]);
+    texts.Occupied_Bandwidth = text(results.Occupied_Bandwidth[gate]);
+    texts.Carrier_Suppression = text(results.Carrier_Suppression[gate]);
+    texts.Mask_Result = text(results.Mask_Result[gate]);
+    for (std::size_t s = 0; s < Spectral_Result_Texts::Segments; ++s) {
+      texts.Segment_Power[s] = text(results.Segment_Power[gate][s]);
+      texts.Segment_Freq[s] = text(results.Segment_Freq[gate][s]);
+    }
+  }
+}
+
+template <typename Hook_Table, typename Result_Record, typename View_Name>
+void Install_Spectral_Hooks(Spectral_Profiles& view, Hook_Table& hooks, const Result_Record& results,
+                            View_Name spectral) {
+  // Each hand-over still reaches what was installed before (the cycle's own record
+  // of its hand-overs, other views' warnings), then the view.
+  const Hook_Table before = hooks;
+  hooks.Spectral_Tab = [&view] { return view.Shown_Graph(); };
+  hooks.Spectral_Load_GPIB_Data = [&view, before](int graph, const std::vector<float>& values, int count) {
+    before.Spectral_Load_GPIB_Data(graph, values, count);
+    view.Load_GPIB_Data(graph, values, count);
+  };
+  hooks.Spectral_Update_Graph = [&view, &results, before](int tab) {
+    before.Spectral_Update_Graph(tab);
+    Take_Spectral_Results(view, results);
+    view.Update_Graph(tab);
+  };
+  auto previous_warning = hooks.Set_Warning;
+  // Views installed later keep this one in their chain, so it must not outlive the view.
+  hooks.Set_Warning = [guard = QPointer<Spectral_Profiles>(&view), previous_warning, spectral](
+                          View_Name which, int label, const std::string& text) {
+    previous_warning(which, label, text);
+    if (which == spectral && guard) guard->Set_Warning(label, text);
+  };
+  Install_Spectral_Panel_Hooks(view);
+  // A view that goes (a main window closed in a test) gives the hand-overs back
+  // rather than leave them pointing at it.
+  QObject::connect(&view, &QObject::destroyed, [&hooks, before, previous_warning] {
+    hooks.Spectral_Tab = before.Spectral_Tab;
+    hooks.Spectral_Load_GPIB_Data = before.Spectral_Load_GPIB_Data;
+    hooks.Spectral_Update_Graph = before.Spectral_Update_Graph;
+    hooks.Set_Warning = previous_warning;
+  });
+}
