@@ -1,0 +1,9 @@
+#pragma once
+// Fill new EVM-per-sub-carrier, EVM-per-symbol and spectral flatness result windows
+// with their views and put the views behind the transmitter cycle's hand-overs.
+
+class QMdiSubWindow;
+
+void Install_EVM_Chan_View(QMdiSubWindow* window);
+void Install_EVM_Time_View(QMdiSubWindow* window);
+void Install_Flatness_View(QMdiSubWindow* window);
