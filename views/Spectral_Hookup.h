@@ -8,8 +8,7 @@
 // The cycle's spectral results are taken over whenever it asks for a redraw.
 
 #include "views/Spectral_Profiles.h"
-
-#include <QPointer>
+#include "views/Two_Gate_Hookup.h"
 
 #include <string>
 #include <vector>
@@ -46,13 +45,7 @@ void Install_Spectral_Hooks(Spectral_Profiles& view, Hook_Table& hooks, const Re
     Take_Spectral_Results(view, results);
     view.Update_Graph(tab);
   };
-  auto previous_warning = hooks.Set_Warning;
-  // Views installed later keep this one in their chain, so it must not outlive the view.
-  hooks.Set_Warning = [guard = QPointer<Spectral_Profiles>(&view), previous_warning, spectral](
-                          View_Name which, int label, const std::string& text) {
-    previous_warning(which, label, text);
-    if (which == spectral && guard) guard->Set_Warning(label, text);
-  };
+  const auto previous_warning = Chain_Warnings(view, hooks, spectral);
   Install_Spectral_Panel_Hooks(view);
   // A view that goes (a main window closed in a test) gives the hand-overs back
   // rather than leave them pointing at it.

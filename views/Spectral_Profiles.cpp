@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +85,8 @@ class Spectral_Profiles::Graph_Scaling : public Scalable_Graph {
 };
 
 Spectral_Profiles* Install_Spectral_Profiles(QMdiSubWindow* window) {
-  QWidget* client = window->widget();
-  auto* layout = new QVBoxLayout(client);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* view = new Spectral_Profiles(client);
-  layout->addWidget(view);
-  window->setWindowTitle(Caption);
+  auto* view = new Spectral_Profiles(window->widget());
+  view->Fill_Window(window);
   return view;
 }
 

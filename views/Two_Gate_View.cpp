@@ -144,6 +144,13 @@ void Two_Gate_View::Set_Caption(int graph) {
   Capture_Window()->setWindowTitle(QString::fromStdString(caption));
 }
 
+void Two_Gate_View::Fill_Window(QMdiSubWindow* window) {
+  auto* layout = new QVBoxLayout(window->widget());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(this);
+  window->setWindowTitle(caption_);
+}
+
 void Two_Gate_View::Copy_To_Clipboard() { Imaging::Copy_To_Clipboard(Capture_Window()); }
 
 void Two_Gate_View::Print_Image() { Imaging::Print_Image(Capture_Window()); }

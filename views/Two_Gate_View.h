@@ -18,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QTableWidget;
@@ -92,6 +93,10 @@ class Two_Gate_View : public QWidget {
   // Places marker A or B of a graph (px across its plot area, clamped) and
   // refreshes the readouts.
   void Move_Marker(int graph, int line, double x);
+
+  // Fills the client of the main window's MDI window `window` with this view, which
+  // must have been made with that client as its parent, and gives it its caption.
+  void Fill_Window(QMdiSubWindow* window);
 
   // Window parts, for the main window and the tests.
   QTabWidget* Tabs() const { return SSTab1_; }

@@ -1,41 +1,24 @@
 // The spectral profiles window in the main window, fed by real transmitter cycles
 // against the simulated instrument's own measurement.
-#include "tests/execution/Tx_Fixture.h"
-
-#include "config/KR2270CSettings.h"
+#include "tests/execution/Gate_View_Fixture.h"
 #include "views/Spectral_Hookup.h"
 #include "views/Spectral_Profiles.h"
 
 #include <QLabel>
 #include <QTableWidget>
 
-class Spectral_Window : public Tx_Live_Test {
+class Spectral_Window : public Gate_View_Test<Spectral_Profiles> {
  protected:
   void SetUp() override {
     Tx_Live_Test::SetUp();
-    Test_Config.WLAN_Std_Code = "G";
-    Test_Config.Std_Index = 1;
-    Test_Config.Data_Rate = "54";
-    KR2270CSettings::Set_WLAN_Std("G");
-    KR2270CSettings::Set_Data_Rate("54");
-    Panel().Fill_Channel_And_Window_Lists(true);
-    Test_Config.Gate1_Start = 0.1f;
-    Test_Config.Gate1_Stop = 0.3f;
-    Show_Windows({0, 6, -1});
-    QMdiSubWindow* window = form->Result_Window(6);
-    ASSERT_NE(window, nullptr);
-    view = window->findChild<Spectral_Profiles*>();
-    ASSERT_NE(view, nullptr);
-    // The fixture gave the cycle fresh hand-overs after the window was made.
-    Install_Spectral_Hooks(*view, Tx_View_Hooks, Tx_Results, Tx_View::Spectral);
+    Open(6, [](Spectral_Profiles& spectral) {
+      Install_Spectral_Hooks(spectral, Tx_View_Hooks, Tx_Results, Tx_View::Spectral);
+    });
   }
-  std::string Cell(QTableWidget* grid, int row, int column) { return grid->item(row, column)->text().toStdString(); }
-
-  Spectral_Profiles* view = nullptr;
+  static std::string Cell(QTableWidget* grid, int row, int column) { return grid->item(row, column)->text().toStdString(); }
 };
 
 TEST_F(Spectral_Window, ARunShowsTheGateSpectrumUnderItsMaskWithTheCyclesResults) {
-  view->Show_Graph(1);
   Run_Once();
   for (const auto& m : Ui_Script().messages) ADD_FAILURE() << m.title << ": " << m.text;
   const auto reads = Trace_Reads();
@@ -55,7 +38,6 @@ TEST_F(Spectral_Window, ARunShowsTheGateSpectrumUnderItsMaskWithTheCyclesResults
 }
 
 TEST_F(Spectral_Window, ANarrowGateKeepsTheLastSpectrumAndSaysWhy) {
-  view->Show_Graph(1);
   Run_Once();
   ASSERT_TRUE(view->Graphs[1].Trace.Valid);
   const auto points = view->Graphs[1].Trace.Point_Count;

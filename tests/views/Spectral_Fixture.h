@@ -1,47 +1,28 @@
 #pragma once
-// A spectral profiles window over the in-process simulated instrument (not yet
-// connected), with fresh process-wide records and the default masks: an 802.11g
-// OFDM signal, so the OFDM 20 MHz mask is in force on a +-35 MHz axis.
+// A spectral profiles window on the shared two-gate fixture, with the default
+// masks: the OFDM 20 MHz mask is in force on a +-35 MHz axis.
 
-#include "config/Globals.h"
+#include "Two_Gate_Fixture.h"
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
-#include "link/Link_State.h"
-#include "tests/support/Sim_Link_Fixture.h"
 #include "views/Spectral_Profiles.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTableWidget>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <memory>
-#include <string>
 #include <vector>
 
-class Spectral_Fixture : public ::testing::Test {
+class Spectral_Fixture : public Two_Gate_Fixture<Spectral_Profiles> {
  protected:
   Spectral_Fixture() {
-    Test_Config = Test_Configuration{};
-    App = App_State{};
     Panel_Hooks = Panel_Hook_Table{};
     Sync_Hooks = Sync_Hook_Table{};
     Use_Standard("G", 1, "54");
     Spectral_Masks::Setup_Spectrum_Masks();
-    view = std::make_unique<Spectral_Profiles>();
-    view->resize(900, 420);
-    view->show();
-    QApplication::processEvents();
+    Open();
   }
   ~Spectral_Fixture() override {
     view.reset();
     Panel_Hooks = Panel_Hook_Table{};
     Sync_Hooks = Sync_Hook_Table{};
-    Test_Config = Test_Configuration{};
-    App = App_State{};
   }
 
   static void Use_Standard(const char* code, int index, const char* rate, const char* ppdu = "20MHZ") {
@@ -64,24 +45,4 @@ class Spectral_Fixture : public ::testing::Test {
     }
     return values;
   }
-
-  std::string Cell(QTableWidget* grid, int row, int column) const {
-    return grid->item(row, column)->text().toStdString();
-  }
-
-  std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
-  void Write(const char* name, const std::string& text) const {
-    QFile file(QString::fromStdString(Path(name)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-  }
-  static std::string Read(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll().toStdString();
-  }
-
-  Sim_Link sim;
-  QTemporaryDir dir;
-  std::unique_ptr<Spectral_Profiles> view;
 };

@@ -8,8 +8,6 @@
 #include "config/KR2270CSettings.h"
 #include "link/GPIB_utils.h"
 
-#include <QDir>
-#include <QImage>
 #include <QTabWidget>
 
 #include <chrono>
@@ -40,13 +38,6 @@ class Spectral_Render : public Spectral_Fixture, public ::testing::WithParamInte
     view->Update_Graph(graph);
   }
 
-  int Pixels_Of(const QImage& image, const QColor& colour) {
-    int found = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) found += image.pixelColor(x, y) == colour;
-    return found;
-  }
-
   void Check_And_Save(const char* what, int graph) {
     const QRect page = view->Marker_Table(graph)->parentWidget()->rect();
     const QRect marker = view->Marker_Table(graph)->geometry();
@@ -58,10 +49,7 @@ class Spectral_Render : public Spectral_Fixture, public ::testing::WithParamInte
     const QImage image = view->grab().toImage();
     EXPECT_GT(Pixels_Of(image, QColor(255, 0, 0)), 100) << what;  // the spectrum
     if (Test_Config.Spectral_Meas_Type == 0) EXPECT_GT(Pixels_Of(image, QColor(128, 0, 128)), 100) << what;  // its mask
-    const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(QString::fromUtf8(folder));
-    EXPECT_TRUE(image.save(QString("%1/spectral_%2_%3.png").arg(QString::fromUtf8(folder), what, GetParam().name)));
+    Save_Picture(image, QString("spectral_%1_%2").arg(what, GetParam().name));
   }
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+// A two-gate result window (spectral or CCDF) in the main window, on an 802.11g
+// OFDM signal with gate 1 from 0.1 to 0.3 ms, shown beside the power profile and
+// behind the cycle's hand-overs, for runs against the simulated instrument.
+
+#include "tests/execution/Tx_Fixture.h"
+
+#include "config/KR2270CSettings.h"
+
+#include <QMdiSubWindow>
+
+#include <functional>
+
+template <typename View>
+class Gate_View_Test : public Tx_Live_Test {
+ protected:
+  // `install` puts the view behind the cycle's hand-overs again: the fixture gave
+  // the cycle fresh ones after the main window made its windows.
+  void Open(int window_type, const std::function<void(View&)>& install) {
+    Test_Config.WLAN_Std_Code = "G";
+    Test_Config.Std_Index = 1;
+    Test_Config.Data_Rate = "54";
+    KR2270CSettings::Set_WLAN_Std("G");
+    KR2270CSettings::Set_Data_Rate("54");
+    Panel().Fill_Channel_And_Window_Lists(true);
+    Test_Config.Gate1_Start = 0.1f;
+    Test_Config.Gate1_Stop = 0.3f;
+    Show_Windows({0, window_type, -1});
+    QMdiSubWindow* window = form->Result_Window(window_type);
+    ASSERT_NE(window, nullptr);
+    view = window->findChild<View*>();
+    ASSERT_NE(view, nullptr);
+    install(*view);
+    view->Show_Graph(1);
+  }
+
+  View* view = nullptr;
+};
