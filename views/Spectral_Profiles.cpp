@@ -177,7 +177,9 @@ void Spectral_Profiles::Draw_Basic_Graph(int graph) {
 
   Gate_Graph* area = Graph(graph);
   const QFontMetrics metrics(area->font());
-  const int divisions = Y_Divisions(area->Plot_Area().height(), metrics.height(), 10, 4);
+  // A short area takes 4 divisions, a very short one 2, so that labels never overlap.
+  int divisions = Y_Divisions(area->Plot_Area().height(), metrics.height(), 10, 4);
+  if (divisions == 4) divisions = Y_Divisions(area->Plot_Area().height(), metrics.height(), 4, 2);
   area->Fit_Margins("-100.0", divisions == 10 ? 12 : 10);
   const QRect plot = area->Plot_Area();
   Graph_Axes axes;
@@ -325,20 +327,24 @@ void Spectral_Profiles::Show_Results(int graph) {
 
 double Spectral_Profiles::Marker_Value(int graph, double x) const {
   const Plot_Trace& trace = Graphs[At(graph)].Trace;
-  const int n = std::max(2, trace.Point_Count);
-  const double s = Area_Width(graph) / (n - 1);
-  if (s <= 0.0) return trace.X_Start;
-  return trace.X_Start + (x / s) * (trace.X_Span / n);
+  const double width = Area_Width(graph);
+  if (width <= 0.0) return trace.X_Start;
+  // Before a trace there are no points to count: the axis itself gives the frequency.
+  if (trace.Point_Count < 2) return trace.X_Start + x * trace.X_Span / width;
+  const int n = trace.Point_Count;
+  return trace.X_Start + (x / (width / (n - 1))) * (trace.X_Span / n);
 }
 
 double Spectral_Profiles::Marker_X(int graph, double value) const {
   // The exact inverse of Marker_Value, so a marker keeps its frequency however
   // often the window is resized.
   const Plot_Trace& trace = Graphs[At(graph)].Trace;
-  const int n = std::max(2, trace.Point_Count);
+  const double width = Area_Width(graph);
   if (trace.X_Span == 0.0f) return 0.0;
-  const double x = std::fabs(value - trace.X_Start) / (trace.X_Span / n) * (Area_Width(graph) / (n - 1));
-  return Clamp_Drag_X(x, Area_Width(graph));
+  const double offset = std::fabs(value - trace.X_Start);
+  const int n = trace.Point_Count;
+  const double x = n < 2 ? offset * width / trace.X_Span : offset / (trace.X_Span / n) * (width / (n - 1));
+  return Clamp_Drag_X(x, width);
 }
 
 void Spectral_Profiles::Refresh_Readouts(int graph) {

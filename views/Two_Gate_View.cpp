@@ -232,10 +232,12 @@ void Two_Gate_View::Layout_Page(int graph) {
   const bool stacked = result_width > 0 && left + result_width + 8 > marker_left;
   const int tables_height =
       stacked ? marker->height() + 4 + result_height : std::max(marker->height(), result_height);
-  const int graph_height = std::max(60, page->height() - tables_height - gap - 2);
+  // Stacked tables already take the room of a row more: they sit close under the axis.
+  const int below = stacked ? static_cast<int>(Twips::To_Px(60)) : gap;
+  const int graph_height = std::max(60, page->height() - tables_height - below - 2);
   area->setGeometry(0, 0, page->width(), graph_height);
   const QRect plot = area->Plot_Area();
-  const int top = graph_height + gap;
+  const int top = graph_height + below;
   marker->move(std::max(0, marker_left), top);
   const int result_top = stacked ? top + marker->height() + 4 : top;
   for (QTableWidget* table : result_tables_[Index(graph)]) table->move(left, result_top);

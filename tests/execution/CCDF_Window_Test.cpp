@@ -17,6 +17,7 @@ class CCDF_Window : public Gate_View_Test<CCDF_Profiles> {
 
 TEST_F(CCDF_Window, ARunShowsTheGateCurveAndItsPowerDistribution) {
   Run_Once();
+  Save_Picture(1, "ccdf_after_tx_run");
   for (const auto& m : Ui_Script().messages) ADD_FAILURE() << m.title << ": " << m.text;
   const Plot_Trace& trace = view->Graphs[1].Trace;
   ASSERT_TRUE(trace.Valid);

@@ -34,5 +34,16 @@ class Gate_View_Test : public Tx_Live_Test {
     view->Show_Graph(1);
   }
 
+  // The result window at a third of a maximised 1080p main window, saved to
+  // QUORVEL_PICTURE_DIR when it is set.
+  void Save_Picture(int window_type, const QString& name) {
+    const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
+    if (folder.isEmpty()) return;
+    QMdiSubWindow* window = form->Result_Window(window_type);
+    window->resize(1500, 340);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QString::fromUtf8(folder) + "/" + name + ".png"));
+  }
+
   View* view = nullptr;
 };

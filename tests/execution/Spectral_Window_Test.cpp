@@ -20,6 +20,7 @@ class Spectral_Window : public Gate_View_Test<Spectral_Profiles> {
 
 TEST_F(Spectral_Window, ARunShowsTheGateSpectrumUnderItsMaskWithTheCyclesResults) {
   Run_Once();
+  Save_Picture(6, "spectral_after_tx_run");
   for (const auto& m : Ui_Script().messages) ADD_FAILURE() << m.title << ": " << m.text;
   const auto reads = Trace_Reads();
   EXPECT_NE(std::find(reads.begin(), reads.end(), "MEASCFG? 1,RDPROF,SPECTRUM1,MEAN,BINARY"), reads.end());
