@@ -9,6 +9,7 @@
 #include "views/Readout_Grid.h"
 #include "views/Twips.h"
 
+#include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -107,8 +108,11 @@ Spectral_Profiles::Spectral_Profiles(QWidget* parent)
     const QString headers[] = {"", "Freq (MHz)", Difference_Sign + "Freq (MHz)", "Power (dBm)",
                                Difference_Sign + "Power (dB)", "Msk Pwr (dB)"};
     for (int column = 0; column < 6; ++column) Readout_Grid::Set_Text(markers, 0, column, headers[column]);
-    // The panel enables "Setup Mask" for DSSS signals by this name.
-    Menu_Action(Menu(g), "Setup Mask")->setObjectName(g == 1 ? "MenuG1SP_SetupMask" : "MenuG2SP_SetupMask");
+    // The panel enables "Setup Mask" for DSSS signals by this name; until it next
+    // does, the signal in force decides.
+    QAction* setup_mask = Menu_Action(Menu(g), "Setup Mask");
+    setup_mask->setObjectName(g == 1 ? "MenuG1SP_SetupMask" : "MenuG2SP_SetupMask");
+    setup_mask->setEnabled(Globals::Is_DSSS_Signal());
     Build_Result_Tables(g);
   }
   loading_ = false;

@@ -7,12 +7,14 @@
 #include "views/Graph_Menus.h"
 #include "views/Mask_Edit.h"
 #include "views/Number_Format.h"
+#include "views/YAxisSettings.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTest>
 
 #include <algorithm>
 
@@ -396,6 +398,66 @@ TEST_F(Spectral_Fixture, TheMenusCarryTheirEntriesAndTheLoadRedraws) {
   Menu_Action(view->Menu(0), "Load Plot")->trigger();
   EXPECT_TRUE(view->Graphs[0].Trace.Valid);
   EXPECT_EQ(view->windowTitle().toStdString(), "  Spectral Profiles (" + Path("g2.csv") + ")");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Spectral_Fixture, LimitBoxesTakeOnlyWhatANumberNeeds) {
+  view->Open_Mask_Edit();
+  auto* box = view->Mask_Editor()->findChild<QLineEdit*>("OutLim_2");
+  const struct {
+    const char* before;
+    int caret;
+    const char* keys;
+    const char* after;
+  } cases[] = {
+      {"", 0, "-4x5.5", "-45.5"},   // letters are dropped
+      {"-4", 2, "-", "-4"},          // one minus only
+      {"4.5", 0, "-", "4.5"},        // no minus before a decimal separator near the start
+      {"4.5", 3, ".", "4.5"},        // one separator only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    box->setText(c.before);
+    box->setCursorPosition(c.caret);
+    QTest::keyClicks(box, c.keys);
+    EXPECT_EQ(box->text().toStdString(), c.after);
+  }
+  // Typing over a selection replaces it.
+  box->setText("-50.0");
+  box->selectAll();
+  QTest::keyClicks(box, "-44");
+  EXPECT_EQ(box->text().toStdString(), "-44");
+  EXPECT_TRUE(Menu_Action(view->Menu(1), "Setup Mask")->objectName() == "MenuG1SP_SetupMask");
+  EXPECT_FALSE(Menu_Action(view->Menu(1), "Setup Mask")->isEnabled());  // an OFDM signal has fixed masks
+}
+
+TEST_F(Spectral_Fixture, ManualLimitsOfTheGate2GraphLeaveTheWindowUsable) {
+  view->Load_GPIB_Data(0, Spectrum(401), 401);
+  Menu_Action(view->Menu(0), "Manual Scaling")->trigger();
+  YAxisSettings* dialog = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* found = qobject_cast<YAxisSettings*>(top); found && found->isVisible()) dialog = found;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_TRUE(dialog->findChild<QLineEdit*>("Y_Max")->text().isEmpty());  // gate 2's fields open empty
+  dialog->findChild<QLineEdit*>("Y_Max")->setText("10");
+  dialog->findChild<QLineEdit*>("Y_Min")->setText("-60");
+  dialog->Close_Button_Click();
+  EXPECT_EQ(view->Graphs[0].Trace.Mode, Scaling_Mode::Manual);
+  EXPECT_EQ(view->Graphs[0].Trace.Y_Max, 10.0f);
+  EXPECT_EQ(view->Graphs[0].Trace.Y_Min, -60.0f);
+  EXPECT_TRUE(Menu_Action(view->Menu(0), "Manual Scaling")->isChecked());
+  EXPECT_FALSE(Menu_Action(view->Menu(0), "Default Scaling")->isChecked());
+}
+
+TEST_F(Spectral_Fixture, SavePlotWritesTheGraphOfItsMenu) {
+  view->Load_GPIB_Data(1, Spectrum(5, -3.0f), 5);
+  sim.ui->file_dialog_answers.push_back(Path("saved.csv"));
+  Menu_Action(view->Menu(1), "Save Plot")->trigger();
+  EXPECT_EQ(Read(Path("saved.csv")).rfind("SPECTRAL_PROFILE_DATA,\r\n-35000000,\r\n35000000,\r\n5,\r\n", 0), 0u);
 }
 
 }  // namespace
