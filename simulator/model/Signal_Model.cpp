@@ -270,8 +270,10 @@ std::vector<float> Constellation(const Signal_Setup& setup) {
     Rng symbols(setup, Symbol_Stream);
     Rng errors(setup, Error_Stream);
     const double sigma = setup.evm_percent / 100.0 / std::sqrt(2.0);
+    // The instrument shows DBPSK chips on the diagonal, where its QPSK chips lie too.
+    const Complex turn = setup.modulation == Modulation::Bpsk ? Complex(1.0, 1.0) / std::sqrt(2.0) : Complex(1.0, 0.0);
     for (int k = 0; k < Dsss_Constellation_Points; ++k) {
-      const Complex point = Ideal_Point(setup.modulation, symbols) + sigma * errors.Complex_Gauss();
+      const Complex point = turn * Ideal_Point(setup.modulation, symbols) + sigma * errors.Complex_Gauss();
       iq.push_back(static_cast<float>(point.real()));
       iq.push_back(static_cast<float>(point.imag()));
     }

@@ -27,11 +27,12 @@ double Crossing(double t0, double v0, double t1, double v1, double level) {
   return v1 == v0 ? t0 : t0 + (level - v0) / (v1 - v0) * (t1 - t0);
 }
 
-// The nearest point of the modulation's grid (unit mean power).
+// The nearest point of the DSSS chip grid (unit mean power).
 Complex Slice(Complex point, Modulation modulation) {
   auto sign = [](double v) { return v < 0 ? -1.0 : 1.0; };
   switch (modulation) {
-    case Modulation::Bpsk: return {sign(point.real()), 0.0};
+    // Chips only: DBPSK chips lie on the diagonal.
+    case Modulation::Bpsk: return Complex(1.0, 1.0) * sign(point.real() + point.imag()) / std::sqrt(2.0);
     case Modulation::Qpsk: return Complex(sign(point.real()), sign(point.imag())) / std::sqrt(2.0);
     case Modulation::Qam16:
     case Modulation::Qam64: break;

@@ -1,0 +1,95 @@
+#pragma once
+// Puts a constellation view behind the transmitter cycle's hand-overs. The cycle's
+// hook table and readout record belong to the layer above the views, so they come
+// in as template arguments: the main window writes
+//
+//   Install_IQConstellation_Hooks(*view, Tx_View_Hooks, Tx_Readouts, Config_Hooks);
+//
+// The cycle keeps the numeric panel's texts in its readout record (the numeric page
+// reads them there), so an analysis without EVM marks them "Inv" in the record and
+// the panel shows the record.
+
+#include "views/IQConstellation.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <string>
+
+// Window_Type of the constellation window, and the cycle's name for its warning label.
+inline constexpr int IQ_Window_Type = 5;
+
+template <typename Readout_Record>
+IQ_Readouts IQ_Readouts_Of(const Readout_Record& r) {
+  IQ_Readouts readouts;
+  readouts.Evm_Min = r.txtEvmMin;
+  readouts.Evm_Avg = r.txtEvmAvg;
+  readouts.Evm_Max = r.txtEvmMax;
+  readouts.IQ_Offset = r.txtIQOffset;
+  readouts.Phase_Error = r.txtPhaseError;
+  readouts.Mag_Error = r.txtMag_Error;
+  readouts.Clock_Hz = r.txtClockHz;
+  readouts.Clock_ppm = r.txtClockppm;
+  readouts.Freq_Offset = r.txtFreqOffset;
+  readouts.PPM = r.txtPPM;
+  readouts.Chip_Clock_Note = r.lblChipClkError;
+  readouts.Chip_Clock_Note_Visible = r.lblChipClkError_Visible;
+  readouts.Frame_Caption = r.Frame_Caption;
+  readouts.Frame_Colour = r.Frame_Colour;
+  return readouts;
+}
+
+// The EVM, IQ offset and frequency texts read "Inv".
+template <typename Readout_Record>
+void Mark_EVM_Invalid(Readout_Record& r) {
+  for (auto* row : {&r.txtEvmMin, &r.txtEvmAvg, &r.txtEvmMax}) (*row)[0] = (*row)[1] = "Inv";
+  r.txtFreqOffset = r.txtIQOffset = r.txtPPM = "Inv";
+}
+
+// The cycle names the views with warning labels by an enum whose IQ entry is the
+// constellation's. `Config_Hook_Table` carries the panel's Draw_Grid_Lines.
+template <typename Hook_Table, typename Readout_Record, typename Config_Hook_Table>
+void Install_IQConstellation_Hooks(IQConstellation& view, Hook_Table& hooks, Readout_Record& readouts,
+                                   Config_Hook_Table& config_hooks) {
+  // Each hand-over still reaches what was installed before it (the cycle's own
+  // record and the other views sharing the entry), then the view while it exists.
+  // Only the entry itself is kept, not the whole table: every view chains onto the
+  // same entries, and tables copied into tables would grow with each view.
+  const QPointer<IQConstellation> shown(&view);
+  auto redraw = hooks.Redraw_Graph;
+  auto invalid = hooks.InvalidEVM;
+  auto changed = hooks.Readouts_Changed;
+  auto warning = hooks.Set_Warning;
+  auto grid = config_hooks.Draw_Grid_Lines;
+  hooks.Redraw_Graph = [shown, redraw](int window_type) {
+    redraw(window_type);
+    if (shown && window_type == IQ_Window_Type) shown->redraw_graph();
+  };
+  hooks.InvalidEVM = [shown, &readouts, invalid] {
+    invalid();
+    Mark_EVM_Invalid(readouts);
+    if (shown) shown->Show_Readouts(IQ_Readouts_Of(readouts));
+  };
+  hooks.Readouts_Changed = [shown, &readouts, changed] {
+    changed();
+    if (shown) shown->Show_Readouts(IQ_Readouts_Of(readouts));
+  };
+  hooks.Set_Warning = [shown, warning](auto which, int label, const std::string& text) {
+    warning(which, label, text);
+    if (shown && which == decltype(which)::IQ) shown->Set_Warning(text);
+  };
+  config_hooks.Draw_Grid_Lines = [shown, grid] {
+    grid();
+    if (shown) shown->Draw_Grid_Lines();
+  };
+  view.Show_Readouts(IQ_Readouts_Of(readouts));
+  // A view that goes (a main window closed in a test) gives the entries back, so
+  // windows made again and again do not lengthen the chains.
+  QObject::connect(&view, &QObject::destroyed, [&hooks, &config_hooks, redraw, invalid, changed, warning, grid] {
+    hooks.Redraw_Graph = redraw;
+    hooks.InvalidEVM = invalid;
+    hooks.Readouts_Changed = changed;
+    hooks.Set_Warning = warning;
+    config_hooks.Draw_Grid_Lines = grid;
+  });
+}
