@@ -16,6 +16,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -352,6 +354,26 @@ TEST_F(IQ_View, ARightClickOnTheGraphOrThePanelOpensTheMenu) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(box, &event);
   EXPECT_EQ(shown, 2);
+}
+
+TEST_F(IQ_View, TheMdiWindowCarriesTheViewAndItsCaption) {
+  QMdiArea area;
+  QMdiSubWindow* window = area.addSubWindow(new QWidget);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  area.resize(1200, 600);
+  area.show();
+  IQConstellation* installed = Install_IQConstellation(window, table);
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(window->windowTitle().toStdString(), "IQ Constellation");
+  Menu_Action(installed->Menu(), "Error Constellation")->trigger();
+  EXPECT_EQ(window->windowTitle().toStdString(), "IQ Constellation (error)");
+  // Closing only hides the window; it comes back with its view.
+  window->close();
+  window->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(installed->isVisible());
+  EXPECT_TRUE(installed->graph2()->isVisible());
 }
 
 // ---- Layout ------------------------------------------------------------------------
