@@ -121,7 +121,7 @@ IQ_Math::Display IQConstellation::Display_Now() const { return {IQ_Display_Mode 
 IQ_Math::Signal IQConstellation::Signal_Now() {
   // The channel layout is the one the EVM views use.
   GetSigType();
-  return IQ_Math::Signal_In_Force(Test_Config, Ofdm_Views.Signal_Type);
+  return IQ_Math::Signal_In_Force(Ofdm_Views.Signal_Type);
 }
 
 // ---- Layout ------------------------------------------------------------------------

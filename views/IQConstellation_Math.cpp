@@ -61,7 +61,8 @@ float IQ_Unit(std::int32_t modulation_class) {
   }
 }
 
-Signal Signal_In_Force(const Test_Configuration& config, std::int32_t signal_type) {
+Signal Signal_In_Force(std::int32_t signal_type) {
+  const Test_Configuration& config = Test_Config;
   Signal signal;
   const std::int32_t n_class = config.Std_Index == 3 ? Globals::N_Signal_Class() : 0;
   signal.Dsss = Globals::Is_DSSS_Signal();

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-struct Test_Configuration;
-
 namespace IQ_Math {
 
 // Half the spacing of the ideal grid by modulation class (1 BPSK, 2 QPSK, 3 16-QAM,
@@ -30,7 +28,8 @@ struct Signal {
   std::int32_t Signal_Type = 0;          // layout row (Ofdm_Layout.h)
   std::int32_t Symbol_Step = 1;          // 2 when one symbol spans 128 bins
 };
-Signal Signal_In_Force(const Test_Configuration& config, std::int32_t signal_type);
+// The configuration in force (Test_Config) on the channel layout row `signal_type`.
+Signal Signal_In_Force(std::int32_t signal_type);
 
 // The standard's EVM limit as an amplitude ratio (m), and the mean power of the
 // constellation on the odd-integer grid (K, 0 for the DSSS rates, which never use it).

@@ -252,7 +252,7 @@ TEST(IQ_Math, SignalTypeAndSymbolStepFollowThe11nFrame) {
     Test_Config.N_PPDU_Type = c.type;
     const std::int32_t type = Sig_Type_For(Test_Config, static_cast<std::int16_t>(c.previous));
     EXPECT_EQ(type, c.signal_type);
-    EXPECT_EQ(Signal_In_Force(Test_Config, type).Symbol_Step, c.step);
+    EXPECT_EQ(Signal_In_Force(type).Symbol_Step, c.step);
   }
   Test_Config = Test_Configuration{};
 }

@@ -112,6 +112,15 @@ TEST_F(IQ_View, AnEmptyTableShowsOnlyGridRingsAndLabels) {
 }
 
 TEST_F(IQ_View, TheMenuSwitchesDisplaysRingsAndDotSize) {
+  // At start-up: the constellation with rings, single-pixel points, and the
+  // record's start-up modulation class (2) on 802.11b.
+  EXPECT_EQ(view->IQ_Display_Mode, 0);
+  EXPECT_TRUE(view->Rings_Shown());
+  EXPECT_FALSE(view->Large_Points());
+  EXPECT_TRUE(Menu_Action(view->Menu(), "IQ Constellation")->isChecked());
+  EXPECT_EQ(view->findChild<QLabel*>("lblModType")->text().toStdString(), "QPSK");
+  EXPECT_EQ(Symbol_Caption(), "Symbol: All (0)");
+
   Use(false);
   const float u = IQ_Math::IQ_Unit(4);
   Fill(64, 1.6f * u, u);  // half way between two ideal levels: outside its ring
