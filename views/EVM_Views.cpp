@@ -79,8 +79,8 @@ Ofdm_Plot EVM_Chan_Plot(const Ofdm_Trace_Tables& t, std::int16_t signal_type, fl
     std::vector<QPointF> curve;
     for (int j = first; j <= last; ++j) {
       const float mean = At(t.EVM_Chan_Mean, j);
-      plot.Marks.push_back(Mark(j, mean, At(t.EVM_Chan_Low, j), At(t.EVM_Chan_High, j),
-                                is_pilot(j) ? Pilot_Bar : Data_Bar, radius));
+      plot.Marks.push_back(
+          Mark(j, mean, At(t.EVM_Chan_Low, j), At(t.EVM_Chan_High, j), is_pilot(j) ? Pilot_Bar : Data_Bar, radius));
       curve.emplace_back(j, mean);
     }
     plot.Curves.push_back(std::move(curve));
@@ -105,7 +105,8 @@ Ofdm_Plot EVM_Time_Plot(const Ofdm_Trace_Tables& t, float scale) {
 
 // ---- EVM vs sub-carrier ------------------------------------------------------------
 
-frmEVMMeasChan::frmEVMMeasChan(QWidget* parent) : Ofdm_View(parent, Graph_Menu_Kind::menuEVMChan, "frmEVMMeasChan", 300, 300) {
+frmEVMMeasChan::frmEVMMeasChan(QWidget* parent)
+    : EVM_Scaled_View(parent, Graph_Menu_Kind::menuEVMChan, "frmEVMMeasChan", 300, 300) {
   Finish_Loading();
 }
 
@@ -116,9 +117,8 @@ void frmEVMMeasChan::redraw_graph() {
   Graph()->Draw(EVM_Chan_Plot(Ofdm_Traces, Ofdm_Views.Signal_Type, EVM_Chan_Scale, data_valid_));
 }
 
-void frmEVMMeasChan::Menu_Triggered(const QString& text) {
-  if (Choose<float>(text, Scale_Entries, EVM_Chan_Scale))
-    return redraw_graph();
+void EVM_Scaled_View::Menu_Triggered(const QString& text) {
+  if (Choose<float>(text, Scale_Entries, Scale())) return redraw_graph();
   Ofdm_View::Menu_Triggered(text);
 }
 
@@ -128,8 +128,8 @@ int frmEVMMeasChan::Load_CSV(const std::string& path) {
     while (const auto line = reader.Next_Line()) {
       if (line->empty()) continue;
       if (++j > Most_File_Rows) return false;
-      if (!Read_Row(reader, *line, j, Ofdm_Traces, &Ofdm_Trace_Tables::EVM_Chan_Mean,
-                    &Ofdm_Trace_Tables::EVM_Chan_High, &Ofdm_Trace_Tables::EVM_Chan_Low))
+      if (!Read_Row(reader, *line, j, Ofdm_Traces, &Ofdm_Trace_Tables::EVM_Chan_Mean, &Ofdm_Trace_Tables::EVM_Chan_High,
+                    &Ofdm_Trace_Tables::EVM_Chan_Low))
         return false;
     }
     return true;
@@ -158,7 +158,7 @@ bool frmEVMMeasChan::Save_Plot_File(const std::string& path) const {
 // ---- EVM vs symbol -------------------------------------------------------------------
 
 EVMMeasurements::EVMMeasurements(QWidget* parent)
-    : Ofdm_View(parent, Graph_Menu_Kind::menuEVMTime, "EVMMeasurements", 300, 300) {
+    : EVM_Scaled_View(parent, Graph_Menu_Kind::menuEVMTime, "EVMMeasurements", 300, 300) {
   lblNumSymbols_ = new QLabel(Graph());
   lblNumSymbols_->setObjectName("lblNumSymbols");
   lblNumSymbols_->setAlignment(Qt::AlignCenter);
@@ -172,12 +172,6 @@ void EVMMeasurements::redraw_graph() {
   lblNumSymbols_->setText(QString::number(count) + " Symbols");
   const QRect area = Graph()->Plot_Area();
   lblNumSymbols_->setGeometry(area.left(), area.bottom() + 3, area.width(), lblNumSymbols_->sizeHint().height());
-}
-
-void EVMMeasurements::Menu_Triggered(const QString& text) {
-  if (Choose<float>(text, Scale_Entries, EVM_Time_Scale))
-    return redraw_graph();
-  Ofdm_View::Menu_Triggered(text);
 }
 
 int EVMMeasurements::Load_CSV(const std::string& path) {

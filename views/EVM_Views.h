@@ -22,7 +22,15 @@ Ofdm_Plot EVM_Time_Plot(const Ofdm_Trace_Tables& tables, float scale);
 // The y labels and grey lines both EVM windows put at every tenth of the scale.
 void Add_Percent_Axis(Ofdm_Plot& plot, float scale);
 
-class frmEVMMeasChan : public Ofdm_View {
+// Both EVM windows: the scale entries of their menus set the top of the axis.
+class EVM_Scaled_View : public Ofdm_View {
+ protected:
+  using Ofdm_View::Ofdm_View;
+  virtual float& Scale() = 0;
+  void Menu_Triggered(const QString& text) override;
+};
+
+class frmEVMMeasChan : public EVM_Scaled_View {
   Q_OBJECT
 
  public:
@@ -43,13 +51,13 @@ class frmEVMMeasChan : public Ofdm_View {
   void Load_Plot_File(const std::string& path) override;
 
  protected:
-  void Menu_Triggered(const QString& text) override;
+  float& Scale() override { return EVM_Chan_Scale; }
 
  private:
   bool data_valid_ = true;
 };
 
-class EVMMeasurements : public Ofdm_View {
+class EVMMeasurements : public EVM_Scaled_View {
   Q_OBJECT
 
  public:
@@ -65,7 +73,7 @@ class EVMMeasurements : public Ofdm_View {
   QLabel* Symbol_Count_Label() const { return lblNumSymbols_; }
 
  protected:
-  void Menu_Triggered(const QString& text) override;
+  float& Scale() override { return EVM_Time_Scale; }
 
  private:
   QLabel* lblNumSymbols_ = nullptr;

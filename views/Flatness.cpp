@@ -37,9 +37,14 @@ std::vector<float> Lower_Limits(const Globals::Flatness_Layout& row, const std::
   std::vector<float> lower(static_cast<std::size_t>(row.FFT_Size) + 2, 0.0f);
   for (std::size_t j = 1; j < lower.size(); ++j) {
     switch (Region_Of(row, Sub_Carrier_Of(static_cast<int>(j), row.FFT_Size))) {
-      case Flatness_Region::Outer: lower[j] = limits[1]; break;
-      case Flatness_Region::Centre: lower[j] = limits[2]; break;
-      case Flatness_Region::None: break;
+      case Flatness_Region::Outer:
+        lower[j] = limits[1];
+        break;
+      case Flatness_Region::Centre:
+        lower[j] = limits[2];
+        break;
+      case Flatness_Region::None:
+        break;
     }
   }
   return lower;
@@ -60,7 +65,8 @@ Ofdm_Plot Flatness_Plot(const Ofdm_Trace_Tables& t, const Flatness_Plot_Options&
     const double value = top - i * range / 10.0;
     plot.Y_Labels.push_back({value, Number_Format::Format(value, "#0.0", App.Decimal_Separator)});
   }
-  for (int mark : row.Axis_Marks) plot.X_Labels.push_back({static_cast<double>(Array_Index(mark, fft)), std::to_string(mark)});
+  for (int mark : row.Axis_Marks)
+    plot.X_Labels.push_back({static_cast<double>(Array_Index(mark, fft)), std::to_string(mark)});
 
   plot.Curve_Colour = Curve_Grey;
   const auto curve = [&](int from, int to) {

@@ -44,7 +44,7 @@ Flatness_Region Region_Of(const Globals::Flatness_Layout& row, int sub_carrier);
 
 struct Flatness_Plot_Options {
   std::int16_t Signal_Type = 0;
-  int Range = 10;  // dB: 2, 10, 20 or 50
+  int Range = 10;                                   // dB: 2, 10, 20 or 50
   std::array<float, 3> Limits{2.0f, -4.0f, -2.0f};  // upper, band edges, centre
   bool Sub_Carrier_0 = false;
 };

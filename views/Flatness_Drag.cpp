@@ -29,9 +29,12 @@ frmFlatness::Limit frmFlatness::Candidate_At(double x, double y) const {
   const int c = static_cast<int>(std::floor(x - 0.5)) + 1;
   if (c <= row.First_Drawn_Bin || c >= row.Last_Drawn_Bin) return Limit::None;
   switch (Region_Of(row, Sub_Carrier_Of(c, row.FFT_Size))) {
-    case Flatness_Region::Outer: return std::abs(y - limits[1]) <= tolerance ? Limit::Edge : Limit::None;
-    case Flatness_Region::Centre: return std::abs(y - limits[2]) <= tolerance ? Limit::Centre : Limit::None;
-    case Flatness_Region::None: break;
+    case Flatness_Region::Outer:
+      return std::abs(y - limits[1]) <= tolerance ? Limit::Edge : Limit::None;
+    case Flatness_Region::Centre:
+      return std::abs(y - limits[2]) <= tolerance ? Limit::Centre : Limit::None;
+    case Flatness_Region::None:
+      break;
   }
   return Limit::None;
 }
@@ -57,7 +60,8 @@ void frmFlatness::Graph_Mouse_Move(QMouseEvent* event) {
   if (dragging_ && candidate_ != Limit::None) {
     const float value = std::clamp(static_cast<float>(Number_Format::Round_Even(y, 1)), Lowest_Limit, Highest_Limit);
     limits[static_cast<std::size_t>(candidate_)] = value;
-    Show_Value(x + 1.0, value, QString::fromStdString(Number_Format::Format(value, "0.0", App.Decimal_Separator)) + "dB");
+    Show_Value(x + 1.0, value,
+               QString::fromStdString(Number_Format::Format(value, "0.0", App.Decimal_Separator)) + "dB");
     redraw_graph();
     return;
   }

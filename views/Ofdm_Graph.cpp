@@ -131,8 +131,8 @@ void Ofdm_Graph::Paint_Data(QPainter& painter) {
     }
   }
 
-  // Limits in their own colour over everything: the exclusive-or pen they were once
-  // drawn with showed them red on the light area, like the failing points.
+  // Limits in their own colour over everything: an exclusive-or pen would turn them
+  // red on the light area, the colour of the failing points.
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(plot_.Limit_Colour, 2));
   for (const Limit_Line& limit : plot_.Limits) painter.drawLine(px(limit.X1, limit.Y), px(limit.X2, limit.Y));

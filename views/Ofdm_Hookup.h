@@ -7,15 +7,17 @@
 //   Install_Flatness_Hooks(*view, Tx_View_Hooks, Tx_Readouts, Tx_Cycle);
 //
 // Each hand-over still reaches what was installed before (the cycle's own record,
-// the other views sharing Redraw_Graph), then the view while it exists. Several
-// views chain onto the same entries in any order, so a view that goes is skipped
-// rather than unhooked.
+// the other views sharing an entry), then the view while it exists. A view that
+// goes takes its layer off an entry it still tops; under another view's layer it
+// is skipped instead, since that layer holds it.
 
 #include "views/EVM_Views.h"
 #include "views/Flatness.h"
 
+#include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -24,25 +26,43 @@ inline constexpr int EVM_Chan_Window_Type = 3;
 inline constexpr int EVM_Time_Window_Type = 4;
 inline constexpr int Flatness_Window_Type = 7;
 
+// One view's layer on a hook entry: the entry as it was, then the view's reaction.
+template <typename View, typename... Args>
+struct Ofdm_Hook_Layer {
+  std::function<void(Args...)> Before;
+  const void* Owner;  // the view, even after it went
+  QPointer<View> Shown;
+  std::function<void(View&, Args...)> React;
+  void operator()(Args... args) const {
+    Before(args...);
+    if (Shown) React(*Shown, args...);
+  }
+};
+
+template <typename View, typename... Args, typename React>
+void Chain_Hook(std::function<void(Args...)>& entry, View& view, React react) {
+  using Layer = Ofdm_Hook_Layer<View, Args...>;
+  const void* owner = &view;
+  entry = Layer{entry, owner, QPointer<View>(&view), react};
+  QObject::connect(&view, &QObject::destroyed, [&entry, owner] {
+    const Layer* top = entry.template target<Layer>();
+    if (top && top->Owner == owner) entry = std::function<void(Args...)>(top->Before);
+  });
+}
+
 template <typename Hook_Table, typename View, typename Draw>
 void Chain_Redraw(Hook_Table& hooks, View& view, int window_type, Draw draw) {
-  QPointer<View> shown(&view);
-  auto before = hooks.Redraw_Graph;
-  hooks.Redraw_Graph = [shown, before, window_type, draw](int type) {
-    before(type);
-    if (type == window_type && shown) draw(*shown);
-  };
+  Chain_Hook(hooks.Redraw_Graph, view, [window_type, draw](View& shown, int type) {
+    if (type == window_type) draw(shown);
+  });
 }
 
 // The cycle's warning for `id` shows on the view.
 template <typename Hook_Table, typename View_Id>
 void Chain_Warning(Hook_Table& hooks, Ofdm_View& view, View_Id id) {
-  QPointer<Ofdm_View> shown(&view);
-  auto before = hooks.Set_Warning;
-  hooks.Set_Warning = [shown, before, id](View_Id which, int label, const std::string& text) {
-    before(which, label, text);
-    if (which == id && shown) shown->Set_Warning(text);
-  };
+  Chain_Hook(hooks.Set_Warning, view, [id](Ofdm_View& shown, View_Id which, int, const std::string& text) {
+    if (which == id) shown.Set_Warning(text);
+  });
 }
 
 template <typename Hook_Table, typename Cycle_State, typename View_Id>
@@ -76,12 +96,8 @@ void Install_Flatness_Hooks(frmFlatness& view, Hook_Table& hooks, Readout_Record
     shown.Instrument_Data_Arrived();
     shown.redraw_graph();
   });
-  QPointer<frmFlatness> shown(&view);
-  auto before = hooks.Readouts_Changed;
-  hooks.Readouts_Changed = [shown, before, &readouts] {
-    before();
-    if (shown) shown->Show_Verdict(Verdict_Of(readouts));
-  };
+  Chain_Hook(hooks.Readouts_Changed, view,
+             [&readouts](frmFlatness& shown) { shown.Show_Verdict(Verdict_Of(readouts)); });
   // A loaded file or Reset Limits gives the verdict the numeric page shows.
   view.Verdict_Changed = [&readouts](const Flatness_Verdict& verdict) {
     readouts.Flatness_Verdict = verdict.Text;

@@ -18,8 +18,8 @@ struct Ofdm_View_State {
 };
 extern Ofdm_View_State Ofdm_Views;
 
-// The signal type the configuration asks for. A non-HT "40MHZ" frame keeps the
-// type it had (`previous`): the instrument analyses it on whichever half it was on.
+// The signal type the configuration asks for. A non-HT "40MHZ" frame, and an HT
+// frame of a type without a layout of its own, leave it as it was (`previous`).
 std::int16_t Sig_Type_For(const Test_Configuration& config, std::int16_t previous);
 
 // Ofdm_Views.Signal_Type := the configuration's signal type.

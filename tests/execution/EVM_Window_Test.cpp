@@ -72,6 +72,10 @@ TEST_F(EVM_Window_Run, ARunDrawsEveryShownWindowFromTheInstrument) {
   EXPECT_TRUE(verdict == "PASS" || verdict == "FAIL") << verdict;
   EXPECT_TRUE(flatness->Verdict_Label()->isVisible());
   EXPECT_EQ(Tx_Readouts.Flatness_Verdict, verdict);
+
+  // With QUORVEL_PICTURE_DIR set, the main window is saved for a look.
+  const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
+  if (!folder.isEmpty()) EXPECT_TRUE(form->grab().save(QString::fromUtf8(folder) + "/evm_main_window.png"));
 }
 
 TEST_F(EVM_Window_Run, AnAnalysisWithoutEvmEmptiesTheEvmWindows) {

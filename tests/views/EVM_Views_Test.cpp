@@ -30,17 +30,17 @@ TEST_P(Sig_Type, FollowsTheFrameFormatAndBandwidth) {
   EXPECT_EQ(Sig_Type_For(config, c.previous), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Sig_Type,
-    ::testing::Values(Sig_Type_Case{"Legacy", 1, "HTMF", "40MHZ", 2, 0}, Sig_Type_Case{"Ht20", 3, "HTMF", "20MHZ", 0, 1},
-                      Sig_Type_Case{"Ht20InUpperHalf", 3, "HTGF", "40MHZU", 0, 1},
-                      Sig_Type_Case{"Ht40", 3, "HTMF", "40MHZ", 0, 2},
-                      Sig_Type_Case{"Ht40Duplicate", 3, "HTMF", "40MHZD", 0, 2},
-                      Sig_Type_Case{"NonHtDuplicate", 3, "NONHT", "40MHZD", 0, 2},
-                      Sig_Type_Case{"NonHt40KeepsType", 3, "NONHT", "40MHZ", 2, 2},
-                      Sig_Type_Case{"NonHt40KeepsLegacy", 3, "NONHT", "40MHZ", 0, 0},
-                      Sig_Type_Case{"NonHt20", 3, "NONHT", "20MHZ", 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Sig_Type,
+                         ::testing::Values(Sig_Type_Case{"Legacy", 1, "HTMF", "40MHZ", 2, 0},
+                                           Sig_Type_Case{"Ht20", 3, "HTMF", "20MHZ", 0, 1},
+                                           Sig_Type_Case{"Ht20InUpperHalf", 3, "HTGF", "40MHZU", 0, 1},
+                                           Sig_Type_Case{"Ht40", 3, "HTMF", "40MHZ", 0, 2},
+                                           Sig_Type_Case{"Ht40Duplicate", 3, "HTMF", "40MHZD", 0, 2},
+                                           Sig_Type_Case{"NonHtDuplicate", 3, "NONHT", "40MHZD", 0, 2},
+                                           Sig_Type_Case{"NonHt40KeepsType", 3, "NONHT", "40MHZ", 2, 2},
+                                           Sig_Type_Case{"NonHt40KeepsLegacy", 3, "NONHT", "40MHZ", 0, 0},
+                                           Sig_Type_Case{"NonHt20", 3, "NONHT", "20MHZ", 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Layout_Case {
   const char* name;
@@ -64,8 +64,10 @@ TEST_P(EVM_Chan_Layout, LabelsTheEdgesAndPilotsAndDrawsPilotsGreen) {
   ASSERT_EQ(plot.Marks.size(), static_cast<std::size_t>(c.marks));
   std::vector<int> green;
   for (const Stat_Mark& mark : plot.Marks) {
-    if (mark.Bar_Colour == QColor(0, 255, 0)) green.push_back(Sub_Carrier_Of(static_cast<int>(mark.X), c.fft));
-    else EXPECT_EQ(mark.Bar_Colour, QColor(0, 0, 255));
+    if (mark.Bar_Colour == QColor(0, 255, 0))
+      green.push_back(Sub_Carrier_Of(static_cast<int>(mark.X), c.fft));
+    else
+      EXPECT_EQ(mark.Bar_Colour, QColor(0, 0, 255));
     EXPECT_EQ(mark.Circle_Colour, QColor(255, 0, 0));
     EXPECT_DOUBLE_EQ(mark.Radius, c.fft == 128 ? 0.2 : 0.1);
   }
@@ -81,14 +83,11 @@ TEST_P(EVM_Chan_Layout, LabelsTheEdgesAndPilotsAndDrawsPilotsGreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EVM_Chan_Layout,
-    ::testing::Values(Layout_Case{"Legacy20", 0, {"-26", "-21", "-7", "7", "21", "26"}, {-21, -7, 7, 21}, 64, 52},
-                      Layout_Case{"Ht20", 1, {"-28", "-21", "-7", "7", "21", "28"}, {-21, -7, 7, 21}, 64, 56},
-                      Layout_Case{"Ht40",
-                                  2,
-                                  {"-58", "-53", "-25", "-11", "11", "25", "53", "58"},
-                                  {-53, -25, -11, 11, 25, 53},
-                                  128,
-                                  114}),
+    ::testing::Values(
+        Layout_Case{"Legacy20", 0, {"-26", "-21", "-7", "7", "21", "26"}, {-21, -7, 7, 21}, 64, 52},
+        Layout_Case{"Ht20", 1, {"-28", "-21", "-7", "7", "21", "28"}, {-21, -7, 7, 21}, 64, 56},
+        Layout_Case{
+            "Ht40", 2, {"-58", "-53", "-25", "-11", "11", "25", "53", "58"}, {-53, -25, -11, 11, 25, 53}, 128, 114}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ofdm_Fixture, ScaleEntriesSetTheTopOfTheAxisAndCheckOnlyThemselves) {
@@ -102,7 +101,8 @@ TEST_F(Ofdm_Fixture, ScaleEntriesSetTheTopOfTheAxisAndCheckOnlyThemselves) {
     float scale;
     const char* top;
   };
-  for (const Entry& entry : {Entry{"5% Scale", 5, "5.0%"}, Entry{"50% Scale", 50, "50.0%"}, Entry{"10% Scale", 10, "10.0%"}}) {
+  for (const Entry& entry :
+       {Entry{"5% Scale", 5, "5.0%"}, Entry{"50% Scale", 50, "50.0%"}, Entry{"10% Scale", 10, "10.0%"}}) {
     SCOPED_TRACE(entry.text);
     Menu_Action(chan->Menu(), entry.text)->trigger();
     Menu_Action(time->Menu(), entry.text)->trigger();

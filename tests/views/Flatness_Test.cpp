@@ -72,8 +72,8 @@ TEST_F(Ofdm_Fixture, LimitLinesCoverTheirRegionsOnBothSides) {
   Fill_Flatness(64);
   Test_Config.Flatness_Limits = {1.5f, -3.5f, -1.5f};
   auto view = Open<frmFlatness>();
-  const std::vector<Limit_Line> expected = {{7, 59, 1.5},  {16, 7, -3.5},  {32, 17, -1.5},
-                                            {50, 59, -3.5}, {34, 49, -1.5}};
+  const std::vector<Limit_Line> expected = {
+      {7, 59, 1.5}, {16, 7, -3.5}, {32, 17, -1.5}, {50, 59, -3.5}, {34, 49, -1.5}};
   EXPECT_EQ(view->Graph()->Plot().Limits, expected);
   EXPECT_EQ(view->Graph()->Plot().Limit_Colour, QColor(0, 255, 255));
   // The x axis is marked at the layout's sub-carriers.
