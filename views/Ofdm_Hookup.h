@@ -8,8 +8,8 @@
 //
 // Each hand-over still reaches what was installed before (the cycle's own record,
 // the other views sharing an entry), then the view while it exists. A view that
-// goes takes its layer off an entry it still tops; under another view's layer it
-// is skipped instead, since that layer holds it.
+// goes cuts its layer out of the entry; under a layer of another kind of view,
+// which holds it, it stays and is skipped.
 
 #include "views/EVM_Views.h"
 #include "views/Flatness.h"
@@ -26,27 +26,36 @@ inline constexpr int EVM_Chan_Window_Type = 3;
 inline constexpr int EVM_Time_Window_Type = 4;
 inline constexpr int Flatness_Window_Type = 7;
 
-// One view's layer on a hook entry: the entry as it was, then the view's reaction.
-template <typename View, typename... Args>
+// One view's layer on a hook entry: the entry as it was, then the view's reaction
+// while the view lives. One type for every view of these windows, so a view that
+// goes can find its layer under the layers of the others.
+template <typename... Args>
 struct Ofdm_Hook_Layer {
   std::function<void(Args...)> Before;
   const void* Owner;  // the view, even after it went
-  QPointer<View> Shown;
-  std::function<void(View&, Args...)> React;
+  QPointer<QObject> Shown;
+  std::function<void(Args...)> React;
   void operator()(Args... args) const {
     Before(args...);
-    if (Shown) React(*Shown, args...);
+    if (Shown) React(args...);
   }
 };
 
 template <typename View, typename... Args, typename React>
 void Chain_Hook(std::function<void(Args...)>& entry, View& view, React react) {
-  using Layer = Ofdm_Hook_Layer<View, Args...>;
+  using Layer = Ofdm_Hook_Layer<Args...>;
   const void* owner = &view;
-  entry = Layer{entry, owner, QPointer<View>(&view), react};
+  View* shown = &view;
+  entry = Layer{entry, owner, QPointer<QObject>(&view), [shown, react](Args... args) { react(*shown, args...); }};
   QObject::connect(&view, &QObject::destroyed, [&entry, owner] {
-    const Layer* top = entry.template target<Layer>();
-    if (top && top->Owner == owner) entry = std::function<void(Args...)>(top->Before);
+    // Down through the layers of these windows to this view's own, which is cut out.
+    for (std::function<void(Args...)>* link = &entry; Layer* layer = link->template target<Layer>();
+         link = &layer->Before) {
+      if (layer->Owner != owner) continue;
+      std::function<void(Args...)> before = std::move(layer->Before);
+      *link = std::move(before);
+      return;
+    }
   });
 }
 

@@ -104,10 +104,19 @@ TEST_F(Ofdm_Hookup, TheVerdictAndFailuresComeFromTheCycleAndResetLimitsClearsItT
   EXPECT_FALSE(readouts.Flatness_Verdict_Visible);
 }
 
-TEST_F(Ofdm_Hookup, WindowsThatGoAreSkipped) {
-  chan.reset();
+TEST_F(Ofdm_Hookup, WindowsThatGoLeaveTheEntriesAsTheyFoundThem) {
+  // In the order they came, as a main window's windows go: each is under the next.
   time.reset();
+  hooks.Redraw_Graph(4);
+  hooks.Set_Warning(Cycle_View::EVM_Chan, 0, "No Error");
+  EXPECT_EQ(chan->Warning_Label()->text().toStdString(), "No Error");
+  chan.reset();
   flatness.reset();
+  using Layer_Of_Int = Ofdm_Hook_Layer<int>;
+  using Warning_Layer = Ofdm_Hook_Layer<Cycle_View, int, const std::string&>;
+  EXPECT_EQ(hooks.Redraw_Graph.target<Layer_Of_Int>(), nullptr);
+  EXPECT_EQ(hooks.Set_Warning.target<Warning_Layer>(), nullptr);
+  EXPECT_EQ(hooks.Readouts_Changed.target<Ofdm_Hook_Layer<>>(), nullptr);
   hooks.calls = 0;
   hooks.Redraw_Graph(3);
   hooks.Redraw_Graph(7);
