@@ -38,9 +38,10 @@ class Ofdm_Render : public Ofdm_Fixture, public ::testing::WithParamInterface<Re
       KR2270CSettings::Set_Data_Rate("54");
     }
     using namespace std::chrono_literals;
+    // Flatness first: its read does not ask for the signal type by itself.
+    GPIB_utils::Read_Flatness_Profiles(20s);
     GPIB_utils::Read_EVM_Channel_Profiles(20s);
     GPIB_utils::Read_EVM_Time_Profiles(20s);
-    GPIB_utils::Read_Flatness_Profiles(20s);
   }
   ~Ofdm_Render() override { Link_Hooks = Link_Hook_Table{}; }
 
@@ -95,6 +96,12 @@ TEST_P(Ofdm_Render, InstrumentTracesFitTheWindow) {
   EXPECT_TRUE(time->rect().contains(count_label));
   EXPECT_GT(count_label.top(), time->Graph()->Plot_Area().bottom());
   Check_And_Save(*time, "evm_time");
+
+  // The reads took as many points as the signal's layout has, the flatness read too.
+  const std::size_t points = GetParam().ht40 ? 129 : 65;
+  EXPECT_EQ(Ofdm_Traces.EVM_Chan_Mean.size(), points);
+  EXPECT_EQ(Ofdm_Traces.Flatness_Mean.size(), points);
+  EXPECT_EQ(Ofdm_Traces.Flatness_Low.size(), points);
 
   // Tighter limits than the instrument's show failing sub-carriers too.
   Test_Config.Flatness_Limits = {0.4f, -1.0f, -0.3f};
