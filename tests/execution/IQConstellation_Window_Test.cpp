@@ -9,6 +9,7 @@
 
 #include "config/Config_Hooks.h"
 #include "config/KR2270CSettings.h"
+#include "config/System_Utilities_Page.h"
 #include "views/IQConstellation.h"
 #include "views/IQConstellation_Hookup.h"
 #include "views/IQ_Graph.h"
@@ -94,6 +95,11 @@ TEST_F(IQ_Window_On_Simulator, AnOfdmMeasurementShowsItsSymbolsAndNumbers) {
   EXPECT_EQ(view.findChild<QLabel*>("Frame8_Caption")->text().toStdString(), "Numeric Results (No Error)");
   EXPECT_EQ(view.findChild<QLabel*>("FrameClock_Title")->text().toStdString(), "Symbol Clock Error");
   Save_Pictures(view, "ofdm");
+  // Connecting redraws every empty grid; the table stays for the next redraw.
+  System_Utilities_Hooks.Clear_All_Graphs();
+  EXPECT_TRUE(view.Graph1()->Points().empty());
+  EXPECT_EQ(view.Graph1()->Grid().Rings.size(), 66u);
+  EXPECT_EQ(IQ_Constellation.IQ_Point_Count, symbols * 64);
 }
 
 TEST_F(IQ_Window_On_Simulator, ADsssMeasurementShowsItsChipsInsideTheirRings) {
