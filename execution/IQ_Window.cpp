@@ -8,16 +8,9 @@
 #include "views/IQConstellation.h"
 #include "views/IQConstellation_Hookup.h"
 
-#include <QPointer>
-
 void Install_IQ_Constellation_View(QMdiSubWindow* window) {
   IQConstellation* view = Install_IQConstellation(window, IQ_Constellation);
   Install_IQConstellation_Hooks(*view, Tx_View_Hooks, Tx_Readouts, Config_Hooks);
   // Connecting and falling back to simulation redraw every view's empty grid.
-  auto before = System_Utilities_Hooks.Clear_All_Graphs;
-  System_Utilities_Hooks.Clear_All_Graphs = [shown = QPointer<IQConstellation>(view), before] {
-    before();
-    if (shown) shown->Draw_Grid_Lines();
-  };
-  QObject::connect(view, &QObject::destroyed, [before] { System_Utilities_Hooks.Clear_All_Graphs = before; });
+  Chain_Hook(System_Utilities_Hooks.Clear_All_Graphs, *view, [](IQConstellation& shown) { shown.Draw_Grid_Lines(); });
 }

@@ -10,9 +10,7 @@
 // the panel shows the record.
 
 #include "views/IQConstellation.h"
-
-#include <QObject>
-#include <QPointer>
+#include "views/Ofdm_Hookup.h"
 
 #include <string>
 
@@ -51,45 +49,18 @@ void Mark_EVM_Invalid(Readout_Record& r) {
 template <typename Hook_Table, typename Readout_Record, typename Config_Hook_Table>
 void Install_IQConstellation_Hooks(IQConstellation& view, Hook_Table& hooks, Readout_Record& readouts,
                                    Config_Hook_Table& config_hooks) {
-  // Each hand-over still reaches what was installed before it (the cycle's own
-  // record and the other views sharing the entry), then the view while it exists.
-  // Only the entry itself is kept, not the whole table: every view chains onto the
-  // same entries, and tables copied into tables would grow with each view.
-  const QPointer<IQConstellation> shown(&view);
-  auto redraw = hooks.Redraw_Graph;
-  auto invalid = hooks.InvalidEVM;
-  auto changed = hooks.Readouts_Changed;
-  auto warning = hooks.Set_Warning;
-  auto grid = config_hooks.Draw_Grid_Lines;
-  hooks.Redraw_Graph = [shown, redraw](int window_type) {
-    redraw(window_type);
-    if (shown && window_type == IQ_Window_Type) shown->redraw_graph();
-  };
-  hooks.InvalidEVM = [shown, &readouts, invalid] {
-    invalid();
+  // The layers the EVM and flatness windows put on the same entries, so a window
+  // that goes is cut out of them wherever it sits.
+  Chain_Redraw(hooks, view, IQ_Window_Type, [](IQConstellation& shown) { shown.redraw_graph(); });
+  Chain_Hook(hooks.InvalidEVM, view, [&readouts](IQConstellation& shown) {
     Mark_EVM_Invalid(readouts);
-    if (shown) shown->Show_Readouts(IQ_Readouts_Of(readouts));
-  };
-  hooks.Readouts_Changed = [shown, &readouts, changed] {
-    changed();
-    if (shown) shown->Show_Readouts(IQ_Readouts_Of(readouts));
-  };
-  hooks.Set_Warning = [shown, warning](auto which, int label, const std::string& text) {
-    warning(which, label, text);
-    if (shown && which == decltype(which)::IQ) shown->Set_Warning(text);
-  };
-  config_hooks.Draw_Grid_Lines = [shown, grid] {
-    grid();
-    if (shown) shown->Draw_Grid_Lines();
-  };
-  view.Show_Readouts(IQ_Readouts_Of(readouts));
-  // A view that goes (a main window closed in a test) gives the entries back, so
-  // windows made again and again do not lengthen the chains.
-  QObject::connect(&view, &QObject::destroyed, [&hooks, &config_hooks, redraw, invalid, changed, warning, grid] {
-    hooks.Redraw_Graph = redraw;
-    hooks.InvalidEVM = invalid;
-    hooks.Readouts_Changed = changed;
-    hooks.Set_Warning = warning;
-    config_hooks.Draw_Grid_Lines = grid;
+    shown.Show_Readouts(IQ_Readouts_Of(readouts));
   });
+  Chain_Hook(hooks.Readouts_Changed, view,
+             [&readouts](IQConstellation& shown) { shown.Show_Readouts(IQ_Readouts_Of(readouts)); });
+  Chain_Hook(hooks.Set_Warning, view, [](IQConstellation& shown, auto which, int, const std::string& text) {
+    if (which == decltype(which)::IQ) shown.Set_Warning(text);
+  });
+  Chain_Hook(config_hooks.Draw_Grid_Lines, view, [](IQConstellation& shown) { shown.Draw_Grid_Lines(); });
+  view.Show_Readouts(IQ_Readouts_Of(readouts));
 }

@@ -249,8 +249,12 @@ TEST_F(IQ_View, TheCycleFillsThePanelAndRedrawsOnlyThisWindow) {
   EXPECT_EQ(panel.grids, 1);
   EXPECT_EQ(view->Graph1()->Grid().Span, 1.4);
 
+  // A view that goes leaves the entries as it found them.
   view.reset();
-  hooks.Redraw_Graph(5);  // handed back, not a dangling view
+  EXPECT_EQ(hooks.Redraw_Graph.target<Ofdm_Hook_Layer<int>>(), nullptr);
+  EXPECT_EQ(hooks.Readouts_Changed.target<Ofdm_Hook_Layer<>>(), nullptr);
+  EXPECT_EQ(panel.Draw_Grid_Lines.target<Ofdm_Hook_Layer<>>(), nullptr);
+  hooks.Redraw_Graph(5);
   panel.Draw_Grid_Lines();
   EXPECT_EQ(panel.grids, 2);
 }
