@@ -7,6 +7,7 @@
 #include "execution/KR2270CTests.h"
 #include "execution/Run_Controller.h"
 #include "execution/Status_Bar.h"
+#include "execution/Tx_View_Hooks.h"
 #include "link/Connection.h"
 #include "link/Link_Hooks.h"
 #include "link/Link_State.h"
@@ -81,6 +82,11 @@ MainForm::~MainForm() {
   Panel_Hooks.Measurement_Tab_Windows = [](int) {};
   Panel_Hooks.Focus_Numeric_Results = [] {};
   Link_Hooks.Read_Meas_Status = [] {};
+  // The views chain the cycle's hand-overs to what was installed before them; once
+  // they are gone, the cycle gets its own defaults back, whatever order the views
+  // unhooked themselves in.
+  delete mdi_area_;
+  Tx_View_Hooks = Tx_View_Hook_Table{};
 }
 
 void MainForm::Build_Menus() {

@@ -1,6 +1,10 @@
 #include "execution/Result_Windows.h"
 
+#include "execution/CCDF_Window.h"
+#include "execution/IQ_Window.h"
+#include "execution/EVM_Window.h"
 #include "execution/PowProfile_Window.h"
+#include "execution/Spectral_Window.h"
 #include "execution/frmTxNumeric.h"
 
 #include <QMdiArea>
@@ -18,13 +22,13 @@ struct Window_Design {
 
 constexpr std::array<Window_Design, Window_Type_Count> Designs{{
     {"PowProfile", "Power Profile", Install_Power_Profile_View},
-    {"CCDF_Profiles", "CCDF Profiles", nullptr},
+    {"CCDF_Profiles", "CCDF Profiles", Install_CCDF_Profiles_View},
     {nullptr, nullptr, nullptr},
-    {"frmEVMMeasChan", "EVM vs Sub-Carrier", nullptr},
-    {"EVMMeasurements", "EVM vs Symbol", nullptr},
-    {"IQConstellation", "IQ Constellation", nullptr},
-    {"Spectral_Profiles", "Spectral Profiles", nullptr},
-    {"frmFlatness", "Spectral Flatness", nullptr},
+    {"frmEVMMeasChan", "EVM vs Sub-Carrier", Install_EVM_Chan_View},
+    {"EVMMeasurements", "EVM vs Symbol", Install_EVM_Time_View},
+    {"IQConstellation", "IQ Constellation", Install_IQ_Constellation_View},
+    {"Spectral_Profiles", "Spectral Profiles", Install_Spectral_Profiles_View},
+    {"frmFlatness", "Spectral Flatness", Install_Flatness_View},
 }};
 
 QMdiSubWindow* Create_Window(QMdiArea* area, const char* name, const char* caption) {
