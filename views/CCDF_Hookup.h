@@ -15,26 +15,17 @@
 
 template <typename Hook_Table, typename Result_Record, typename View_Name>
 void Install_CCDF_Hooks(CCDF_Profiles& view, Hook_Table& hooks, const Result_Record& results, View_Name ccdf) {
-  // Each hand-over still reaches what was installed before, then the view.
-  const Hook_Table before = hooks;
-  hooks.CCDF_Tab = [&view] { return view.Shown_Graph(); };
-  hooks.CCDF_Load_GPIB_Data = [&view, before](int graph, const std::vector<float>& values, int count) {
-    before.CCDF_Load_GPIB_Data(graph, values, count);
-    view.Load_GPIB_Data(graph, values, count);
-  };
-  hooks.CCDF_Update_Graph = [&view, &results, before](int tab) {
-    before.CCDF_Update_Graph(tab);
+  Answer_Shown_Tab(view, hooks.CCDF_Tab);
+  Chain_Hook(hooks.CCDF_Load_GPIB_Data, view,
+             [](CCDF_Profiles& shown, int graph, const std::vector<float>& values, int count) {
+               shown.Load_GPIB_Data(graph, values, count);
+             });
+  Chain_Hook(hooks.CCDF_Update_Graph, view, [&results](CCDF_Profiles& shown, int tab) {
     for (std::size_t gate = 1; gate <= 2; ++gate) {
       const std::string& text = results.CCDF_Power_Deviation[gate];
-      view.Power_Distribution[gate - 1] = text.empty() ? std::string("-") : text;
+      shown.Power_Distribution[gate - 1] = text.empty() ? std::string("-") : text;
     }
-    view.Update_Graph(tab);
-  };
-  const auto previous_warning = Chain_Warnings(view, hooks, ccdf);
-  QObject::connect(&view, &QObject::destroyed, [&hooks, before, previous_warning] {
-    hooks.CCDF_Tab = before.CCDF_Tab;
-    hooks.CCDF_Load_GPIB_Data = before.CCDF_Load_GPIB_Data;
-    hooks.CCDF_Update_Graph = before.CCDF_Update_Graph;
-    hooks.Set_Warning = previous_warning;
+    shown.Update_Graph(tab);
   });
+  Chain_Warnings(view, hooks, ccdf);
 }

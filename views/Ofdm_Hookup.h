@@ -6,18 +6,12 @@
 //   Install_EVM_Chan_Hooks(*view, Tx_View_Hooks, Tx_Cycle, Tx_View::EVM_Chan);
 //   Install_Flatness_Hooks(*view, Tx_View_Hooks, Tx_Readouts, Tx_Cycle);
 //
-// Each hand-over still reaches what was installed before (the cycle's own record,
-// the other views sharing an entry), then the view while it exists. A view that
-// goes cuts its layer out of the entry; under a layer of another kind of view,
-// which holds it, it stays and is skipped.
+// Each hand-over is a layer on the hook entry (Hook_Chain.h).
 
 #include "views/EVM_Views.h"
 #include "views/Flatness.h"
+#include "views/Hook_Chain.h"
 
-#include <QObject>
-#include <QPointer>
-
-#include <functional>
 #include <span>
 #include <string>
 
@@ -25,39 +19,6 @@
 inline constexpr int EVM_Chan_Window_Type = 3;
 inline constexpr int EVM_Time_Window_Type = 4;
 inline constexpr int Flatness_Window_Type = 7;
-
-// One view's layer on a hook entry: the entry as it was, then the view's reaction
-// while the view lives. One type for every view of these windows, so a view that
-// goes can find its layer under the layers of the others.
-template <typename... Args>
-struct Ofdm_Hook_Layer {
-  std::function<void(Args...)> Before;
-  const void* Owner;  // the view, even after it went
-  QPointer<QObject> Shown;
-  std::function<void(Args...)> React;
-  void operator()(Args... args) const {
-    Before(args...);
-    if (Shown) React(args...);
-  }
-};
-
-template <typename View, typename... Args, typename React>
-void Chain_Hook(std::function<void(Args...)>& entry, View& view, React react) {
-  using Layer = Ofdm_Hook_Layer<Args...>;
-  const void* owner = &view;
-  View* shown = &view;
-  entry = Layer{entry, owner, QPointer<QObject>(&view), [shown, react](Args... args) { react(*shown, args...); }};
-  QObject::connect(&view, &QObject::destroyed, [&entry, owner] {
-    // Down through the layers of these windows to this view's own, which is cut out.
-    for (std::function<void(Args...)>* link = &entry; Layer* layer = link->template target<Layer>();
-         link = &layer->Before) {
-      if (layer->Owner != owner) continue;
-      std::function<void(Args...)> before = std::move(layer->Before);
-      *link = std::move(before);
-      return;
-    }
-  });
-}
 
 template <typename Hook_Table, typename View, typename Draw>
 void Chain_Redraw(Hook_Table& hooks, View& view, int window_type, Draw draw) {

@@ -7,6 +7,7 @@
 //
 // The cycle's per-gate results are taken over whenever it asks for a redraw.
 
+#include "views/Hook_Chain.h"
 #include "views/PowProfile.h"
 
 #include <string>
@@ -28,43 +29,17 @@ void Take_Gate_Results(PowProfile& view, const Result_Record& results) {
 
 template <typename Hook_Table, typename Result_Record>
 void Install_PowProfile_Hooks(PowProfile& view, Hook_Table& hooks, const Result_Record& results) {
-  // Each hand-over still reaches what was installed before (the cycle's own record
-  // of its hand-overs), then the view.
-  const Hook_Table before = hooks;
-  hooks.Reset_Plot_Data = [&view, before] {
-    before.Reset_Plot_Data();
-    view.Reset_Plot_Data();
-  };
-  hooks.Apply_Zoom_Request = [&view, before] {
-    before.Apply_Zoom_Request();
-    view.Apply_Zoom_Request();
-  };
-  hooks.Place_Markers_After_Zoom = [&view, before] {
-    before.Place_Markers_After_Zoom();
-    view.Place_Markers_After_Zoom();
-  };
-  hooks.PP_Load_GPIB_Data = [&view, before](int trace, const std::vector<float>& values, int count) {
-    before.PP_Load_GPIB_Data(trace, values, count);
-    view.PP_Load_GPIB_Data(trace, values, count);
-  };
-  hooks.Update_PP = [&view, &results, before] {
-    before.Update_PP();
-    Take_Gate_Results(view, results);
-    view.Update_PP();
-  };
-  hooks.PP_Load_Fake_Data = [&view, before](bool redraw) {
-    before.PP_Load_Fake_Data(redraw);
-    view.PP_Load_Fake_Data(redraw);
-  };
-  Install_PowProfile_Panel_Hooks(view);
-  // A view that goes (a main window closed in a test) gives the hand-overs back
-  // rather than leave them pointing at it.
-  QObject::connect(&view, &QObject::destroyed, [&hooks, before] {
-    hooks.Reset_Plot_Data = before.Reset_Plot_Data;
-    hooks.Apply_Zoom_Request = before.Apply_Zoom_Request;
-    hooks.Place_Markers_After_Zoom = before.Place_Markers_After_Zoom;
-    hooks.PP_Load_GPIB_Data = before.PP_Load_GPIB_Data;
-    hooks.Update_PP = before.Update_PP;
-    hooks.PP_Load_Fake_Data = before.PP_Load_Fake_Data;
+  Chain_Hook(hooks.Reset_Plot_Data, view, [](PowProfile& shown) { shown.Reset_Plot_Data(); });
+  Chain_Hook(hooks.Apply_Zoom_Request, view, [](PowProfile& shown) { shown.Apply_Zoom_Request(); });
+  Chain_Hook(hooks.Place_Markers_After_Zoom, view, [](PowProfile& shown) { shown.Place_Markers_After_Zoom(); });
+  Chain_Hook(hooks.PP_Load_GPIB_Data, view,
+             [](PowProfile& shown, int trace, const std::vector<float>& values, int count) {
+               shown.PP_Load_GPIB_Data(trace, values, count);
+             });
+  Chain_Hook(hooks.Update_PP, view, [&results](PowProfile& shown) {
+    Take_Gate_Results(shown, results);
+    shown.Update_PP();
   });
+  Chain_Hook(hooks.PP_Load_Fake_Data, view, [](PowProfile& shown, bool redraw) { shown.PP_Load_Fake_Data(redraw); });
+  Install_PowProfile_Panel_Hooks(view);
 }

@@ -32,27 +32,15 @@ void Take_Spectral_Results(Spectral_Profiles& view, const Result_Record& results
 template <typename Hook_Table, typename Result_Record, typename View_Name>
 void Install_Spectral_Hooks(Spectral_Profiles& view, Hook_Table& hooks, const Result_Record& results,
                             View_Name spectral) {
-  // Each hand-over still reaches what was installed before (the cycle's own record
-  // of its hand-overs, other views' warnings), then the view.
-  const Hook_Table before = hooks;
-  hooks.Spectral_Tab = [&view] { return view.Shown_Graph(); };
-  hooks.Spectral_Load_GPIB_Data = [&view, before](int graph, const std::vector<float>& values, int count) {
-    before.Spectral_Load_GPIB_Data(graph, values, count);
-    view.Load_GPIB_Data(graph, values, count);
-  };
-  hooks.Spectral_Update_Graph = [&view, &results, before](int tab) {
-    before.Spectral_Update_Graph(tab);
-    Take_Spectral_Results(view, results);
-    view.Update_Graph(tab);
-  };
-  const auto previous_warning = Chain_Warnings(view, hooks, spectral);
-  Install_Spectral_Panel_Hooks(view);
-  // A view that goes (a main window closed in a test) gives the hand-overs back
-  // rather than leave them pointing at it.
-  QObject::connect(&view, &QObject::destroyed, [&hooks, before, previous_warning] {
-    hooks.Spectral_Tab = before.Spectral_Tab;
-    hooks.Spectral_Load_GPIB_Data = before.Spectral_Load_GPIB_Data;
-    hooks.Spectral_Update_Graph = before.Spectral_Update_Graph;
-    hooks.Set_Warning = previous_warning;
+  Answer_Shown_Tab(view, hooks.Spectral_Tab);
+  Chain_Hook(hooks.Spectral_Load_GPIB_Data, view,
+             [](Spectral_Profiles& shown, int graph, const std::vector<float>& values, int count) {
+               shown.Load_GPIB_Data(graph, values, count);
+             });
+  Chain_Hook(hooks.Spectral_Update_Graph, view, [&results](Spectral_Profiles& shown, int tab) {
+    Take_Spectral_Results(shown, results);
+    shown.Update_Graph(tab);
   });
+  Chain_Warnings(view, hooks, spectral);
+  Install_Spectral_Panel_Hooks(view);
 }

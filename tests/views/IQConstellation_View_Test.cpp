@@ -251,9 +251,9 @@ TEST_F(IQ_View, TheCycleFillsThePanelAndRedrawsOnlyThisWindow) {
 
   // A view that goes leaves the entries as it found them.
   view.reset();
-  EXPECT_EQ(hooks.Redraw_Graph.target<Ofdm_Hook_Layer<int>>(), nullptr);
-  EXPECT_EQ(hooks.Readouts_Changed.target<Ofdm_Hook_Layer<>>(), nullptr);
-  EXPECT_EQ(panel.Draw_Grid_Lines.target<Ofdm_Hook_Layer<>>(), nullptr);
+  EXPECT_EQ(hooks.Redraw_Graph.target<Hook_Layer<int>>(), nullptr);
+  EXPECT_EQ(hooks.Readouts_Changed.target<Hook_Layer<>>(), nullptr);
+  EXPECT_EQ(panel.Draw_Grid_Lines.target<Hook_Layer<>>(), nullptr);
   hooks.Redraw_Graph(5);
   panel.Draw_Grid_Lines();
   EXPECT_EQ(panel.grids, 2);

@@ -112,11 +112,11 @@ TEST_F(Ofdm_Hookup, WindowsThatGoLeaveTheEntriesAsTheyFoundThem) {
   EXPECT_EQ(chan->Warning_Label()->text().toStdString(), "No Error");
   chan.reset();
   flatness.reset();
-  using Layer_Of_Int = Ofdm_Hook_Layer<int>;
-  using Warning_Layer = Ofdm_Hook_Layer<Cycle_View, int, const std::string&>;
+  using Layer_Of_Int = Hook_Layer<int>;
+  using Warning_Layer = Hook_Layer<Cycle_View, int, const std::string&>;
   EXPECT_EQ(hooks.Redraw_Graph.target<Layer_Of_Int>(), nullptr);
   EXPECT_EQ(hooks.Set_Warning.target<Warning_Layer>(), nullptr);
-  EXPECT_EQ(hooks.Readouts_Changed.target<Ofdm_Hook_Layer<>>(), nullptr);
+  EXPECT_EQ(hooks.Readouts_Changed.target<Hook_Layer<>>(), nullptr);
   hooks.calls = 0;
   hooks.Redraw_Graph(3);
   hooks.Redraw_Graph(7);
