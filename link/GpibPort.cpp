@@ -23,6 +23,7 @@ struct Thread_Variables {
   long count_long = 0;
 };
 Thread_Variables thread_variables;
+int registration_result = 0;
 
 void Set_Copies(int status, int error, long count_long) {
   Gpib.Gpib_Status = static_cast<std::uint16_t>(status & 0xFFFF);
@@ -91,7 +92,8 @@ bool Gpib_Register_Globals() {
     Gpib.Gpib_Registered = true;
     return true;
   }
-  switch (Register_Once()) {
+  registration_result = Register_Once();
+  switch (registration_result) {
     case 0:
       Gpib.Gpib_Registered = true;
       break;
@@ -112,6 +114,8 @@ bool Gpib_Register_Globals() {
   }
   return Gpib.Gpib_Registered;
 }
+
+int Last_Registration_Result() { return registration_result; }
 
 void Gpib_Unregister_Globals() {
   Unregister_Once();
@@ -173,5 +177,20 @@ bool Gpib_Ask(int board, int option, int& value) {
 }
 
 bool Gpib_Config(int board, int option, int value) { return Call<&Gpib_Api::ibconfig>(board, option, value); }
+
+bool Gpib_Send_Setup(int board, const std::vector<gpib::Addr4882_t>& addresses) {
+  return Call<&Gpib_Api::SendSetup>(board, addresses.data());
+}
+
+bool Gpib_Write(int board, const std::string& bytes) {
+  return Call<&Gpib_Api::ibwrt>(board, static_cast<const void*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+bool Gpib_Timeout(int board, int timeout_code) { return Call<&Gpib_Api::ibtmo>(board, timeout_code); }
+
+int Gpib_Wait(int board, int mask) {
+  Call<&Gpib_Api::ibwait>(board, mask);
+  return Gpib.Gpib_Status;
+}
 
 }  // namespace GpibPort

@@ -42,6 +42,9 @@ bool Last_Call_Failed();
 // are read after every call instead.
 bool Gpib_Register_Globals();
 void Gpib_Unregister_Globals();
+// What the library's registration call returned last (0 registered, 1 already
+// registered, 2 not multi-threaded, 3 unable to register; 0 when never called).
+int Last_Registration_Result();
 
 // eot_mode NLend sends a line feed with EOI after the text. Does nothing (false)
 // for address -1. True when the library reports no error.
@@ -62,5 +65,13 @@ bool Gpib_Find_Listeners(int board, const std::vector<gpib::Addr4882_t>& address
 // Board configuration (automatic serial polling: gpib::IbcAUTOPOLL).
 bool Gpib_Ask(int board, int option, int& value);
 bool Gpib_Config(int board, int option, int value);
+
+// The board-level calls of the companion programs (board descriptor = board number).
+// `addresses` ends with gpib::NOADDR.
+bool Gpib_Send_Setup(int board, const std::vector<gpib::Addr4882_t>& addresses);
+bool Gpib_Write(int board, const std::string& bytes);
+bool Gpib_Timeout(int board, int timeout_code);
+// The status word the wait ended with (gpib::SRQI, gpib::TIMO...); 0 without a library.
+int Gpib_Wait(int board, int mask);
 
 }  // namespace GpibPort

@@ -11,12 +11,15 @@ void Status_Model::Update(bool message_available, bool device_bit) {
   if (device_bit || (ins_ & ine_) != 0) stb_ |= Status_Bit::Device_Summary;
   if (message_available) stb_ |= Status_Bit::Message_Available;
   if ((esr_ & ese_) != 0) stb_ |= Status_Bit::Event_Summary;
-  const bool summary = (stb_ & sre_) != 0;
-  // A request is raised when a new reason appears; once polled it stays quiet until
-  // the summary has dropped and come up again. Without a reason there is no request.
-  if (summary && !summary_) request_ = true;
+  const std::uint8_t reasons = stb_ & sre_;
+  const bool summary = reasons != 0;
+  // A request is raised when a new reason appears (a reply coming up while an event
+  // is still summarised counts, IEEE 488.2 11.3.2); once polled it stays quiet until
+  // another one does. Without a reason there is no request.
+  if ((reasons & ~reasons_) != 0) request_ = true;
   if (!summary) request_ = false;
   summary_ = summary;
+  reasons_ = reasons;
 }
 
 std::uint8_t Status_Model::Status_Byte() const {

@@ -53,5 +53,6 @@ class Status_Model {
   std::uint16_t ine_ = 0;
   std::uint8_t stb_ = 0;  // without bit 6
   bool summary_ = false;
+  std::uint8_t reasons_ = 0;  // the enabled status bits at the last update
   bool request_ = false;
 };

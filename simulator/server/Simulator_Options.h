@@ -1,6 +1,7 @@
 #pragma once
 // KR2270xSimulator's command line.
 
+#include "simulator/model/Sim_Companion_Faults.h"
 #include "simulator/model/Sim_Types.h"
 
 #include <map>
@@ -10,6 +11,7 @@
 struct Simulator_Options {
   std::map<int, std::string> instruments = {{25, "KR2270C"}};  // GPIB address -> model
   Instrument_Options instrument;  // firmware, serial number and faults, for every instrument
+  Companion_Faults companion;     // firmware transfer and diagnostic log faults, likewise
   int lan_address = 25;           // the instrument the raw port and TCPIP sessions reach
   int io_timeout_ms = 10000;
   int bus_port = 5025;  // 0: pick a free port

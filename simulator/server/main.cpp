@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   for (const auto& [address, model] : options.instruments) {
     Instrument_Options instrument = options.instrument;
     instrument.model = model;
-    bus.Attach(address, instrument);
+    Apply_Companion_Faults(bus.Attach(address, instrument), options.companion);
   }
   bus.Set_Lan_Instrument_Address(options.lan_address);
   bus.Set_Io_Timeout_Ms(options.io_timeout_ms);

@@ -1,0 +1,39 @@
+#include "link/Companion_Gpib.h"
+
+#include "link/GPIB_utils.h"
+#include "link/GpibPort.h"
+#include "link/Ui_Services.h"
+
+#include <cstdlib>
+
+namespace Companion_Gpib {
+
+std::function<void(int)> End_Program = [](int code) { std::exit(code); };
+
+bool Register_Globals(const std::string& title) {
+  if (GpibPort::Gpib_Register_Globals()) return true;
+  const int result = GpibPort::Last_Registration_Result();
+  std::string text;
+  switch (result) {
+    case 0:
+    case 1:
+      // No library at all: the first call reports the missing board itself.
+      return true;
+    case 2: text = "Operating System is not multi-threaded. Quitting the Program!"; break;
+    case 3: text = "Unable to register GPIB thread globals. Quitting the Program!"; break;
+    default: text = "Unknown Error for Registering GPIB Globals!!! Quitting the Program!"; break;
+  }
+  Ui().Message_Box(text, title, Msg_Buttons::Ok, Msg_Icon::Error);
+  if (result == 2 || result == 3) GpibPort::Gpib_Unregister_Globals();
+  End_Program(1);
+  return false;
+}
+
+bool Check_GPIB_Error(const std::string& context) {
+  if (!GpibPort::Last_Call_Failed()) return false;
+  Ui().Message_Box(GPIB_utils::Gpib_Error_Text(Gpib.Gpib_Error) + context, "GPIB comms error", Msg_Buttons::Ok,
+                   Msg_Icon::None);
+  return true;
+}
+
+}  // namespace Companion_Gpib
