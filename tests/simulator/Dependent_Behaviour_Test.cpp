@@ -206,11 +206,53 @@ TEST(Dependent, ScanSelectAndConnectToTheDut) {
   EXPECT_EQ(bench.Query("MEASCFG? 1,NWMACADDR,1,1"), "NWMACADDR,1,1,0290A1B2C3D4");
 
   bench.Send("*CLS;*INE 32;*SRE 1;MEASCFG 1,MACADDR,0290A1B2C3D4");
+  EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,STATUS")).at(2)[1], '0') << "the DUT takes a moment to associate";
+  bench.now_ms += 1500;
   EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,STATUS")).at(2)[1], '1');
+  EXPECT_EQ(bench.Query("*INS?"), "1");
+  bench.now_ms += 2000;
   EXPECT_EQ(bench.Query("*INS?"), "33");
   EXPECT_TRUE(bench.Srq()) << "the address assignment raises a service request";
+  EXPECT_EQ(bench.Query("MEASCFG? 1,DUTIP"), "MEASCFG 1,DUTIP,192.0.0.100");
 
   bench.Send("MEASCFG 1,SCAN");
+  EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,STATUS")).at(2)[1], '0');
+}
+
+// Only a DUT heard in the network joins; an abort stops the address assignment; a
+// network the instrument creates is joined by the DUTs around it.
+TEST(Dependent, OnlyADutThatIsThereAssociates) {
+  Sim_Bench bench;
+  bench.Send("MEASCFG 1,IPPROP,AUTO;MEASCFG 1,SCAN;MEASCFG 1,NWSELECT,1");
+  bench.Send("MEASCFG 1,MACADDR,001122334455");
+  bench.now_ms += 10000;
+  EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,STATUS")).at(2)[1], '0');
+
+  bench.Send("MEASCFG 1,MACADDR,00E098F0FBCD");
+  bench.now_ms += 1500;
+  bench.Send("MEASCFG 1, ABORT");
+  bench.now_ms += 10000;
+  EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,STATUS")).at(2)[1], '1');
+  EXPECT_EQ(bench.Query("*INS?"), "1") << "aborted: no address assigned";
+
+  bench.Send("MEASCFG 1,NWSSID,5,BENCH");
+  EXPECT_EQ(bench.Query("MEASCFG? 1,NWMACADDR,5,1"), "NWMACADDR,1,2,00E098F0FBCD,0290A1B2C3D4");
+  EXPECT_EQ(bench.Query("MEASCFG? 1,BSSID"), "MEASCFG 1,BSSID,000B6B01E2A7");
+}
+
+TEST(Dependent, NetworkFaults) {
+  Sim_Bench bench;
+  bench.instrument.Faults().no_networks = true;
+  bench.Send("MEASCFG 1,SCAN");
+  EXPECT_EQ(bench.Query("*INS?;MEASCFG? 1,NWAVAIL"), "1;NWAVAIL,1,0");
+  bench.instrument.Faults() = Fault_Options{};
+  bench.instrument.Faults().scan_fails = true;
+  bench.Send("MEASCFG 1,SCAN");
+  EXPECT_EQ(bench.Query("*INS?"), "0");
+  bench.instrument.Faults() = Fault_Options{};
+  bench.instrument.Faults().dut_never_associates = true;
+  bench.Send("MEASCFG 1,SCAN;MEASCFG 1,NWSELECT,1;MEASCFG 1,MACADDR,00E098F0FBCD");
+  bench.now_ms += 60000;
   EXPECT_EQ(Fields(bench.Query("MEASCFG? 1,STATUS")).at(2)[1], '0');
 }
 

@@ -1,0 +1,123 @@
+#pragma once
+// The dialogs of the "Network Setup" page: the DHCP wait, IP properties with the
+// adapter address list, network information and beacon configuration.
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <utility>
+#include <vector>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+// "DHCP Server": waits up to a minute for the DUT to be given its IP address by the
+// instrument, whose status byte bit 0 says so (armed by the DUT address command).
+class frmIPAssigned : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmIPAssigned(QWidget* parent = nullptr);
+  // Shows the dialog for the whole wait; true when the address was assigned.
+  // Not assigned: the instrument is told to stop offering it, and the user is told.
+  static bool Wait_For_Assignment(QWidget* parent);
+
+  QLabel* lblWaiting;
+  QProgressBar* ProgressBar1;
+  QPushButton* cmdAbort;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool Run_Wait();
+  // About a second of window events, shorter when Abort is pressed.
+  void Pause_A_Second();
+  bool closing_allowed_ = false;
+};
+
+// "IP Properties": the DUT's address, the instrument's own address and mask in the
+// test network, and whether the instrument assigns the DUT its address.
+class frmIPSettings : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmIPSettings(QWidget* parent = nullptr);
+  static void Show_Modal(QWidget* parent);
+
+  void Form_Load();
+  void chkIPAuto_Click();
+  void cmdAutoBaseIP_Click();
+  void cmdListIPAddresses_Click();
+  void OK_Click();
+  // The checks; each puts the box's stored value back when it fails.
+  bool Check_DUT_Address();
+  bool Check_Subnet_Mask();
+  bool Check_Base_Address();
+
+  QCheckBox* chkIPAuto;
+  QLineEdit* DUTIPAddr;
+  QPushButton* cmdListIPAddresses;
+  QLineEdit* SigGen_IPAddr;
+  QLineEdit* SigGen_SubNet;
+  QPushButton* cmdAutoBaseIP;
+  QPushButton* cmdOK;
+
+  std::array<bool, 3> changed{};  // DUT address, instrument address, mask
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// "IP Address list": an address of one of this computer's network adapters.
+class frmlistip : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmlistip(QWidget* parent = nullptr);
+  // The address picked, empty when none was.
+  static std::string Pick(QWidget* parent);
+
+  void Load_List();
+  void chkShowAll_Click();
+  void cmdRelist_Click();
+  void cmdRefresh_Click();
+  void OK_Click();
+  void List1_DblClick();
+
+  QListWidget* List1;
+  QCheckBox* chkShowAll;
+  QPushButton* cmdRefresh;
+  QPushButton* cmdRelist;
+  QPushButton* cmdOK;
+  std::string picked;
+  // The address list of the adapters; the platform's by default (tests replace it).
+  static std::function<std::vector<std::pair<std::string, std::string>>()> Adapter_List;
+
+ private:
+  bool loading_ = false;
+};
+
+// "Network Information": the instrument's and the DUT's addresses and the network's
+// identity.
+class frmNetworkInfo : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmNetworkInfo(QWidget* parent = nullptr);
+  static void Show_Modal(QWidget* parent);
+  // "000B6B3562D7" as "00:0B:6B:35:62:D7".
+  static std::string Pairs(const std::string& mac);
+
+  std::array<QLabel*, 3> lblKR2270C{};  // MAC, IP address, subnet mask
+  std::array<QLabel*, 2> lblDUT{};      // MAC, IP address
+  std::array<QLabel*, 2> lblIdentity{}; // SSID, BSSID
+};
