@@ -1,6 +1,8 @@
 // The page's controls, their layout and their wiring.
 #include "network/Network_Setup.h"
 
+#include "network/Dut_Address_Boxes.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -182,6 +184,7 @@ Network_Setup* Install_Network_Setup(QWidget* panel) {
   QWidget* contents = grid && grid->count() > 0 ? grid->itemAt(0)->widget() : nullptr;
   auto* column = contents ? qobject_cast<QBoxLayout*>(contents->layout()) : nullptr;
   if (!column) return nullptr;
+  Install_Dut_Address_Boxes(panel);
   auto* setup = new Network_Setup(contents);
   // The device trees take the page's spare height.
   column->insertWidget(0, setup, 4);
