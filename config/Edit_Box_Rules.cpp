@@ -21,28 +21,6 @@ constexpr std::string_view No_Value = "No value entered.";
 Verdict Refuse(std::string message, std::string title) { return {false, std::move(message), std::move(title), 0.0}; }
 Verdict Accept_Value(double value) { return {true, {}, {}, value}; }
 
-// Pasted text can hold anything the key filter keeps out; a text that is not a
-// number written with these characters is never taken as one ("nan" and "1e3" would
-// read as numbers otherwise).
-std::optional<double> Number_Of(std::string_view text, std::string_view separator) {
-  std::string wire;
-  for (std::size_t at = 0; at < text.size();) {
-    if (!separator.empty() && text.substr(at, separator.size()) == separator) {
-      wire += '.';
-      at += separator.size();
-      continue;
-    }
-    const char c = text[at++];
-    if (!(c >= '0' && c <= '9') && c != '-') return std::nullopt;
-    wire += c;
-  }
-  if (std::none_of(wire.begin(), wire.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(wire.data(), wire.data() + wire.size(), value);
-  if (error != std::errc{} || end != wire.data() + wire.size()) return std::nullopt;
-  return value;
-}
-
 // Whole numbers: digits with an optional leading "-"; one too large to hold reads
 // as no number, so it falls outside every range.
 std::optional<std::int64_t> Whole_Of(std::string_view text) {
@@ -89,6 +67,28 @@ std::string Or_Default(std::string_view tool_tip, const char* fallback) {
 }
 
 }  // namespace
+
+// Pasted text can hold anything the key filter keeps out; a text that is not a
+// number written with these characters is never taken as one ("nan" and "1e3" would
+// read as numbers otherwise).
+std::optional<double> Number_Of(std::string_view text, std::string_view separator) {
+  std::string wire;
+  for (std::size_t at = 0; at < text.size();) {
+    if (!separator.empty() && text.substr(at, separator.size()) == separator) {
+      wire += '.';
+      at += separator.size();
+      continue;
+    }
+    const char c = text[at++];
+    if (!(c >= '0' && c <= '9') && c != '-') return std::nullopt;
+    wire += c;
+  }
+  if (std::none_of(wire.begin(), wire.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(wire.data(), wire.data() + wire.size(), value);
+  if (error != std::errc{} || end != wire.data() + wire.size()) return std::nullopt;
+  return value;
+}
 
 Verdict Check_PowerLevel(std::string_view text, std::string_view separator) {
   const std::string title = "Power level";

@@ -6,6 +6,7 @@
 #include "config/Globals.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ struct Verdict {
   std::string Title;
   double Value = 0.0;  // the typed number, when valid
 };
+
+// The number a box's text writes with digits, a "-" and the user's decimal
+// separator; none for any other text.
+std::optional<double> Number_Of(std::string_view text, std::string_view separator);
 
 // `separator` is the user's decimal separator; `tool_tip` the box's tool tip, which
 // some boxes show as their range message.
@@ -58,6 +63,8 @@ struct Edit_Box_Rule {
   std::function<void(const Verdict& verdict)> Hold = {};
   // A refused value is put back into this box only, not into its twin.
   bool Restore_One = false;
+  // Brings the box into view before its refusal is explained.
+  std::function<void()> Reveal = {};
 };
 
 const std::vector<Edit_Box_Rule>& Edit_Box_Rules();

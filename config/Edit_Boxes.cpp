@@ -30,8 +30,8 @@ struct Bound_Row {
 
 class Binder : public QObject {
  public:
-  explicit Binder(QWidget* panel) : QObject(panel) {
-    for (const Edit_Box_Rule& rule : Edit_Box_Rules()) {
+  Binder(QWidget* panel, const std::vector<Edit_Box_Rule>& rules) : QObject(panel) {
+    for (const Edit_Box_Rule& rule : rules) {
       Bound_Row row{&rule, {}};
       const std::string name = rule.Name;
       for (int index = 0; index < (rule.Twins ? 2 : 1); ++index) {
@@ -149,7 +149,9 @@ class Binder : public QObject {
     confirming_ = true;
     const Verdict verdict = Judge(row, index);
     if (!verdict.Valid) {
-      Ui().Message_Box(verdict.Message, verdict.Title, Msg_Buttons::Ok, Msg_Icon::None);
+      if (row.Rule->Reveal) row.Rule->Reveal();
+      // A refusal without a message has been explained by the box it depends on.
+      if (!verdict.Message.empty()) Ui().Message_Box(verdict.Message, verdict.Title, Msg_Buttons::Ok, Msg_Icon::None);
       const QString restored = QString::fromStdString(row.Rule->Field_Text());
       for (int twin = 0; twin < 2; ++twin)
         if (row.Boxes[twin] && (twin == index || !row.Rule->Restore_One)) row.Boxes[twin]->setText(restored);
@@ -170,9 +172,11 @@ class Binder : public QObject {
 
 }  // namespace
 
-void Bind(QWidget* panel) {
+void Bind(QWidget* panel) { Bind(panel, Edit_Box_Rules()); }
+
+void Bind(QWidget* panel, const std::vector<Edit_Box_Rule>& rules) {
   if (!panel) return;
-  QPointer<Binder> binder = new Binder(panel);
+  QPointer<Binder> binder = new Binder(panel, rules);
   // Flags of boxes other windows own go on to whoever confirmed them before.
   auto previous = Sync_Hooks.Confirm_Edit;
   Sync_Hooks.Confirm_Edit = [binder, previous](Edit_Flag flag) {

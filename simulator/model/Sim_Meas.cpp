@@ -3,6 +3,7 @@
 #include "simulator/model/Sim_Errors.h"
 #include "simulator/model/Sim_Meas_Cycle.h"
 #include "simulator/model/Sim_Parser.h"
+#include "simulator/model/Sim_Rx_Meas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,10 @@ double Measurement_Unit::Number(const std::string& path, std::size_t index, doub
 }
 
 Meas_Outcome Measurement_Unit::Measure(const std::vector<std::string>& groups) {
+  if (groups.size() == 1 && Sim_Rx::Is_Rx_Type(Upper(groups[0]))) {
+    Sim_Rx::Rx_Outcome outcome = Sim_Rx::Measure(Upper(groups[0]), store_, rules_, options_.faults, cycle_++);
+    return {outcome.error, std::move(outcome.reply)};
+  }
   std::vector<std::string> codes;
   for (const std::string& group : groups) {
     codes.push_back(Upper(group));

@@ -1,0 +1,128 @@
+#include "execution/FixedLevelPERResult.h"
+
+#include "execution/Rx_Tests.h"
+#include "link/Ui_Services.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// The grid shows 14 rows; the newest rows stay in view beyond that.
+constexpr int Rows_In_View = 14;
+
+FixedLevelPERResult::Row_Cells Header_Cells() {
+  const std::string& type = Rx_State.Rx_Meas_Type;
+  return {type + " Count #", "Power Level (dBm)", type + " (%)", "Packets Sent", "ACKs Received", "Time Taken (ms)"};
+}
+
+}  // namespace
+
+FixedLevelPERResult::FixedLevelPERResult(QWidget* parent) : QWidget(parent), PERGrid(new QTableWidget(this)) {
+  setObjectName("FixedLevelPERResult_View");
+  PERGrid->setObjectName("PERGrid");
+  PERGrid->setColumnCount(Columns);
+  PERGrid->horizontalHeader()->hide();
+  PERGrid->verticalHeader()->hide();
+  PERGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  PERGrid->setSelectionMode(QAbstractItemView::NoSelection);
+  PERGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  auto* menu = new QMenu("PERGrid", this);
+  menu->setObjectName("menupergridmenu");
+  QAction* save = menu->addAction("Save PER Results");
+  save->setObjectName("menuPERGrid");
+  connect(save, &QAction::triggered, this, [this] { menuPERGrid_Click(); });
+  connect(PERGrid, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(PERGrid->viewport()->mapToGlobal(at)); });
+  Clear_With_Header();
+}
+
+void FixedLevelPERResult::Set_Cell(int row, int column, const std::string& text) {
+  auto* item = new QTableWidgetItem(QString::fromStdString(text));
+  PERGrid->setItem(row, column, item);
+}
+
+void FixedLevelPERResult::Clear_With_Header() {
+  PERGrid->clearContents();
+  PERGrid->setRowCount(2);
+  const Row_Cells header = Header_Cells();
+  for (int column = 0; column < Columns; ++column) {
+    Set_Cell(0, column, header[static_cast<std::size_t>(column)]);
+    QTableWidgetItem* item = PERGrid->item(0, column);
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+    item->setBackground(palette().color(QPalette::Button));
+  }
+  PERGrid->scrollToTop();
+}
+
+void FixedLevelPERResult::Clear_Empty() {
+  PERGrid->clearContents();
+  PERGrid->setRowCount(2);
+}
+
+void FixedLevelPERResult::Add_Row(const Row_Cells& cells, bool level_marked) {
+  const int row = PERGrid->rowCount() - 1;
+  for (int column = 0; column < Columns; ++column) Set_Cell(row, column, cells[static_cast<std::size_t>(column)]);
+  QTableWidgetItem* level = PERGrid->item(row, 1);
+  QFont font = level->font();
+  font.setBold(level_marked);
+  level->setFont(font);
+  level->setForeground(level_marked ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  PERGrid->setRowCount(row + 2);
+  if (PERGrid->rowCount() > Rows_In_View)
+    PERGrid->scrollTo(PERGrid->model()->index(PERGrid->rowCount() - Rows_In_View + 1, 0),
+                      QAbstractItemView::PositionAtTop);
+}
+
+std::vector<FixedLevelPERResult::Row_Cells> FixedLevelPERResult::Rows() const {
+  std::vector<Row_Cells> rows;
+  for (int row = 0; row + 1 < PERGrid->rowCount(); ++row) {
+    Row_Cells cells;
+    for (int column = 0; column < Columns; ++column)
+      if (const QTableWidgetItem* item = PERGrid->item(row, column))
+        cells[static_cast<std::size_t>(column)] = item->text().toStdString();
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::string FixedLevelPERResult::Results_Text() const {
+  std::string text;
+  for (const Row_Cells& row : Rows()) {
+    for (const std::string& cell : row) text += cell + ",";
+    text += "\r\n";
+  }
+  return text;
+}
+
+void FixedLevelPERResult::menuPERGrid_Click() {
+  const std::string path = Ui().Save_File_Dialog("Select file", "", "CSV file (*.csv)");
+  if (path.empty()) return;
+  // A file that cannot be written ends the save without a message.
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file) file << Results_Text();
+}
+
+void FixedLevelPERResult::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  constexpr int Margin = 7;  // 100 twips
+  PERGrid->setGeometry(Margin, Margin, std::max(0, width() - 2 * Margin), std::max(0, height() - 2 * Margin));
+  const int column_width = static_cast<int>(std::lround(PERGrid->viewport()->width() / 6.2));
+  for (int column = 0; column < Columns; ++column) PERGrid->setColumnWidth(column, column_width);
+}
+
+void Install_FixedLevelPERResult(QMdiSubWindow* window) {
+  auto* table = new FixedLevelPERResult;
+  QWidget* old = window->widget();
+  window->setWidget(table);
+  delete old;
+}

@@ -1,0 +1,289 @@
+// The receiver tests' inputs on the configuration panel: the measurement type and
+// packet count above the sub-tabs, the fixed level on "Fixed Level", the range,
+// step and threshold on "Sensitivity Search"; the sub-tab handler, the measurement
+// type handler, and the hook-up of the tests and their windows.
+#include "config/Edit_Boxes.h"
+#include "config/Globals.h"
+#include "config/Settings_Sync.h"
+#include "config/TestSetupForm.h"
+#include "config/TestSetupForm_Internal.h"
+#include "execution/FixedLevelPERResult.h"
+#include "execution/MainForm.h"
+#include "execution/Run_Controller.h"
+#include "execution/Run_Controller_Internal.h"
+#include "execution/Rx_Input_Rules.h"
+#include "execution/Rx_Internal.h"
+#include "execution/Rx_Tests.h"
+#include "link/Link_State.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+namespace KR2270CTests {
+
+namespace Rx_Detail {
+
+TestSetupForm* Panel() { return Run_Controller::Attached() ? Run_Controller::Attached()->Panel() : nullptr; }
+
+QObject* Control(const char* name) { return Panel() ? Panel()->Find_Control(name) : nullptr; }
+
+std::string Control_Text(const char* name) {
+  QObject* control = Control(name);
+  if (auto* box = qobject_cast<QLineEdit*>(control)) return box->text().toStdString();
+  if (auto* list = qobject_cast<QComboBox*>(control)) return list->currentText().toStdString();
+  return {};
+}
+
+FixedLevelPERResult* Results_Table() {
+  MainForm* form = Run_Controller::Attached();
+  if (!form) return nullptr;
+  return qobject_cast<FixedLevelPERResult*>(form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->widget());
+}
+
+void Show_Results_Table() {
+  MainForm* form = Run_Controller::Attached();
+  if (!form) return;
+  QMdiSubWindow* window = form->Rx_Result_Window(Rx_Window::FixedLevelPERResult);
+  window->show();
+  window->raise();
+  window->setFocus();
+}
+
+std::string Level_Text(double level) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", level);
+  std::string shown = text;
+  if (shown == "-0.0") shown = "0.0";
+  return Globals::To_User_Decimal(shown);
+}
+
+double Leading_Number(const std::string& text) {
+  return std::strtod(Globals::To_Wire_Decimal(text).c_str(), nullptr);
+}
+
+}  // namespace Rx_Detail
+
+using namespace Rx_Detail;
+using namespace Panel_Detail;
+
+namespace {
+
+// The sub-tab in view before the last change.
+int sub_tab_shown = TestSetupForm::Fixed_Level_Tab;
+
+std::string Broadcast_Note() {
+  const bool per = Rx_State.Rx_Is_PER;
+  return std::string("Use DUT diagnostic software to determine Receiver ") +
+         (per ? "Packet Error Rate (PER) " : "Frame Reception Rate (FRR) ") + "\r\n\r\n" + Rx_State.Rx_Meas_Type +
+         " (%) = " +
+         (per ? "[1 - (packets received by DUT / packets" : "(ACK control frames received by DUT / Unicast data frames") +
+         " transmitted by KR2270C)" + (per ? "]" : "") + " x 100";
+}
+
+void Set_Window_Caption(Rx_Window which, const std::string& caption) {
+  if (MainForm* form = Run_Controller::Attached())
+    if (QMdiSubWindow* window = form->Existing_Rx_Result_Window(which))
+      window->setWindowTitle(QString::fromStdString(caption));
+}
+
+// Sets the window's place the first time it is laid out: the plots over the upper
+// two thirds beside the panel, the table below them.
+void Place_On_First_Use(Rx_Window which) {
+  MainForm* form = Run_Controller::Attached();
+  QMdiSubWindow* window = form->Rx_Result_Window(which);
+  if (window->property("quorvel_sized").toBool() || !form->isVisible()) return;
+  const QSize client = form->Mdi_Area()->viewport()->size();
+  const int plot_height = client.height() * 2 / 3;
+  if (which == Rx_Window::FixedLevelPERResult)
+    window->setGeometry(0, plot_height, client.width(), client.height() - plot_height);
+  else
+    window->setGeometry(0, 0, client.width(), plot_height);
+  window->setProperty("quorvel_sized", true);
+}
+
+void Show_Window(Rx_Window which, bool shown) {
+  MainForm* form = Run_Controller::Attached();
+  if (!form) return;
+  if (!shown) {
+    if (QMdiSubWindow* window = form->Existing_Rx_Result_Window(which)) window->hide();
+    return;
+  }
+  Place_On_First_Use(which);
+  form->Rx_Result_Window(which)->show();
+}
+
+void Show_Rx_Plot(int sub_tab) {
+  const bool fixed = sub_tab == TestSetupForm::Fixed_Level_Tab;
+  Show_Window(fixed ? Rx_Window::PER_Plot : Rx_Window::PER_vsTimePlot, false);
+  Show_Window(fixed ? Rx_Window::PER_vsTimePlot : Rx_Window::PER_Plot, true);
+}
+
+// The receiver tab shows the table and the plot of its sub-tab; the transmitter
+// tab none of them.
+void Measurement_Tab_Windows(int inner_tab) {
+  if (inner_tab == TestSetupForm::Tx_Testing_Tab) {
+    for (Rx_Window which : {Rx_Window::FixedLevelPERResult, Rx_Window::PER_Plot, Rx_Window::PER_vsTimePlot})
+      Show_Window(which, false);
+  } else if (inner_tab == TestSetupForm::Rx_Testing_Tab && Panel()) {
+    Show_Window(Rx_Window::FixedLevelPERResult, true);
+    Rx_View_Hooks.Show_Rx_Plot(Panel()->SSTab2->currentIndex());
+  }
+}
+
+// The panel's receiver sub-tabs are in view.
+bool Rx_Tab_In_View() {
+  TestSetupForm* panel = Panel();
+  return panel && panel->SSTab4->currentIndex() == TestSetupForm::Wireless_Test_Tab &&
+         panel->SSTab1->currentIndex() == TestSetupForm::Rx_Testing_Tab;
+}
+
+void SSTab2_Click(int previous_tab) {
+  if (Run.Starting_Up || !Rx_Tab_In_View()) return;
+  TestSetupForm* panel = Panel();
+  using TC = Test_Configuration;
+  if (previous_tab == TestSetupForm::Sensitivity_Search_Tab) {
+    Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Search_Start);
+    panel->RunTestCont->setEnabled(panel->RunTest->isEnabled());
+  } else {
+    Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Fixed_Level);
+    panel->RunTestCont->setEnabled(false);
+  }
+  Rx_View_Hooks.Show_Rx_Plot(panel->SSTab2->currentIndex());
+  Set_Rx_Meas_Type();
+}
+
+// The measurement type list takes Enter, Up and Down and nothing else.
+class Meas_Type_Keys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      Set_Rx_Meas_Type();
+      return true;
+    }
+    return key != Qt::Key_Up && key != Qt::Key_Down;
+  }
+};
+
+QWidget* Level_Row(QLineEdit* box, const char* unit_name, const char* unit, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(box);
+  layout->addWidget(Named_Label(unit_name, unit, row));
+  layout->addStretch(1);
+  return row;
+}
+
+void Build_Inputs(TestSetupForm* panel) {
+  QWidget* rx_page = panel->SSTab2->parentWidget();
+  auto* page_layout = qobject_cast<QVBoxLayout*>(rx_page ? rx_page->layout() : nullptr);
+  if (!page_layout) return;
+
+  QGroupBox* measurement = new QGroupBox("Receiver Measurement", rx_page);
+  measurement->setObjectName("frRxMeasurement");
+  auto* form = new QFormLayout(measurement);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  QComboBox* meas_type = Named_List("RxMeasTypeComboBox", {"PER", "FRR"}, measurement);
+  meas_type->installEventFilter(new Meas_Type_Keys(meas_type));
+  QObject::connect(meas_type, &QComboBox::activated, meas_type, [] { Set_Rx_Meas_Type(); });
+  form->addRow(Named_Label("lblRxMeasType", "Measurement:", measurement), meas_type);
+  form->addRow(Named_Label("lblNumPkts", "No. of Packets:", measurement),
+               Named_Box("NumPkts", "100", "Enter value in range 1 to 10000", measurement));
+  page_layout->insertWidget(page_layout->indexOf(panel->SSTab2) + 1, measurement);
+
+  auto* fixed_page = panel->SSTab2->widget(TestSetupForm::Fixed_Level_Tab);
+  auto* fixed = new QFormLayout;
+  fixed->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  fixed->addRow(Named_Label("lblFixedPowerLevel", "DUT Rx Level:", fixed_page),
+                Level_Row(Named_Box("FixedPowerLevel", "-50", "Enter value in range -100 to 0", fixed_page),
+                          "lblFixedPowerUnit", "dBm", fixed_page));
+  qobject_cast<QVBoxLayout*>(fixed_page->layout())->addLayout(fixed);
+
+  auto* search_page = panel->SSTab2->widget(TestSetupForm::Sensitivity_Search_Tab);
+  auto* search = new QFormLayout;
+  search->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  const auto add = [&](const char* label_name, const char* label, const char* name, const char* text,
+                       const char* tip, const char* unit_name, const char* unit) {
+    search->addRow(Named_Label(label_name, label, search_page),
+                   Level_Row(Named_Box(name, text, tip, search_page), unit_name, unit, search_page));
+  };
+  add("lblStartlevel", "Start Level:", "Startlevel", "-60", "Enter value in range -100 to 0", "lblStartUnit", "dBm");
+  add("lblStoplevel", "Stop Level:", "Stoplevel", "-100", "Enter value in range -100 to 0", "lblStopUnit", "dBm");
+  add("lblStep", "Step:", "Step", "1", "Enter a step of at least 0.1", "lblStepUnit", "dB");
+  add("lblThreshold", "Threshold:", "Threshold", "95", "Enter value in range 0 to 100", "lblThresholdUnit", "%");
+  qobject_cast<QVBoxLayout*>(search_page->layout())->addLayout(search);
+
+  Edit_Boxes::Bind(panel, Rx_Inputs::Rx_Box_Rules());
+  sub_tab_shown = panel->SSTab2->currentIndex();
+  QObject::connect(panel->SSTab2, &QTabWidget::currentChanged, panel, [] {
+    const int previous = sub_tab_shown;
+    sub_tab_shown = Panel() ? Panel()->SSTab2->currentIndex() : previous;
+    SSTab2_Click(previous);
+  });
+}
+
+}  // namespace
+
+void Set_Rx_Meas_Type() {
+  TestSetupForm* panel = Panel();
+  auto* list = qobject_cast<QComboBox*>(Control("RxMeasTypeComboBox"));
+  if (list) Rx_State.Rx_Meas_Type = list->currentText().toStdString();
+  Rx_State.Rx_Is_PER = Rx_State.Rx_Meas_Type == "PER";
+  Rx_View_Hooks.Setup_PER_Plot();
+  Rx_View_Hooks.Setup_PER_vsTimePlot();
+  if (auto* threshold = qobject_cast<QLineEdit*>(Control("Threshold")))
+    threshold->setText(Rx_State.Rx_Is_PER ? "95" : "5");
+  const std::string& type = Rx_State.Rx_Meas_Type;
+  Set_Window_Caption(Rx_Window::FixedLevelPERResult, type + " Test Numeric Results");
+  if (MainForm* form = Run_Controller::Attached())
+    if (QMdiSubWindow* window = form->Existing_Rx_Result_Window(Rx_Window::FixedLevelPERResult))
+      if (auto* table = qobject_cast<FixedLevelPERResult*>(window->widget())) table->Clear_Empty();
+  Set_Window_Caption(Rx_Window::PER_vsTimePlot, type + " Fixed Level");
+  Set_Window_Caption(Rx_Window::PER_Plot, type + " Sensitivity Search");
+  Rx_View_Hooks.Rx_Meas_Type_Changed();
+  if (panel) Sync_Hooks.Confirm_Edit(&Test_Configuration::Pending_PER_Search_Threshold);
+}
+
+std::string Rx_Broadcast_Note() { return Broadcast_Note(); }
+
+void Install_Receiver_Tests(MainForm* main_form) {
+  Build_Inputs(main_form->Panel());
+  Test_Config.Num_Packets = 100;
+  Test_Entries.Run_PER_Fixed_Level = [](std::int32_t run_mode) { Run_PER_Fixed_Level(run_mode); };
+  Test_Entries.Run_PER_Search = [] { Run_PER_Search(); };
+  Panel_Hooks.Set_Rx_Meas_Type = [] { Set_Rx_Meas_Type(); };
+  Rx_View_Hooks.Show_Rx_Plot = [](int sub_tab) { Show_Rx_Plot(sub_tab); };
+  auto previous = Panel_Hooks.Measurement_Tab_Windows;
+  Panel_Hooks.Measurement_Tab_Windows = [previous](int inner_tab) {
+    previous(inner_tab);
+    Measurement_Tab_Windows(inner_tab);
+  };
+  // The tests and hooks go with the window whose panel and windows they drive.
+  QObject::connect(main_form, &QObject::destroyed, [] {
+    const Test_Entry_Table defaults;
+    Test_Entries.Run_PER_Fixed_Level = defaults.Run_PER_Fixed_Level;
+    Test_Entries.Run_PER_Search = defaults.Run_PER_Search;
+    Panel_Hooks.Set_Rx_Meas_Type = [] {};
+    Rx_View_Hooks = Rx_View_Hook_Table{};
+  });
+}
+
+}  // namespace KR2270CTests

@@ -1,0 +1,372 @@
+// The receiver tests on the main window against the simulated instrument's own
+// receiver measurement (its packet counts follow the DUT's waterfall), on the
+// virtual clock: rows, levels sent, the search's end, the questions and messages,
+// Stop, and the history.
+#include "tests/execution/Live_Window_Fixture.h"
+
+#include "config/KR2270CSettings.h"
+#include "execution/FixedLevelPERResult.h"
+#include "execution/Rx_Tests.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+using Rows = std::vector<FixedLevelPERResult::Row_Cells>;
+
+class Rx_Live_Test : public Live_Window_Fixture {
+ protected:
+  void SetUp() override {
+    Live_Window_Fixture::SetUp();
+    Rx_State = Rx_Test_State{};
+    Connection_Hooks.Set_QV_Mode(1);
+    form->Panel()->SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    // Direct mode needs no DUT network; 11 Mbit/s puts the DUT's waterfall near -87 dBm.
+    KR2270CSettings::Set_Test_Mode("DIRECT");
+    KR2270CSettings::Get_Test_Mode();
+    KR2270CSettings::Set_Data_Rate("11");
+    Set_Box("NumPkts", "200");
+    ui().messages.clear();
+  }
+
+  Scripted_Ui_Services& ui() { return *sim->ui; }
+  Fault_Options& Faults() { return sim->Instrument().Faults(); }
+  TestSetupForm& Panel() { return *form->Panel(); }
+
+  // Types into the box and presses Enter, as the user would.
+  void Set_Box(const char* name, const QString& text) {
+    auto* box = Panel().findChild<QLineEdit*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  QString Box(const char* name) { return Panel().findChild<QLineEdit*>(name)->text(); }
+
+  void Search(const QString& start, const QString& stop, const QString& step, const QString& threshold) {
+    Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+    Set_Box("Startlevel", start);
+    Set_Box("Stoplevel", stop);
+    Set_Box("Step", step);
+    Set_Box("Threshold", threshold);
+    Run_Controller::Start_Test(Run_Controller::Run_Once);
+  }
+
+  Rows Table_Rows() {
+    auto* window = form->Rx_Result_Window(Rx_Window::FixedLevelPERResult);
+    return qobject_cast<FixedLevelPERResult*>(window->widget())->Rows();
+  }
+  std::vector<std::string> Levels_Measured() {
+    std::vector<std::string> levels;
+    for (std::size_t i = 1; i < Table_Rows().size(); ++i) levels.push_back(Table_Rows()[i][1]);
+    return levels;
+  }
+  static std::string Level(double level) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", level);
+    return text;
+  }
+  long Count_Sent(const std::string& text) {
+    return std::count(sim->Wire().begin(), sim->Wire().end(), text);
+  }
+};
+
+TEST_F(Rx_Live_Test, FixedLevelOnceWritesOneRowAndPutsThePowerLevelBack) {
+  Set_Box("FixedPowerLevel", "-70");
+  const float power_before = Test_Config.Power_Level;
+  sim->Clear_Wire();
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+
+  const Rows rows = Table_Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (FixedLevelPERResult::Row_Cells{"PER Count #", "Power Level (dBm)", "PER (%)", "Packets Sent",
+                                                     "ACKs Received", "Time Taken (ms)"}));
+  EXPECT_EQ(rows[1][0], "1");
+  EXPECT_EQ(rows[1][1], "-70.0");
+  EXPECT_EQ(rows[1][2], "0.00");  // far above the DUT's sensitivity
+  EXPECT_EQ(rows[1][3], "200");
+  EXPECT_EQ(rows[1][4], "200");
+  // 200 packets 1000 ms apart: 1.25 x 200 s + 4 s.
+  EXPECT_NE(rows[1][5].find(" [254000]"), std::string::npos) << rows[1][5];
+  EXPECT_TRUE(ui().messages.empty());
+  EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 48;MEASCFG 1,TXPWR,-70;*OPC"), 1);
+  EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,MEAS,PER"), 1);
+  EXPECT_EQ(Test_Config.Power_Level, power_before);
+  EXPECT_EQ(Box("PowerLevel_0").toStdString(), Level(power_before));
+  EXPECT_EQ(Rx_State.PER_Meas_Number, 1);
+  EXPECT_EQ(Rx_State.PER_Time_Buffer[1], 0.0f);
+  EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
+  EXPECT_TRUE(Panel().findChild<QLineEdit*>("NumPkts")->isEnabled());
+}
+
+TEST_F(Rx_Live_Test, DownwardSearchStopsAfterTheFirstLevelAboveTheThreshold) {
+  Search("-60", "-100", "1", "95");
+  const std::vector<std::string> levels = Levels_Measured();
+  ASSERT_GT(levels.size(), 20u);
+  ASSERT_LT(levels.size(), 41u);
+  for (std::size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i], Level(-60.0 - static_cast<double>(i)));
+  const Rows rows = Table_Rows();
+  EXPECT_GT(std::stod(rows.back()[2]), 95.0);
+  EXPECT_LE(std::stod(rows[rows.size() - 2][2]), 95.0);
+  EXPECT_TRUE(ui().messages.empty());
+  EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
+}
+
+TEST_F(Rx_Live_Test, UpwardSearchStepsUpToTheStopLevel) {
+  Search("-100", "-61", "10", "100");
+  EXPECT_EQ(Levels_Measured(), (std::vector<std::string>{"-100.0", "-90.0", "-80.0", "-70.0"}));
+}
+
+TEST_F(Rx_Live_Test, BroadcastSearchRunsTheWholeRangeWithoutResults) {
+  KR2270CSettings::Set_Rx_Packet_Type("Broadcast");
+  KR2270CSettings::Get_Rx_Packet_Type();
+  Search("-60", "-100", "1", "95");
+  const Rows rows = Table_Rows();
+  ASSERT_EQ(rows.size(), 42u);  // -60 .. -100, -100 included
+  EXPECT_EQ(rows.back()[1], "-100.0");
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i][2], "");
+    EXPECT_EQ(rows[i][3], "200");
+    EXPECT_EQ(rows[i][4], "");
+    EXPECT_EQ(rows[i][5].find('['), std::string::npos);
+  }
+}
+
+TEST_F(Rx_Live_Test, RefusedStartsLeaveTheIdleStateWithTheirMessage) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    int sub_tab;
+    const char* message;
+    const char* title;
+  };
+  const std::vector<Case> cases{
+      {"MAC address of 11 characters", [] { Test_Config.DUT_MAC_Address = "123456ABCDE"; },
+       TestSetupForm::Fixed_Level_Tab, "You must have 12 characters for the MAC address", "DUT Mac Address"},
+      {"search range of no width", [this] {
+         Set_Box("Startlevel", "-70");
+         Set_Box("Stoplevel", "-70");
+       },
+       TestSetupForm::Sensitivity_Search_Tab, "Invalid range specified.", "PER Search test"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Test_Config.DUT_MAC_Address = "123456ABCDEF";
+    Panel().SSTab2->setCurrentIndex(c.sub_tab);
+    c.arrange();
+    ui().messages.clear();
+    sim->Clear_Wire();
+    Run_Controller::Start_Test(Run_Controller::Run_Once);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, c.message);
+    EXPECT_EQ(ui().messages[0].title, c.title);
+    EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,MEAS,PER"), 0);
+    EXPECT_EQ(form->Status_Panel(7)->text(), "Test stopped by user");
+    EXPECT_TRUE(::Run.Test_Idle);
+    EXPECT_EQ(Run_Fields.Run_State[1], 1);
+    EXPECT_TRUE(Panel().findChild<QLineEdit*>("Startlevel")->isEnabled());
+  }
+}
+
+// A unicast reply without a result in network mode, and a measurement that never
+// answers: the question, and what each answer does.
+TEST_F(Rx_Live_Test, InvalidDataAndTimeOutsAskWhetherToStop) {
+  struct Case {
+    const char* what;
+    bool search;
+    bool time_out;
+    Msg_Answer answer;
+    std::size_t rows;  // result rows
+    const char* title;
+  };
+  const std::vector<Case> cases{
+      {"no result, No: the single run ends without a row", false, false, Msg_Answer::No, 0, "PER Test results"},
+      {"no result, Yes", false, false, Msg_Answer::Yes, 0, "PER Test results"},
+      {"search time-out, No: every level asks", true, true, Msg_Answer::No, 0, "PER Search test"},
+      {"search time-out, Yes: the search ends", true, true, Msg_Answer::Yes, 0, "PER Search test"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Faults() = Fault_Options{};
+    (c.time_out ? Faults().meas_never_reply : Faults().rx_no_result) = true;
+    Test_Config.Test_Mode = "NETWORK";
+    Test_Config.PER_Search_Start = -60;
+    Test_Config.PER_Search_Stop = -63;
+    Test_Config.PER_Search_Step = 1;
+    ui().messages.clear();
+    for (int i = 0; i < 8; ++i) ui().answers.push_back(c.answer);
+    const std::int64_t started = ui().now_ms;
+    ::Run.Test_Idle = false;
+    c.search ? KR2270CTests::Run_PER_Search() : KR2270CTests::Run_PER_Fixed_Level(Run_Controller::Run_Once);
+    const std::size_t asked = c.search && c.answer == Msg_Answer::No ? 4u : 1u;
+    // The instrument still busy with the lost measurement refuses the next level
+    // with a message of its own.
+    std::vector<Recorded_Message> questions;
+    for (const Recorded_Message& m : ui().messages)
+      if (m.text != "Command timed out.") questions.push_back(m);
+    ASSERT_EQ(questions.size(), asked);
+    for (const Recorded_Message& m : questions) {
+      EXPECT_EQ(m.text, "Invalid GPIB data received. Do you wish to terminate the test?");
+      EXPECT_EQ(m.title, c.title);
+    }
+    EXPECT_EQ(Table_Rows().size(), 1 + c.rows);
+    if (c.time_out) EXPECT_GE(ui().now_ms - started, 254000 * static_cast<std::int64_t>(asked));
+    EXPECT_TRUE(::Run.Test_Idle);
+    ui().answers.clear();
+  }
+}
+
+TEST_F(Rx_Live_Test, ContinuousRunEndsAtStopAndKeepsTheLatestHundred) {
+  Set_Box("FixedPowerLevel", "-87");  // at the waterfall: results scatter
+  Faults().reply_delay_ms = 10;
+  const float power_before = Test_Config.Power_Level;
+  int passes = 0;
+  // Stop after 130 measurements, from inside the run as the button would.
+  Rx_View_Hooks.PER_vsTime_Redraw = [&] {
+    if (++passes == 130) Run_Controller::StopTest_Click();
+  };
+  Run_Controller::Start_Test(Run_Controller::Run_Continuous);
+  EXPECT_EQ(Rx_State.PER_Meas_Number, 130);
+  EXPECT_EQ(Rx_State.PER_Time_Count, 100);
+  const Rows rows = Table_Rows();
+  ASSERT_EQ(rows.size(), 131u);
+  // Slot 100 is the latest measurement, slot 1 measurement 31.
+  EXPECT_FLOAT_EQ(Rx_State.PER_Time_Buffer[100], std::stof(rows[130][2]));
+  EXPECT_FLOAT_EQ(Rx_State.PER_Time_Buffer[1], std::stof(rows[31][2]));
+  EXPECT_TRUE(::Run.Test_Idle);
+  EXPECT_EQ(Box("PowerLevel_0").toStdString(), Level(power_before));
+}
+
+TEST_F(Rx_Live_Test, LevelOutsideTheLevelledRangeIsMarkedRed) {
+  Faults().rx_level_uncalibrated = true;
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  auto* grid = form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->findChild<QTableWidget*>("PERGrid");
+  EXPECT_EQ(grid->item(1, 1)->foreground().color(), QColor(255, 0, 0));
+  EXPECT_TRUE(grid->item(1, 1)->font().bold());
+}
+
+// Enter in the receiver boxes: the refusals with their texts and titles, the last
+// valid value put back, and what valid values set.
+TEST_F(Rx_Live_Test, BoxesRefuseBadValuesAndPutTheLastValidOneBack) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* message;
+    const char* title;
+  };
+  const std::vector<Case> cases{
+      {"NumPkts", "0", "Value must be between 1 and 10000 inclusive.", "Number of packets"},
+      {"NumPkts", "10001", "Value must be between 1 and 10000 inclusive.", "Number of packets"},
+      {"NumPkts", "", "No value entered.", "Number of packets"},
+      {"FixedPowerLevel", "-50.25", "Only 1 decimal place allowed.", "Fixed power value"},
+      {"FixedPowerLevel", "-50.", "Only 1 decimal place allowed.", "Fixed power value"},
+      {"FixedPowerLevel", "5-0", "Negative values must be of the form -xxx.", "Fixed power value"},
+      {"Startlevel", "-101", "Value must be between -100 and 0 inclusive.", "Search start value"},
+      {"Stoplevel", "-", "No value entered.", "Search stop value"},
+      {"Stoplevel", "0.5", "Value must be between -100 and 0 inclusive.", "Search stop value"},
+      {"Step", "160.1", "Value must be between 0.1 and 160 inclusive.", "Search step"},
+      {"Step", "0", "Value must be between 0.1 and 160 inclusive.", "Search step"},
+      {"Step", "0.05", "Only 1 decimal place allowed.", "Search step"},
+      {"Threshold", "101", "Value must be between 0 and 100 inclusive.", "Search threshold"},
+  };
+  Set_Box("Startlevel", "-60");
+  Set_Box("Stoplevel", "-100");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " [" + c.typed + "]");
+    const QString before = Box(c.box);
+    ui().messages.clear();
+    Set_Box(c.box, c.typed);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, c.message);
+    EXPECT_EQ(ui().messages[0].title, c.title);
+    EXPECT_EQ(Box(c.box), before);
+  }
+}
+
+TEST_F(Rx_Live_Test, ValidValuesReachTheRecordAndTheInstrument) {
+  sim->Clear_Wire();
+  Set_Box("NumPkts", "500");
+  Set_Box("Startlevel", "-60");
+  Set_Box("Stoplevel", "-100");
+  Set_Box("Step", "160");
+  Set_Box("Threshold", "80");
+  Set_Box("FixedPowerLevel", "-72.5");
+  EXPECT_TRUE(ui().messages.empty());
+  EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 48;MEASCFG 1,PERPKTS,500;*OPC"), 1);
+  EXPECT_EQ(Test_Config.Num_Packets, 500);
+  EXPECT_EQ(Test_Config.PER_Search_Step, 160.0f);
+  EXPECT_EQ(Test_Config.PER_Search_Threshold, 80);
+  EXPECT_EQ(Test_Config.PER_Fixed_Level, -72.5f);
+  EXPECT_FALSE(Test_Config.Pending_PER_Fixed_Level);
+}
+
+TEST_F(Rx_Live_Test, RefusedLevelBringsItsSubTabIntoView) {
+  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  Set_Box("FixedPowerLevel", "-500");
+  EXPECT_EQ(Panel().SSTab2->currentIndex(), TestSetupForm::Fixed_Level_Tab);
+  Set_Box("Startlevel", "-500");
+  EXPECT_EQ(Panel().SSTab2->currentIndex(), TestSetupForm::Sensitivity_Search_Tab);
+}
+
+TEST_F(Rx_Live_Test, FrrTypeRenamesTableAndSetsItsThreshold) {
+  auto* list = Panel().findChild<QComboBox*>("RxMeasTypeComboBox");
+  list->setCurrentText("FRR");
+  KR2270CTests::Set_Rx_Meas_Type();
+  EXPECT_EQ(Box("Threshold"), "5");
+  EXPECT_EQ(Test_Config.PER_Search_Threshold, 5);
+  sim->Clear_Wire();
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  EXPECT_EQ(form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->windowTitle(), "FRR Test Numeric Results");
+  const Rows rows = Table_Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], "FRR Count #");
+  EXPECT_EQ(rows[0][2], "FRR (%)");
+  EXPECT_EQ(rows[1][2], "100.00");  // every frame acknowledged at -50 dBm
+  EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,MEAS,FRR"), 1);
+}
+
+TEST(Rx_Timeout, FollowsPacketsAndInterval) {
+  struct Case {
+    const char* packets;
+    const char* interval;
+    std::int32_t seconds;
+  };
+  for (const Case& c : std::vector<Case>{{"100", "1000", 129}, {"100", "2", 4}, {"1000", "0", 8}, {"", "", 4},
+                                          {"10000", "65535", 819192}}) {
+    SCOPED_TRACE(std::string(c.packets) + " x " + c.interval);
+    EXPECT_EQ(KR2270CTests::Rx_Reply_Timeout(c.packets, c.interval), c.seconds);
+  }
+}
+
+TEST(Rx_External_Radio, RateDurationAndGroupBit) {
+  struct Case {
+    const char* type;
+    const char* mcs;
+    const char* guard;
+    float rate;
+  };
+  for (const Case& c : std::vector<Case>{{"20MHZ", "0", "LONG", 6.5f}, {"20MHZ", "7", "SHORT", 65.0f * 1.12f},
+                                          {"40MHZ", "3", "LONG", 54.0f}, {"40MHZD", "5", "LONG", 6.0f},
+                                          {"40MHZU", "3", "LONG", 0.0f}, {"20MHZ", "8", "LONG", 0.0f}}) {
+    Test_Config.N_PPDU_Type = c.type;
+    Test_Config.N_MCS_Index = c.mcs;
+    Test_Config.N_Guard_Interval = c.guard;
+    EXPECT_FLOAT_EQ(KR2270CTests::HT_Data_Rate(), c.rate) << c.type << " " << c.mcs;
+  }
+  Test_Config.N_PPDU_Type = "20MHZ";
+  Test_Config.N_MCS_Index = "7";
+  Test_Config.N_Guard_Interval = "LONG";
+  Test_Config.Num_Packets = 100;
+  Test_Config.Tx_Interval = 100;
+  Test_Config.Packet_Length = 1300;
+  EXPECT_FLOAT_EQ(KR2270CTests::Estimate_Tx_Duration(), 100.0f * (100.0f + 30.0f + 1300.0f * 8.0f / 65.0f) / 1000.0f);
+  Test_Config.N_MCS_Index = "9";
+  EXPECT_EQ(KR2270CTests::Estimate_Tx_Duration(), 0.0f);  // no rate: no wait
+  for (const char* group : {"01", "0B", "FF", "1f"}) EXPECT_TRUE(KR2270CTests::MAC_Has_Group_Bit(group + std::string("2233445566")));
+  for (const char* unicast : {"00", "0A", "FE", "1e"}) EXPECT_FALSE(KR2270CTests::MAC_Has_Group_Bit(unicast + std::string("2233445566")));
+  Test_Config = Test_Configuration{};
+}
+
+}  // namespace
