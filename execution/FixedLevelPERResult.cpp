@@ -14,9 +14,6 @@
 
 namespace {
 
-// The grid shows 14 rows; the newest rows stay in view beyond that.
-constexpr int Rows_In_View = 14;
-
 FixedLevelPERResult::Row_Cells Header_Cells() {
   const std::string& type = Rx_State.Rx_Meas_Type;
   return {type + " Count #", "Power Level (dBm)", type + " (%)", "Packets Sent", "ACKs Received", "Time Taken (ms)"};
@@ -28,8 +25,10 @@ FixedLevelPERResult::FixedLevelPERResult(QWidget* parent) : QWidget(parent), PER
   setObjectName("FixedLevelPERResult_View");
   PERGrid->setObjectName("PERGrid");
   PERGrid->setColumnCount(Columns);
-  PERGrid->horizontalHeader()->hide();
+  PERGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  PERGrid->horizontalHeader()->setHighlightSections(false);
   PERGrid->verticalHeader()->hide();
+  PERGrid->verticalHeader()->setDefaultSectionSize(PERGrid->fontMetrics().height() + 6);
   PERGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   PERGrid->setSelectionMode(QAbstractItemView::NoSelection);
   PERGrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -50,23 +49,20 @@ void FixedLevelPERResult::Set_Cell(int row, int column, const std::string& text)
 }
 
 void FixedLevelPERResult::Clear_With_Header() {
-  PERGrid->clearContents();
-  PERGrid->setRowCount(2);
+  Clear_Empty();
   const Row_Cells header = Header_Cells();
-  for (int column = 0; column < Columns; ++column) {
-    Set_Cell(0, column, header[static_cast<std::size_t>(column)]);
-    QTableWidgetItem* item = PERGrid->item(0, column);
-    QFont bold = item->font();
-    bold.setBold(true);
-    item->setFont(bold);
-    item->setBackground(palette().color(QPalette::Button));
-  }
-  PERGrid->scrollToTop();
+  for (int column = 0; column < Columns; ++column)
+    PERGrid->setHorizontalHeaderItem(column,
+                                     new QTableWidgetItem(QString::fromStdString(header[static_cast<std::size_t>(column)])));
+  PERGrid->horizontalHeader()->show();
 }
 
 void FixedLevelPERResult::Clear_Empty() {
   PERGrid->clearContents();
-  PERGrid->setRowCount(2);
+  // The header row stays in view above the results as the grid's own header.
+  PERGrid->setRowCount(1);
+  PERGrid->horizontalHeader()->hide();
+  PERGrid->scrollToTop();
 }
 
 void FixedLevelPERResult::Add_Row(const Row_Cells& cells, bool level_marked) {
@@ -78,13 +74,18 @@ void FixedLevelPERResult::Add_Row(const Row_Cells& cells, bool level_marked) {
   level->setFont(font);
   level->setForeground(level_marked ? QColor(255, 0, 0) : QColor(0, 0, 0));
   PERGrid->setRowCount(row + 2);
-  if (PERGrid->rowCount() > Rows_In_View)
-    PERGrid->scrollTo(PERGrid->model()->index(PERGrid->rowCount() - Rows_In_View + 1, 0),
-                      QAbstractItemView::PositionAtTop);
+  // The newest results stay in view.
+  PERGrid->scrollTo(PERGrid->model()->index(row, 0), QAbstractItemView::PositionAtBottom);
 }
 
 std::vector<FixedLevelPERResult::Row_Cells> FixedLevelPERResult::Rows() const {
   std::vector<Row_Cells> rows;
+  Row_Cells header;
+  for (int column = 0; column < Columns; ++column)
+    if (const QTableWidgetItem* item = PERGrid->horizontalHeaderItem(column);
+        item && !PERGrid->horizontalHeader()->isHidden())
+      header[static_cast<std::size_t>(column)] = item->text().toStdString();
+  rows.push_back(header);
   for (int row = 0; row + 1 < PERGrid->rowCount(); ++row) {
     Row_Cells cells;
     for (int column = 0; column < Columns; ++column)
@@ -116,8 +117,12 @@ void FixedLevelPERResult::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   constexpr int Margin = 7;  // 100 twips
   PERGrid->setGeometry(Margin, Margin, std::max(0, width() - 2 * Margin), std::max(0, height() - 2 * Margin));
-  const int column_width = static_cast<int>(std::lround(PERGrid->viewport()->width() / 6.2));
-  for (int column = 0; column < Columns; ++column) PERGrid->setColumnWidth(column, column_width);
+  // The viewport follows the new geometry only at the next layout pass.
+  const int inner_width = PERGrid->width() - 2 * PERGrid->frameWidth();
+  const int column_width = static_cast<int>(std::lround(inner_width / 6.2));
+  // A header never loses its words to a narrow window.
+  for (int column = 0; column < Columns; ++column)
+    PERGrid->setColumnWidth(column, std::max(column_width, PERGrid->horizontalHeader()->sectionSizeHint(column)));
 }
 
 void Install_FixedLevelPERResult(QMdiSubWindow* window) {

@@ -114,6 +114,31 @@ TEST_F(Rx_Live_Test, DownwardSearchStopsAfterTheFirstLevelAboveTheThreshold) {
   EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
 }
 
+TEST_F(Rx_Live_Test, ReceiverTabShowsTheTableAndThePlotOfItsSubTab) {
+  Search("-60", "-100", "1", "95");
+  auto* table = form->Rx_Result_Window(Rx_Window::FixedLevelPERResult);
+  EXPECT_TRUE(table->isVisible());
+  const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
+  if (!folder.isEmpty()) EXPECT_TRUE(table->grab().save(QString::fromUtf8(folder) + "/rx_table.png"));
+  EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::PER_Plot)->isVisible());
+  EXPECT_FALSE(form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->isVisible());
+  Panel().SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
+  EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->isVisible());
+  EXPECT_FALSE(form->Rx_Result_Window(Rx_Window::PER_Plot)->isVisible());
+  EXPECT_TRUE(Panel().RunTestCont->isEnabled());
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+  EXPECT_FALSE(table->isVisible());
+
+  // With QUORVEL_PICTURE_DIR set, the panel and the table are saved for a look.
+  if (folder.isEmpty()) return;
+  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  EXPECT_TRUE(form->grab().save(QString::fromUtf8(folder) + "/rx_main_window.png"));
+  EXPECT_TRUE(Panel().grab().save(QString::fromUtf8(folder) + "/rx_panel_search.png"));
+  Panel().SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
+  EXPECT_TRUE(Panel().grab().save(QString::fromUtf8(folder) + "/rx_panel_fixed.png"));
+}
+
 TEST_F(Rx_Live_Test, UpwardSearchStepsUpToTheStopLevel) {
   Search("-100", "-61", "10", "100");
   EXPECT_EQ(Levels_Measured(), (std::vector<std::string>{"-100.0", "-90.0", "-80.0", "-70.0"}));
@@ -143,7 +168,10 @@ TEST_F(Rx_Live_Test, RefusedStartsLeaveTheIdleStateWithTheirMessage) {
     const char* title;
   };
   const std::vector<Case> cases{
-      {"MAC address of 11 characters", [] { Test_Config.DUT_MAC_Address = "123456ABCDE"; },
+      {"MAC address of 11 characters", [this] {
+         Test_Config.DUT_MAC_Address = "123456ABCDE";
+         if (auto* mac = Panel().findChild<QLineEdit*>("txtMACAddress_0")) mac->setText("123456ABCDE");
+       },
        TestSetupForm::Fixed_Level_Tab, "You must have 12 characters for the MAC address", "DUT Mac Address"},
       {"search range of no width", [this] {
          Set_Box("Startlevel", "-70");
@@ -154,6 +182,7 @@ TEST_F(Rx_Live_Test, RefusedStartsLeaveTheIdleStateWithTheirMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Test_Config.DUT_MAC_Address = "123456ABCDEF";
+    if (auto* mac = Panel().findChild<QLineEdit*>("txtMACAddress_0")) mac->setText("123456ABCDEF");
     Panel().SSTab2->setCurrentIndex(c.sub_tab);
     c.arrange();
     ui().messages.clear();
@@ -243,8 +272,9 @@ TEST_F(Rx_Live_Test, LevelOutsideTheLevelledRangeIsMarkedRed) {
   Faults().rx_level_uncalibrated = true;
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   auto* grid = form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->findChild<QTableWidget*>("PERGrid");
-  EXPECT_EQ(grid->item(1, 1)->foreground().color(), QColor(255, 0, 0));
-  EXPECT_TRUE(grid->item(1, 1)->font().bold());
+  ASSERT_NE(grid->item(0, 1), nullptr);
+  EXPECT_EQ(grid->item(0, 1)->foreground().color(), QColor(255, 0, 0));
+  EXPECT_TRUE(grid->item(0, 1)->font().bold());
 }
 
 // Enter in the receiver boxes: the refusals with their texts and titles, the last
