@@ -331,3 +331,44 @@ TEST_F(Settings_File_Test, MissingFileIsRefusedWithTheSameWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what the file dialogs were asked, and answers as a cancel.
+class Dialog_Recorder : public Scripted_Ui_Services {
+ public:
+  std::string Open_File_Dialog(const std::string& title, const std::string&, const std::string& filter) override {
+    asked.push_back("open " + title + "|" + filter);
+    return {};
+  }
+  std::string Save_File_Dialog(const std::string& title, const std::string&, const std::string& filter) override {
+    asked.push_back("save " + title + "|" + filter);
+    return {};
+  }
+  std::vector<std::string> asked;
+};
+
+TEST_F(Settings_File_Test, MenuEntriesAskForQvsFilesAndACancelEndsQuietly) {
+  auto recorder = std::make_unique<Dialog_Recorder>();
+  Dialog_Recorder* dialogs = recorder.get();
+  auto previous = Install_Ui_Services(std::move(recorder));
+  Clear_Traffic();
+  MenuFileSaveSettings_Click();
+  MenuFileLoadSettings_Click();
+  EXPECT_EQ(dialogs->asked, (std::vector<std::string>{"save Save settings|QVS (Quorvel settings)(*.qvs)",
+                                                      "open Load settings|QVS (Quorvel settings)(*.qvs)"}));
+  EXPECT_TRUE(dialogs->messages.empty());
+  EXPECT_TRUE(link.Wire().empty());
+  EXPECT_TRUE(log.empty());
+  Install_Ui_Services(std::move(previous));
+}
+
+TEST_F(Settings_File_Test, FolderInsteadOfAFileIsRefused) {
+  Clear_Traffic();
+  Load_Settings_File(dir.path().toStdString());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "The stored settings are invalid");
+  EXPECT_TRUE(Commands().empty());
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// A settings file loaded into the simulator program through the loaded stand-in
+// library: the instrument is preset, takes the file's settings, and what it then
+// reports is what the record holds.
+
+#include "config/Globals.h"
+#include "config/Save_Settings.h"
+#include "tests/e2e/Live_Link.h"
+#include "tests/support/Recording_Settings_Display.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+TEST(Settings_File_End_To_End, FileSettingsReachTheInstrument) {
+  App = App_State{};
+  Test_Config = Test_Configuration{};
+  Globals::Init_Reference_Tables();
+  e2e::Live_Link link(Link_Path::Gpib488);
+  ASSERT_TRUE(link.Ready());
+  Recording_Settings_Display display;
+  Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
+  Connection_Hooks.Set_QV_Mode = [](int mode) { App.Operating_Mode = mode; };
+  ASSERT_TRUE(Connect_Instrument());
+  // A setting the file does not hold goes back to the preset value.
+  {
+    Raw_Client panel(link.simulator.Raw_Port());
+    panel.Send("MEASCFG 1,DITHER,ON;*OPC?\n");
+    ASSERT_FALSE(panel.Receive_Line().empty());
+  }
+
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("bench.qvs").toStdString();
+  std::ofstream(path, std::ios::binary) << "WLANSTD= B\r\nCHANNEL= 11\r\nPOWER= -33.5\r\nNUMBER_OF_PACKETS= 77\r\n";
+  Save_Settings::Load_Settings_File(path);
+
+  EXPECT_TRUE(link.ui->messages.empty());
+  EXPECT_EQ(Test_Config.Channel, 11);
+  EXPECT_FLOAT_EQ(Test_Config.Power_Level, -33.5f);
+  EXPECT_EQ(Test_Config.Num_Packets, 77);
+  EXPECT_EQ(Test_Config.Dither_Mode, "OFF");
+  Raw_Client panel(link.simulator.Raw_Port());
+  panel.Send("MEASCFG? 1,TXPWR\n");
+  EXPECT_NE(panel.Receive_Line().find("-33.5"), std::string::npos);
+  Connection_Hooks = {};
+  App = App_State{};
+  Test_Config = Test_Configuration{};
+}
+
+}  // namespace
