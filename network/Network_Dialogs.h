@@ -121,3 +121,47 @@ class frmNetworkInfo : public QDialog {
   std::array<QLabel*, 2> lblDUT{};      // MAC, IP address
   std::array<QLabel*, 2> lblIdentity{}; // SSID, BSSID
 };
+
+// "Beacon Configuration": beacon interval, preamble, rate set, power-save and
+// information-element settings of the network the instrument runs.
+class frmBeacon : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The interval can be set only when the instrument is the access point.
+  frmBeacon(QWidget* parent, bool access_point);
+  static void Show_Modal(QWidget* parent, bool access_point);
+
+  void Form_Load();
+  void cmbCCIEFreqBand_Click();
+  void OK_Click();
+  // The band values in the boxes; false (after the message, with the failed box's
+  // stored value back) when one is not valid.
+  bool Check_Band_Values(int band);
+  // 802.11's first channel numbers of a band of the country element.
+  static bool First_Channel_Valid(int band, int channel);
+
+  QComboBox* cmbOpRateSet;
+  QLineEdit* BInterval;
+  QComboBox* Preamble;
+  std::array<QCheckBox*, 3> chkPowerSave{};
+  QCheckBox* cckERPIEEnable;
+  QCheckBox* chkCCIEEnable;
+  QLineEdit* txtCCIECode;
+  QComboBox* cmbCCIEFreqBand;
+  QLineEdit* txtCCIE1stChan;
+  QLineEdit* txtCCIENumChans;
+  QLineEdit* txtCCIEMaxPower;
+  QPushButton* cmdOK;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Show_Band(int band);
+  int band_shown_ = 0;
+  bool rate_changed_ = false;
+  bool interval_changed_ = false;
+  bool preamble_changed_ = false;
+  bool power_save_changed_ = false;
+};

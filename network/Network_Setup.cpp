@@ -113,7 +113,6 @@ void Network_Setup::Build() {
   SSID_Create = Named(new QLineEdit(frNetworkSettings), "SSID_Create");
   SSID_Create->setToolTip("Name of the network the KR2270C creates (32 characters at most)");
   cmdBeacon = Named(new QPushButton("Beacon Configuration...", frNetworkSettings), "cmdBeacon");
-  cmdBeacon->setEnabled(false);
   cmdIPSettings = Named(new QPushButton("IP Properties...", frNetworkSettings), "cmdIPSettings");
   settings->addWidget(Named(new QLabel("SSID:", frNetworkSettings), "lblSSIDCreate"), 0, 0);
   settings->addWidget(SSID_Create, 0, 1, 1, 2);

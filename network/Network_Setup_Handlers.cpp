@@ -379,5 +379,4 @@ void Network_Setup::cmdIPSettings_Click() {
   frmIPSettings::Show_Modal(this);
 }
 
-// The beacon dialog is not built yet: its button stays disabled.
-void Network_Setup::cmdBeacon_Click() {}
+void Network_Setup::cmdBeacon_Click() { frmBeacon::Show_Modal(this, InfraAP->isChecked()); }

@@ -70,4 +70,9 @@ TEST_F(Network_Looks_Test, TabAndDialogs) {
   info.show();
   Expect_Captions_Fit(&info);
   Save(&info, "network_info");
+  frmBeacon beacon(page, true);
+  beacon.adjustSize();
+  beacon.show();
+  Expect_Captions_Fit(&beacon);
+  Save(&beacon, "beacon");
 }
