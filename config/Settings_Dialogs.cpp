@@ -76,8 +76,9 @@ void Install_Trigger(TestSetupForm& panel, Hook_Owner& owner) {
 
 void Install_Tx_Characteristics(TestSetupForm& panel) {
   QPointer<frmTxCharacteristics> dialog = new frmTxCharacteristics(&panel);
+  // Closed, the dialog holds no edit of its own: the record's frame type is the one.
   Config_Hooks.Tx_Dialog_Frame_Type = [dialog] {
-    return dialog ? dialog->cmbFrameType->currentText().toStdString() : Test_Config.Frame_Type;
+    return dialog && dialog->isVisible() ? dialog->cmbFrameType->currentText().toStdString() : Test_Config.Frame_Type;
   };
   Panel_Hooks.Open_Tx_Characteristics = [dialog] {
     if (!dialog) return;
