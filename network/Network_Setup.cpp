@@ -1,6 +1,7 @@
 // The page's controls, their layout and their wiring.
 #include "network/Network_Setup.h"
 
+#include "link/Link_State.h"
 #include "network/Dut_Address_Boxes.h"
 
 #include <QAction>
@@ -187,5 +188,15 @@ Network_Setup* Install_Network_Setup(QWidget* panel) {
   auto* setup = new Network_Setup(contents);
   // The device trees take the page's spare height.
   column->insertWidget(0, setup, 4);
+  // Queued, so it runs once the remote tab's own handler has disconnected: the
+  // networks and addresses found belong to that link.
+  for (const char* name : {"cmdRemConnect_0", "cmdRemConnect_1"})
+    if (auto* button = panel->findChild<QPushButton*>(name))
+      QObject::connect(
+          button, &QPushButton::clicked, setup,
+          [setup] {
+            if (!Link.Instrument_Connected) setup->Empty_Trees();
+          },
+          Qt::QueuedConnection);
   return setup;
 }

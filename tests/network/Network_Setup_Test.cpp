@@ -3,6 +3,7 @@
 #include "tests/network/Network_Fixture.h"
 
 #include "config/KR2270CSettings.h"
+#include "network/Network_Dialogs.h"
 
 #include <gmock/gmock.h>
 
@@ -246,4 +247,31 @@ TEST_F(Network_Setup_Test, RoleReadBackOfAdHocShowsTheCreatingRole) {
   EXPECT_TRUE(page->frDeviceTree2->isVisibleTo(page));
   // The read-back sends nothing back.
   EXPECT_EQ(Sent("MEASCFG 1,NWTYPE").size(), 1u);
+}
+
+TEST_F(Network_Setup_Test, WithAutomaticAddressingTheConnectWaitsForTheDutsAddress) {
+  sim->Instrument().Force_Setting("IPPROP", {"AUTO"});
+  Test_Config.IP_Auto = true;
+  Scan_And_List(1);
+  const std::int64_t start = ui().now_ms;
+  page->Connect_Button->click();
+  EXPECT_TRUE(Test_Config.Network_Connected);
+  EXPECT_EQ(Test_Config.DUT_IP_Address, "192.0.0.100");
+  EXPECT_GE(ui().now_ms - start, 3500);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(form->findChild<frmIPAssigned*>(), nullptr) << "the wait's dialog is gone";
+}
+
+TEST_F(Network_Setup_Test, DisconnectingTheInstrumentForgetsTheNetworks) {
+  page->Scan_Button->click();
+  ASSERT_EQ(page->TreeView1->topLevelItemCount(), 2);
+  auto* disconnect = form->Panel()->findChild<QPushButton*>("cmdRemConnect_0");
+  ASSERT_NE(disconnect, nullptr);
+  disconnect->setText("Disconnect");
+  disconnect->setEnabled(true);
+  disconnect->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(Link.Instrument_Connected);
+  EXPECT_EQ(page->TreeView1->topLevelItemCount(), 0);
+  EXPECT_TRUE(page->Network_List.empty());
 }
