@@ -199,3 +199,26 @@ TEST_F(Dhcp_Test, AbortEndsTheWait) {
   EXPECT_THAT(Sent("ABORT"), ElementsAre("MEASCFG 1, ABORT"));
 }
 
+
+TEST_F(IP_Settings_Test, NetworkInformationShowsSampleIdentitiesInSimulation) {
+  App.Operating_Mode = 2;
+  frmNetworkInfo info;
+  EXPECT_EQ(info.lblKR2270C[0]->text(), "00:0B:6B:35:62:D7");
+  EXPECT_EQ(info.lblDUT[0]->text(), "00:E0:98:F0:FB:CD");
+  EXPECT_EQ(info.lblIdentity[0]->text(), "myWireLan");
+  EXPECT_EQ(info.lblIdentity[1]->text(), "00:0B:6B:35:62:D7");
+  EXPECT_EQ(info.lblKR2270C[1]->text(), "192.0.0.1");
+}
+
+TEST_F(IP_Settings_Test, NetworkInformationLiveShowsTheStatusBarsIdentity) {
+  App.Operating_Mode = 1;
+  Connection.Unit_MAC_Address = "000B6B01E2A7";
+  Test_Config.DUT_MAC_Address = "0290A1B2C3D4";
+  form->Status_Panel(2)->setText("SSID: DUT_ADHOC");
+  form->Status_Panel(3)->setText("BSSID: 0290A1B2C3D4");
+  frmNetworkInfo info;
+  EXPECT_EQ(info.lblKR2270C[0]->text(), "00:0B:6B:01:E2:A7");
+  EXPECT_EQ(info.lblDUT[0]->text(), "02:90:A1:B2:C3:D4");
+  EXPECT_EQ(info.lblIdentity[0]->text(), "DUT_ADHOC");
+  EXPECT_EQ(info.lblIdentity[1]->text(), "0290A1B2C3D4");
+}
