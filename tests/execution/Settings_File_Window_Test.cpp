@@ -89,3 +89,19 @@ TEST_F(Settings_File_Window_Test, ProgressWindowLooksRight) {
   if (!shots.isEmpty()) progress->grab().save(shots + "/load_progress.png");
   Settings_File_Hooks.Hide_Progress();
 }
+
+TEST_F(Settings_File_Window_Test, StandardAndRangeAreChosenOnThePanel) {
+  App.Firmware_Accepted = true;
+  form->Panel()->Set_Standard_List({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"},
+                                   "802.11g");
+  std::ofstream(path, std::ios::binary) << "WLANSTD= A\r\nCHANNEL= 44\r\nRANGE_MODE= Auto Range High (-60 to 10 dBm)\r\n";
+  sim->ui->file_dialog_answers.push_back(path);
+  form->MenuFileLoadSettings->trigger();
+  EXPECT_TRUE(sim->Message_Texts().empty());
+  EXPECT_EQ(form->Panel()->cmbWLANstd->currentText(), "802.11a");
+  EXPECT_EQ(sim->Instrument().Setting("WLANSTD"), "A");
+  EXPECT_EQ(Test_Config.Channel, 44);
+  const int high = form->Panel()->Range->findText("Auto Range High", Qt::MatchStartsWith);
+  ASSERT_GE(high, 0);
+  EXPECT_EQ(form->Panel()->Range->currentIndex(), high);
+}
