@@ -320,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad_Case{"CountryPowerUnreadable", File_Of({"WLANSTD= B", "COUNTRY_INFO= 0,1,high,11"})},
                       Bad_Case{"TruncatedAfterStandard", "WLANSTD= B\r\nPOWER= -4"
                                                          "\r\nCHANNEL"},
+                      Bad_Case{"FarTooLarge", "WLANSTD= B\r\n" + std::string(2 << 20, 'x')},
                       Bad_Case{"NotASettingsFile", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}));
 
 TEST_F(Settings_File_Test, MissingFileIsRefusedWithTheSameWarning) {
