@@ -7,6 +7,7 @@
 #include "config/KR2270CSettings.h"
 #include "execution/FixedLevelPERResult.h"
 #include "execution/Rx_Tests.h"
+#include "views/PER_Graph.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -118,8 +119,21 @@ TEST_F(Rx_Live_Test, ReceiverTabShowsTheTableAndThePlotOfItsSubTab) {
   Search("-60", "-100", "1", "95");
   auto* table = form->Rx_Result_Window(Rx_Window::FixedLevelPERResult);
   EXPECT_TRUE(table->isVisible());
+  // One point per measured level, the last above the threshold.
+  auto* search = qobject_cast<PER_Graph*>(form->Rx_Result_Window(Rx_Window::PER_Plot)->widget());
+  ASSERT_NE(search, nullptr);
+  ASSERT_EQ(search->Points().size(), Table_Rows().size() - 1);
+  EXPECT_EQ(search->Points().front(), QPointF(-60, 0));
+  EXPECT_GT(search->Points().back().y(), 95.0);
+  // -60 at the left edge, -100 at the right; 0 % just above the bottom.
+  const QRect area = search->Plot_Area();
+  EXPECT_NEAR(search->Point_Position(QPointF(-100, 0)).x(), area.width(), 1e-6);
+  EXPECT_NEAR(search->Point_Position(QPointF(-60, 0)).y(), area.height() * 100.0 / 100.3, 1e-6);
   const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
-  if (!folder.isEmpty()) EXPECT_TRUE(table->grab().save(QString::fromUtf8(folder) + "/rx_table.png"));
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(table->grab().save(QString::fromUtf8(folder) + "/rx_table.png"));
+    EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::PER_Plot)->grab().save(QString::fromUtf8(folder) + "/rx_search.png"));
+  }
   EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::PER_Plot)->isVisible());
   EXPECT_FALSE(form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->isVisible());
   Panel().SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
@@ -253,8 +267,9 @@ TEST_F(Rx_Live_Test, ContinuousRunEndsAtStopAndKeepsTheLatestHundred) {
   const float power_before = Test_Config.Power_Level;
   int passes = 0;
   // Stop after 130 measurements, from inside the run as the button would.
-  Rx_View_Hooks.PER_vsTime_Redraw = [&] {
+  Rx_View_Hooks.PER_vsTime_Broadcast_Note_Shown = [&] {
     if (++passes == 130) Run_Controller::StopTest_Click();
+    return false;
   };
   Run_Controller::Start_Test(Run_Controller::Run_Continuous);
   EXPECT_EQ(Rx_State.PER_Meas_Number, 130);
@@ -266,6 +281,15 @@ TEST_F(Rx_Live_Test, ContinuousRunEndsAtStopAndKeepsTheLatestHundred) {
   EXPECT_FLOAT_EQ(Rx_State.PER_Time_Buffer[1], std::stof(rows[31][2]));
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Box("PowerLevel_0").toStdString(), Level(power_before));
+  // The plot shows the history as it stands.
+  auto* history = qobject_cast<PER_Graph*>(form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->widget());
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->Points().size(), 100u);
+  EXPECT_EQ(history->Points().back(), QPointF(100, Rx_State.PER_Time_Buffer[100]));
+  const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
+  if (!folder.isEmpty())
+    EXPECT_TRUE(
+        form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->grab().save(QString::fromUtf8(folder) + "/rx_history.png"));
 }
 
 TEST_F(Rx_Live_Test, LevelOutsideTheLevelledRangeIsMarkedRed) {
