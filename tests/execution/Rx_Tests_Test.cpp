@@ -12,7 +12,11 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <QDir>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -290,6 +294,26 @@ TEST_F(Rx_Live_Test, ContinuousRunEndsAtStopAndKeepsTheLatestHundred) {
   if (!folder.isEmpty())
     EXPECT_TRUE(
         form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->grab().save(QString::fromUtf8(folder) + "/rx_history.png"));
+}
+
+TEST_F(Rx_Live_Test, SavedResultsHoldTheHeaderAndEveryResultRow) {
+  int passes = 0;
+  Rx_View_Hooks.PER_vsTime_Broadcast_Note_Shown = [&] {
+    if (++passes == 3) Run_Controller::StopTest_Click();
+    return false;
+  };
+  Run_Controller::Start_Test(Run_Controller::Run_Continuous);
+  const std::string path = QDir::temp().filePath("quorvel_rx_results.csv").toStdString();
+  ui().file_dialog_answers.push_back(path);
+  auto* table = qobject_cast<FixedLevelPERResult*>(form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->widget());
+  table->menuPERGrid_Click();
+  std::ifstream file(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+  EXPECT_EQ(text.rfind("PER Count #,Power Level (dBm),PER (%),Packets Sent,ACKs Received,Time Taken (ms),\r\n1,-50.0,0.00,200,200,", 0), 0u)
+      << text;
+  EXPECT_EQ(text.substr(text.size() - 4), "],\r\n");
 }
 
 TEST_F(Rx_Live_Test, LevelOutsideTheLevelledRangeIsMarkedRed) {
