@@ -4,6 +4,7 @@
 #include "config/Edit_Boxes.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
+#include "config/Settings_Dialogs.h"
 #include "config/Settings_Sync.h"
 #include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm_Internal.h"
@@ -105,6 +106,7 @@ TestSetupForm::TestSetupForm(QWidget* parent) : QWidget(parent) {
   Connect_Handlers();
   Install_Hooks();
   Edit_Boxes::Bind(this);
+  Settings_Dialogs::Install(*this);
 }
 
 TestSetupForm::~TestSetupForm() {

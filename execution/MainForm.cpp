@@ -2,10 +2,13 @@
 
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
+#include "config/Save_Settings.h"
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
+#include "network/Network_Setup.h"
 #include "execution/KR2270CTests.h"
 #include "execution/Run_Controller.h"
+#include "execution/Rx_Tests.h"
 #include "execution/Status_Bar.h"
 #include "execution/Tx_View_Hooks.h"
 #include "link/Connection.h"
@@ -47,6 +50,7 @@ MainForm::MainForm(QStringList command_words, QWidget* parent)
   resize(1280, 800);
 
   panel_ = new TestSetupForm;
+  Install_Network_Setup(panel_);
   panel_dock_ = new QDockWidget("Test Configuration", this);
   panel_dock_->setObjectName("TestSetupForm_Dock");
   panel_dock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -69,6 +73,7 @@ MainForm::MainForm(QStringList command_words, QWidget* parent)
   Build_Menus();
   Connect_Panel();
   Install_Hooks();
+  KR2270CTests::Install_Receiver_Tests(this);
   Run_Controller::Attach(this);
 }
 
@@ -141,6 +146,9 @@ void MainForm::Install_Hooks() {
   Sync_Hooks.End_Simulation_Banner = [this] { End_Simulation_Banner(); };
   Panel_Hooks.Measurement_Tab_Windows = [](int inner_tab) { Run_Controller::Show_Measurement_Tab_Windows(inner_tab); };
   Panel_Hooks.Focus_Numeric_Results = [] { Run_Controller::Focus_Numeric_Results(); };
+  Main_Window_Hooks.Save_Test_Settings = [] { Save_Settings::MenuFileSaveSettings_Click(); };
+  Main_Window_Hooks.Load_Test_Settings = [] { Save_Settings::MenuFileLoadSettings_Click(); };
+  Save_Settings::Install_Panel_Hooks(panel_);
   KR2270CSettings::Install_Config_Hooks();
   // The settings read-back asks for the measurement status too.
   KR2270CTests::Install_Meas_Status();

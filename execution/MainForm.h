@@ -91,6 +91,8 @@ class MainForm : public QMainWindow {
   QMdiSubWindow* Existing_Result_Window(int type) const { return result_windows_.Existing(type); }
   QMdiSubWindow* frmTxNumeric() { return result_windows_.Numeric(); }
   QMdiSubWindow* Existing_frmTxNumeric() const { return result_windows_.Existing_Numeric(); }
+  QMdiSubWindow* Rx_Result_Window(Rx_Window which) { return result_windows_.Receiver(which); }
+  QMdiSubWindow* Existing_Rx_Result_Window(Rx_Window which) const { return result_windows_.Existing_Receiver(which); }
 
   QAction* MenuFileSaveSettings;
   QAction* MenuFileLoadSettings;

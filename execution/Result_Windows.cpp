@@ -3,6 +3,8 @@
 #include "execution/CCDF_Window.h"
 #include "execution/IQ_Window.h"
 #include "execution/EVM_Window.h"
+#include "execution/FixedLevelPERResult.h"
+#include "execution/PER_Plot_Windows.h"
 #include "execution/PowProfile_Window.h"
 #include "execution/Spectral_Window.h"
 #include "execution/frmTxNumeric.h"
@@ -29,6 +31,12 @@ constexpr std::array<Window_Design, Window_Type_Count> Designs{{
     {"IQConstellation", "IQ Constellation", Install_IQ_Constellation_View},
     {"Spectral_Profiles", "Spectral Profiles", Install_Spectral_Profiles_View},
     {"frmFlatness", "Spectral Flatness", Install_Flatness_View},
+}};
+
+constexpr std::array<Window_Design, Rx_Window_Count> Receiver_Designs{{
+    {"FixedLevelPERResult", "  PER Test Numeric Results", Install_FixedLevelPERResult},
+    {"PER_vsTimePlot", "PER Fixed Level", Install_PER_vsTimePlot_View},
+    {"PER_Plot", "PER Sensitivity Search", Install_PER_Plot_View},
 }};
 
 QMdiSubWindow* Create_Window(QMdiArea* area, const char* name, const char* caption) {
@@ -76,4 +84,13 @@ QMdiSubWindow* Result_Windows::Numeric() {
     Install_frmTxNumeric(numeric_);
   }
   return numeric_;
+}
+
+QMdiSubWindow* Result_Windows::Receiver(Rx_Window which) {
+  QMdiSubWindow*& window = receivers_[static_cast<std::size_t>(which)];
+  if (window) return window;
+  const Window_Design& design = Receiver_Designs[static_cast<std::size_t>(which)];
+  window = Create_Window(area_, design.name, design.caption);
+  if (design.install_view) design.install_view(window);
+  return window;
 }

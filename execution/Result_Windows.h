@@ -10,6 +10,10 @@ class QMdiSubWindow;
 
 constexpr int Window_Type_Count = 8;
 
+// The receiver tests' windows: the results table and the two PER plots.
+enum class Rx_Window { FixedLevelPERResult = 0, PER_vsTimePlot = 1, PER_Plot = 2 };
+constexpr int Rx_Window_Count = 3;
+
 class Result_Windows {
  public:
   explicit Result_Windows(QMdiArea* area);
@@ -20,9 +24,14 @@ class Result_Windows {
   QMdiSubWindow* Existing(int type) const;
   QMdiSubWindow* Numeric();
   QMdiSubWindow* Existing_Numeric() const { return numeric_; }
+  QMdiSubWindow* Receiver(Rx_Window which);
+  QMdiSubWindow* Existing_Receiver(Rx_Window which) const {
+    return receivers_[static_cast<std::size_t>(which)];
+  }
 
  private:
   QMdiArea* area_;
   std::array<QMdiSubWindow*, Window_Type_Count> by_type_{};
   QMdiSubWindow* numeric_ = nullptr;
+  std::array<QMdiSubWindow*, Rx_Window_Count> receivers_{};
 };

@@ -1,6 +1,7 @@
 #include "simulator/model/Instrument_Model.h"
 
 #include "simulator/model/Sim_Commands.h"
+#include "simulator/model/Sim_Firmware.h"
 
 #include <mutex>
 #include <utility>
@@ -17,6 +18,7 @@ struct Instrument_Model::Impl {
   Instrument_Options options;  // before `commands`, which reads it
   Sim_Clock clock;
   Command_Processor commands;
+  Firmware_Receiver firmware;
   std::mutex mutex;  // the server may reach one instrument from several connections
   std::string input;
   std::string output;
@@ -26,6 +28,7 @@ struct Instrument_Model::Impl {
 };
 
 void Instrument_Model::Impl::Refresh() {
+  commands.Rules().Network_Tick(clock.now_ms());
   const bool ready = Reply_Ready();
   const bool hide_mav = options.faults.never_raise_mav;
   commands.Status().Update(ready && !hide_mav, ready && hide_mav);
@@ -35,11 +38,13 @@ void Instrument_Model::Impl::Process(std::string message) {
   while (!message.empty() && message.back() == '\r') message.pop_back();
   if (Trim(message).empty()) return;
   received.push_back(message);
+  if (firmware.Silent()) return;
   if (!output.empty()) {
     // A new message discards a reply nobody read (IEEE 488.2 "query interrupted").
     output.clear();
     commands.Status().Raise_Event(Event_Bit::Query_Error);
   }
+  commands.Rules().Network_Tick(clock.now_ms());
   const std::vector<std::string> replies = commands.Execute(message);
   if (!replies.empty() && !options.faults.never_reply) {
     for (const std::string& reply : replies) output += (output.empty() ? "" : ";") + reply;
@@ -57,6 +62,14 @@ Instrument_Model::~Instrument_Model() = default;
 void Instrument_Model::Write(const std::string& bytes, bool end) {
   std::lock_guard lock(impl_->mutex);
   impl_->input += bytes;
+  // Firmware blocks carry binary data with line feeds in it: each is taken whole.
+  while (Firmware_Receiver::Starts_Block(impl_->input)) {
+    const std::size_t used = impl_->firmware.Take(impl_->input, end);
+    if (used == 0) break;
+    // The wire log keeps the header; the data would only bury the commands around it.
+    impl_->received.push_back(impl_->firmware.Last_Header());
+    impl_->input.erase(0, used);
+  }
   for (std::size_t at; (at = impl_->input.find('\n')) != std::string::npos;) {
     std::string message = impl_->input.substr(0, at);
     impl_->input.erase(0, at + 1);
@@ -100,6 +113,7 @@ bool Instrument_Model::Requesting_Service() {
 
 void Instrument_Model::Device_Clear() {
   std::lock_guard lock(impl_->mutex);
+  impl_->firmware.Device_Clear();
   impl_->input.clear();
   impl_->output.clear();
   impl_->output_sent = 0;
@@ -138,4 +152,14 @@ bool Instrument_Model::Force_Setting(const std::string& path, const std::vector<
 std::string Instrument_Model::Setting(const std::string& path) {
   std::lock_guard lock(impl_->mutex);
   return impl_->commands.Settings().Value(path);
+}
+
+Firmware_Receiver& Instrument_Model::Firmware() {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->firmware;
+}
+
+Diag_Log& Instrument_Model::Diagnostics_Log() {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->commands.Diagnostics_Log();
 }

@@ -4,6 +4,9 @@
 
 #include "simulator/model/Sim_Types.h"
 
+class Diag_Log;
+class Firmware_Receiver;
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +47,11 @@ class Instrument_Model {
   bool Force_Setting(const std::string& path, const std::vector<std::string>& values);
   // The first value of a setting as the instrument holds it (empty for no such item).
   std::string Setting(const std::string& path);
+
+  // The firmware receiver and the diagnostic log (the companion programs' exchanges).
+  // Callers that run beside bus traffic must hold no reference across a Write.
+  Firmware_Receiver& Firmware();
+  Diag_Log& Diagnostics_Log();
 
  private:
   struct Impl;

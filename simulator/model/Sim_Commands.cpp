@@ -51,6 +51,7 @@ const std::vector<std::pair<std::string, Command_Processor::Handler>>& Command_P
       {"SYSCFG", &Command_Processor::System_Config},
       {"SYSCFG?", &Command_Processor::System_Config},
       {"SHUTDOWN", &Command_Processor::Shutdown},
+      {"DIAG", &Command_Processor::Diagnostics},
   };
   return handlers;
 }
@@ -175,6 +176,11 @@ void Command_Processor::Version_Info(const Program_Unit& unit, Replies& replies)
 void Command_Processor::Shutdown(const Program_Unit& unit, Replies&) {
   // The settings live in memory only; there is nothing to save.
   No_Arguments(unit);
+}
+
+void Command_Processor::Diagnostics(const Program_Unit& unit, Replies& replies) {
+  if (std::uint16_t error = diag_log_.Execute(unit.args, &replies))
+    Raise_Error(error, Error_List::Measurement, unit.text);
 }
 
 void Command_Processor::Measurement_Config(const Program_Unit& unit, Replies& replies) {

@@ -2,6 +2,7 @@
 // Runs the program units of one message against the instrument state: common
 // commands, "MEASCFG"/"SYSCFG" settings and queries, error lists and traces.
 
+#include "simulator/model/Sim_Diag_Log.h"
 #include "simulator/model/Sim_Errors.h"
 #include "simulator/model/Sim_Meas.h"
 #include "simulator/model/Sim_Parser.h"
@@ -26,7 +27,9 @@ class Command_Processor {
 
   Status_Model& Status() { return status_; }
   Settings_Store& Settings() { return settings_; }
+  Instrument_Rules& Rules() { return rules_; }
   Error_Lists& Errors() { return errors_; }
+  Diag_Log& Diagnostics_Log() { return diag_log_; }
 
  private:
   using Replies = std::vector<std::string>;
@@ -56,6 +59,7 @@ class Command_Processor {
   void Measurement_Config(const Program_Unit& unit, Replies& replies);
   void System_Config(const Program_Unit& unit, Replies& replies);
   void Shutdown(const Program_Unit& unit, Replies& replies);
+  void Diagnostics(const Program_Unit& unit, Replies& replies);
   void Preset();
 
   // Queries that are computed rather than stored; 0 or an Error_Code.
@@ -65,6 +69,7 @@ class Command_Processor {
   Status_Model status_;
   Settings_Store settings_;
   Error_Lists errors_;
+  Diag_Log diag_log_;
   Instrument_Rules rules_{settings_, status_, options_};
   Measurement_Unit measurement_{settings_, rules_, options_};
 };

@@ -116,8 +116,7 @@ std::uint16_t Instrument_Rules::Stations_Reply(const std::vector<std::string>& a
   long first = 0;
   if (const std::uint16_t error = Positive_Argument(args[1], &most)) return error;
   if (const std::uint16_t error = Positive_Argument(args[2], &first)) return error;
-  std::vector<std::string> stations;
-  if (selected_network_ > 0) stations = networks_[static_cast<std::size_t>(selected_network_ - 1)].stations;
+  const std::vector<std::string>& stations = Stations();
   std::string list;
   long count = 0;
   for (long i = first - 1; i < static_cast<long>(stations.size()) && count < most; ++i, ++count)

@@ -27,6 +27,8 @@ std::vector<Setting_Row> Network_Rows() {
        {Number("20.0", -10, 30, 1), Integer("1", 1, 165), Integer("11", 1, 24)}},
       {M, "SCAN", "", WO, CMD, {}},
       {M, "NWSELECT", "", WO, CMD, {Integer("1", 1, 64)}},
+      // Stops offering the DUT its IP address.
+      {M, "ABORT", "", WO, CMD, {}},
 
       // Path loss per channel and direction, for the band of the standard in force.
       {M, "PATHADD", "", WO, CMD, {Integer("1", 1, 196), Number("0.0", 0, 100, 2), Word("TX", "TX|RX")}},

@@ -46,6 +46,8 @@ void Instrument_Rules::Reset() {
   path_loss_.clear();
   networks_.clear();
   selected_network_ = 0;
+  created_network_ = false;
+  associate_at_ms_ = assign_at_ms_ = -1;
 }
 
 std::string Instrument_Rules::Value(const std::string& path, std::size_t index) const {
@@ -262,34 +264,8 @@ void Instrument_Rules::Take_Action(const std::string& path) {
   if (path == "EXTLEVEL") Set_Instrument_Bits(Instrument_Bit::Level_Settled, true);
   // A new output level has to settle again before the next "EXTLEVEL" reports it.
   if (path == "TXPWR") Set_Instrument_Bits(Instrument_Bit::Level_Settled, false);
-  if (path == "MACADDR") {
-    // The DUT answers at once: in network mode the link comes up, and a DUT that asked
-    // for an address gets one.
-    const bool network = Value("TESTMODE") == "NETWORK";
-    Set_Connected(network);
-    Set_Instrument_Bits(Instrument_Bit::Address_Assigned, network && Value("IPPROP") == "AUTO");
-  }
-  if (path == "NWSSID") store_.Force("BSSID", {Value("UNITMACADDR")});
   if (path == "AUTOCFG") Configure_For_Burst();
-  if (path == "SCAN") {
-    networks_.clear();
-    selected_network_ = 0;
-    Set_Connected(false);
-    const bool possible = Value("TESTMODE") == "NETWORK" && !Frame().Is_N();
-    if (possible) {
-      const bool five = Frame().Is_5ghz();
-      networks_ = {{"KRLAB_AP", "00E098F0FBCD", five ? 36 : 6, {"00E098F0FBCD"}},
-                   {"DUT_ADHOC", "0290A1B2C3D4", five ? 44 : 11, {"0290A1B2C3D4", "0290A1B2C3D5"}}};
-    }
-    Set_Instrument_Bits(Instrument_Bit::Scan_Done, possible);
-  }
-  if (path == "NWSELECT") {
-    selected_network_ = static_cast<int>(Number_Or(Value("NWSELECT"), 0));
-    const Network& network = networks_[static_cast<std::size_t>(selected_network_ - 1)];
-    Change("NWSSID", {std::to_string(network.ssid.size()), network.ssid}, Change_Flag::SSID);
-    store_.Force("BSSID", {network.bssid});
-    Change("CHANNELNUM", {std::to_string(network.channel)}, Change_Flag::Channel);
-  }
+  Network_Action(path);
   if (path == "PATHADD" || path == "PATHDEL") {
     const bool add = path == "PATHADD";
     auto& table = path_loss_[Path_Loss_Band()][Value(path, add ? 2 : 1)];

@@ -56,8 +56,13 @@ class Instrument_Rules : public Setting_Behaviour {
   bool Answer(Config_Group group, const std::vector<std::string>& args, std::string* reply, std::uint16_t* error);
 
   Wlan::Frame Frame() const;
+  // The DUT's association and address assignment complete with time
+  // (Sim_Network.cpp); the instrument model calls this before every exchange.
+  void Network_Tick(std::int64_t now_ms);
   // The signal the traces show, as far as the settings say (Sim_Signal_Setup.cpp).
   Signal_Model::Signal_Setup Signal() const;
+  // Raises or lowers "*INS?" bits (a measurement's level flag, a scan's end...).
+  void Set_Instrument_Bits(std::uint16_t bits, bool on);
 
  private:
   struct Network {
@@ -72,7 +77,6 @@ class Instrument_Rules : public Setting_Behaviour {
   void Change(const std::string& path, std::vector<std::string> values, int flag);
   void Raise_Flag(int flag);
   void Set_Connected(bool connected);
-  void Set_Instrument_Bits(std::uint16_t bits, bool on);
 
   std::uint16_t Check_Channel(std::vector<std::string>& values) const;
   std::uint16_t Check_Trigger(std::vector<std::string>& values) const;
@@ -84,6 +88,11 @@ class Instrument_Rules : public Setting_Behaviour {
   // Brings channel, rate, MCS, preamble and packet length back into what the frame allows.
   void Follow_Frame(const std::string& path);
   void Take_Action(const std::string& path);
+  // Scan, network selection, created network, DUT address and the abort of the
+  // address assignment (Sim_Network.cpp).
+  void Network_Action(const std::string& path);
+  // DUT addresses heard in the selected network, or in the one the instrument created.
+  const std::vector<std::string>& Stations() const;
   // "AUTOCFG": capture and gates around a burst of the frame in force.
   void Configure_For_Burst();
   int Path_Loss_Band() const;
@@ -105,4 +114,8 @@ class Instrument_Rules : public Setting_Behaviour {
   std::map<int, std::map<std::string, std::map<int, std::string>>> path_loss_;
   std::vector<Network> networks_;  // found by the last scan
   int selected_network_ = 0;       // 1-based; 0 none
+  bool created_network_ = false;   // the instrument runs a network of its own (NWSSID)
+  std::int64_t now_ms_ = 0;
+  std::int64_t associate_at_ms_ = -1;  // the DUT's link comes up then; -1 never
+  std::int64_t assign_at_ms_ = -1;     // the DUT gets its IP address then; -1 never
 };

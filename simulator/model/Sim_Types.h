@@ -44,6 +44,13 @@ struct Fault_Options {
   bool meas_never_reply = false;    // the measurement never completes, so it never answers
   bool meas_aborted = false;        // the measurement aborts with error 2004 and gives no reply
   int analysis_failure = 0;         // 7..13: this analysis-failure flag of "STATUS" comes up every time
+  // The DUT network link:
+  bool scan_fails = false;          // "*INS?" never reports a successful scan
+  bool no_networks = false;         // scans succeed but find nothing
+  bool dut_never_associates = false;  // the DUT never joins, whatever its address
+  bool dhcp_never_assigns = false;  // the DUT joins but never asks for its IP address
+  bool rx_no_result = false;        // receiver measurements answer "FALSE": no result available
+  bool rx_level_uncalibrated = false;  // receiver measurements raise "*INS?" bit 3 at every level
 };
 
 struct Instrument_Options {

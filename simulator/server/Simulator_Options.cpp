@@ -89,6 +89,12 @@ const std::vector<Option_Row>& Option_Table() {
        Int_Into(&Simulator_Options::io_timeout_ms, 1, 600000)},
       {"--reply-delay-ms", "MS", "fault: every reply becomes ready this much later",
        Fault_Int(&Fault_Options::reply_delay_ms, 0, 3600000)},
+      {"--scan-fails", nullptr, "fault: network scans never succeed", Fault_Flag(&Fault_Options::scan_fails)},
+      {"--no-networks", nullptr, "fault: network scans find nothing", Fault_Flag(&Fault_Options::no_networks)},
+      {"--dut-never-associates", nullptr, "fault: the DUT never joins the network",
+       Fault_Flag(&Fault_Options::dut_never_associates)},
+      {"--dhcp-never-assigns", nullptr, "fault: the DUT never asks for its IP address",
+       Fault_Flag(&Fault_Options::dhcp_never_assigns)},
       {"--never-reply", nullptr, "fault: queries are accepted but never answered",
        Fault_Flag(&Fault_Options::never_reply)},
       {"--never-mav", nullptr, "fault: replies come, but status bit 4 (message available) never rises",
@@ -109,6 +115,15 @@ const std::vector<Option_Row>& Option_Table() {
        Fault_Flag(&Fault_Options::meas_aborted)},
       {"--analysis-failure", "FLAG", "fault: measurement status flag 7..13 (7 burst not found ... 13 too short) every time",
        Fault_Int(&Fault_Options::analysis_failure, 7, 13)},
+      {"--boot-refuse-block", "N", "fault: firmware blocks number N are refused (the instrument falls silent until a device clear)",
+       [](Simulator_Options& o, std::string_view v) {
+         int block = 0;
+         if (!Parse_Int(v, 1, 1000000, &block)) return false;
+         o.companion.boot_refused_block = block;
+         return true;
+       }},
+      {"--diag-freeze-fails", nullptr, "fault: \"DIAG FREEZE\" raises an execution error instead of freezing the log",
+       [](Simulator_Options& o, std::string_view) { return (o.companion.diag_freeze_fails = true); }},
       {"--help", nullptr, "show this text",
        [](Simulator_Options& o, std::string_view) { return (o.help = true); }},
   };
