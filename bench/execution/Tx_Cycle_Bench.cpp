@@ -10,11 +10,13 @@
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
 #include "execution/MainForm.h"
+#include "execution/Run_Controller.h"
 #include "execution/Tx_View_Hooks.h"
 #include "link/Link_State.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -57,6 +59,9 @@ int main(int argc, char* argv[]) {
   TestSetupForm& panel = *form.Panel();
   panel.SSTab4->setCurrentIndex(0);
   panel.SSTab1->setCurrentIndex(2);
+  // The power profile alone in the slots: the other views have measures of their own.
+  for (int slot : {1, 2}) panel.cmbWindow[slot]->setCurrentIndex(-1);
+  Run_Controller::Arrange_Result_Windows();
   Run_Once(panel);
   if (Tx_Views.Calls.empty() && form.frmTxNumeric()->isHidden()) {
     std::printf("the transmitter cycle did not run\n");
