@@ -6,7 +6,7 @@
 #include "execution/FixedLevelPERResult.h"
 #include "execution/PER_Plot_Windows.h"
 #include "execution/PowProfile_Window.h"
-#include "execution/Spectral_Window.h"
+#include "execution/Emission_Mask_Window.h"
 #include "execution/frmTxNumeric.h"
 
 #include <QMdiArea>

@@ -3,7 +3,7 @@
 // window and clear of each other; trace and mask are on the graph. With
 // QUORVEL_PICTURE_DIR set the renders are saved there as PNG for a look.
 
-#include "Spectral_Fixture.h"
+#include "Emission_Mask_Fixture.h"
 
 #include "config/KR2270CSettings.h"
 #include "link/GPIB_utils.h"
@@ -19,7 +19,7 @@ struct Render_Case {
   int width, height;
 };
 
-class Spectral_Render : public Spectral_Fixture, public ::testing::WithParamInterface<Render_Case> {
+class Spectral_Render : public Emission_Mask_Fixture, public ::testing::WithParamInterface<Render_Case> {
  protected:
   Spectral_Render() {
     sim.Connect(Link_Path::Gpib488);

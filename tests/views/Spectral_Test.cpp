@@ -1,7 +1,7 @@
 // The spectral profiles window: masks in force and their levels, the mask drawn at
 // the measured peak, marker readouts, the result tables, scaling, the mask editor
 // and plot files.
-#include "Spectral_Fixture.h"
+#include "Emission_Mask_Fixture.h"
 
 #include "views/Drag_Lines.h"
 #include "views/Graph_Menus.h"
@@ -35,7 +35,7 @@ struct Mask_Case {
   float half_span;
 };
 
-class Mask_In_Force : public Spectral_Fixture, public ::testing::WithParamInterface<Mask_Case> {};
+class Mask_In_Force : public Emission_Mask_Fixture, public ::testing::WithParamInterface<Mask_Case> {};
 
 TEST_P(Mask_In_Force, FollowsTheSignalAndSetsTheAxis) {
   const Mask_Case& c = GetParam();
@@ -96,7 +96,7 @@ TEST(Spectral_Masks, TheOutlineStandsOnTheReference) {
   EXPECT_FALSE(Spectral_Masks::Mask_Outline(outside, 0.0f, 35.0f));
 }
 
-TEST_F(Spectral_Fixture, TheMaskStandsOnTheHigherOfTheFirstTwoPeaks) {
+TEST_F(Emission_Mask_Fixture, TheMaskStandsOnTheHigherOfTheFirstTwoPeaks) {
   Test_Config.Window_Shown[6] = true;
   EXPECT_EQ(view->Mask_Reference(1), -1000.0f);
   view->Load_GPIB_Data(1, Spectrum(401, 10.0f), 401);
@@ -118,7 +118,7 @@ TEST_F(Spectral_Fixture, TheMaskStandsOnTheHigherOfTheFirstTwoPeaks) {
 
 // ---- Markers -------------------------------------------------------------------------
 
-TEST_F(Spectral_Fixture, MarkersReadFrequencyLevelAndMaskLevel) {
+TEST_F(Emission_Mask_Fixture, MarkersReadFrequencyLevelAndMaskLevel) {
   const std::vector<float> spectrum = Spectrum(401);
   view->Load_GPIB_Data(1, spectrum, 401);
   view->Update_Graph(1);
@@ -144,7 +144,7 @@ TEST_F(Spectral_Fixture, MarkersReadFrequencyLevelAndMaskLevel) {
   EXPECT_EQ(Cell(grid, 1, 1), "-35.0");
 }
 
-TEST_F(Spectral_Fixture, MarkersKeepTheirFrequencyWhenTheWindowResizes) {
+TEST_F(Emission_Mask_Fixture, MarkersKeepTheirFrequencyWhenTheWindowResizes) {
   view->Load_GPIB_Data(1, Spectrum(401), 401);
   view->Update_Graph(1);
   view->Move_Spectral_Marker(1, Line::Marker_A, view->Area_Width(1) * 0.6);
@@ -157,7 +157,7 @@ TEST_F(Spectral_Fixture, MarkersKeepTheirFrequencyWhenTheWindowResizes) {
 
 // ---- Result tables -------------------------------------------------------------------
 
-TEST_F(Spectral_Fixture, OfdmSegmentsAboveTheMaskShowRed) {
+TEST_F(Emission_Mask_Fixture, OfdmSegmentsAboveTheMaskShowRed) {
   Spectral_Result_Texts& gate1 = view->Spectral_Results[0];
   gate1.Mask_Result = "TRUE";
   gate1.Segment_Power = {"-12.5", "-3.1", "0.4", "-0.4", "Inv", "-", "", "-20.0"};
@@ -183,7 +183,7 @@ TEST_F(Spectral_Fixture, OfdmSegmentsAboveTheMaskShowRed) {
   EXPECT_EQ(view->MS_Res(0)->item(1, 3)->foreground().color(), QColor(128, 0, 128));
 }
 
-TEST_F(Spectral_Fixture, DsssSegmentsAreJudgedAgainstTheSelectedMasksLimits) {
+TEST_F(Emission_Mask_Fixture, DsssSegmentsAreJudgedAgainstTheSelectedMasksLimits) {
   Use_Standard("B", 0, "11");
   Test_Config.Spectral_Mask_Selection = 2;
   Mask_Table[2] = Spectral_Masks::DSSS_Mask(-25.0f, -45.0f);
@@ -200,7 +200,7 @@ TEST_F(Spectral_Fixture, DsssSegmentsAreJudgedAgainstTheSelectedMasksLimits) {
   EXPECT_EQ(segments->item(1, 6)->foreground().color(), green);  // U2 -46 under -45
 }
 
-TEST_F(Spectral_Fixture, AnotherSpectralMeasurementShowsOnlyItsResult) {
+TEST_F(Emission_Mask_Fixture, AnotherSpectralMeasurementShowsOnlyItsResult) {
   const struct {
     int meas_type;
     int column;
@@ -223,7 +223,7 @@ TEST_F(Spectral_Fixture, AnotherSpectralMeasurementShowsOnlyItsResult) {
 
 // ---- Scaling -------------------------------------------------------------------------
 
-TEST_F(Spectral_Fixture, ScalingFollowsTheModeOfEachGraph) {
+TEST_F(Emission_Mask_Fixture, ScalingFollowsTheModeOfEachGraph) {
   std::vector<float> values = Spectrum(401, -12.4f);
   view->Change_Scaling(1, Scaling_Mode::Auto);
   view->Load_GPIB_Data(1, values, 401);
@@ -254,7 +254,7 @@ TEST_F(Spectral_Fixture, ScalingFollowsTheModeOfEachGraph) {
   EXPECT_EQ(view->Graphs[0].Trace.Y_Min, -100.0f);
 }
 
-TEST_F(Spectral_Fixture, ShortOrEmptyTracesDrawWithoutReadings) {
+TEST_F(Emission_Mask_Fixture, ShortOrEmptyTracesDrawWithoutReadings) {
   for (int count : {0, 1, 2}) {
     SCOPED_TRACE(count);
     view->Load_GPIB_Data(1, std::vector<float>(static_cast<std::size_t>(count), -20.0f), count);
@@ -290,7 +290,7 @@ TEST(Mask_Edit_Limits, AreKeptInsideTheirRanges) {
   EXPECT_FALSE(Checked_Limit_2("", "-30", "."));
 }
 
-TEST_F(Spectral_Fixture, TheMaskEditorRebuildsTheMasksAndSendsThem) {
+TEST_F(Emission_Mask_Fixture, TheMaskEditorRebuildsTheMasksAndSendsThem) {
   sim.Connect(Link_Path::Gpib488);
   Use_Standard("B", 0, "11");
   view->Open_Mask_Edit();
@@ -324,7 +324,7 @@ TEST_F(Spectral_Fixture, TheMaskEditorRebuildsTheMasksAndSendsThem) {
 
 // ---- Plot files ----------------------------------------------------------------------
 
-TEST_F(Spectral_Fixture, APlotFileLoadsBackTheSameSpectrum) {
+TEST_F(Emission_Mask_Fixture, APlotFileLoadsBackTheSameSpectrum) {
   std::vector<float> spectrum = Spectrum(401);
   spectrum[7] = -47.123456f;
   view->Load_GPIB_Data(0, spectrum, 401);
@@ -344,7 +344,7 @@ TEST_F(Spectral_Fixture, APlotFileLoadsBackTheSameSpectrum) {
   EXPECT_EQ(other.windowTitle().toStdString(), "  Spectral Profiles");
 }
 
-TEST_F(Spectral_Fixture, A40MHzSpectrumIsSavedOnItsWideAxis) {
+TEST_F(Emission_Mask_Fixture, A40MHzSpectrumIsSavedOnItsWideAxis) {
   Use_Standard("N", 3, "54", "40MHZ");
   view->Load_GPIB_Data(1, Spectrum(3), 3);
   ASSERT_TRUE(view->Save_Plot_File(Path("wide.csv"), 1));
@@ -359,7 +359,7 @@ struct Routing_Case {
   const char* message;
 };
 
-TEST_F(Spectral_Fixture, FilesOfOtherWindowsAreRefusedNamingTheirWindow) {
+TEST_F(Emission_Mask_Fixture, FilesOfOtherWindowsAreRefusedNamingTheirWindow) {
   const Routing_Case cases[] = {
       {"POWER_PROFILE_DATA,", "This file contains power profile data and can only be loaded in the power profile window."},
       {"CCDF_PROFILE_DATA,", "This file contains CCDF profile data and can only be loaded in the CCDF profile window."},
@@ -388,7 +388,7 @@ TEST_F(Spectral_Fixture, FilesOfOtherWindowsAreRefusedNamingTheirWindow) {
   }
 }
 
-TEST_F(Spectral_Fixture, TheMenusCarryTheirEntriesAndTheLoadRedraws) {
+TEST_F(Emission_Mask_Fixture, TheMenusCarryTheirEntriesAndTheLoadRedraws) {
   EXPECT_EQ(view->Menu(1)->objectName().toStdString(), "MenuG1SP");
   EXPECT_EQ(view->Menu(0)->objectName().toStdString(), "MenuG2SP");
   EXPECT_EQ(Menu_Action(view->Menu(1), "Setup Mask")->objectName().toStdString(), "MenuG1SP_SetupMask");
@@ -404,7 +404,7 @@ TEST_F(Spectral_Fixture, TheMenusCarryTheirEntriesAndTheLoadRedraws) {
 
 namespace {
 
-TEST_F(Spectral_Fixture, LimitBoxesTakeOnlyWhatANumberNeeds) {
+TEST_F(Emission_Mask_Fixture, LimitBoxesTakeOnlyWhatANumberNeeds) {
   view->Open_Mask_Edit();
   auto* box = view->Mask_Editor()->findChild<QLineEdit*>("OutLim_2");
   const struct {
@@ -434,7 +434,7 @@ TEST_F(Spectral_Fixture, LimitBoxesTakeOnlyWhatANumberNeeds) {
   EXPECT_FALSE(Menu_Action(view->Menu(1), "Setup Mask")->isEnabled());  // an OFDM signal has fixed masks
 }
 
-TEST_F(Spectral_Fixture, ManualLimitsOfTheGate2GraphLeaveTheWindowUsable) {
+TEST_F(Emission_Mask_Fixture, ManualLimitsOfTheGate2GraphLeaveTheWindowUsable) {
   view->Load_GPIB_Data(0, Spectrum(401), 401);
   Menu_Action(view->Menu(0), "Manual Scaling")->trigger();
   YAxisSettings* dialog = nullptr;
@@ -453,7 +453,7 @@ TEST_F(Spectral_Fixture, ManualLimitsOfTheGate2GraphLeaveTheWindowUsable) {
   EXPECT_FALSE(Menu_Action(view->Menu(0), "Default Scaling")->isChecked());
 }
 
-TEST_F(Spectral_Fixture, SavePlotWritesTheGraphOfItsMenu) {
+TEST_F(Emission_Mask_Fixture, SavePlotWritesTheGraphOfItsMenu) {
   view->Load_GPIB_Data(1, Spectrum(5, -3.0f), 5);
   sim.ui->file_dialog_answers.push_back(Path("saved.csv"));
   Menu_Action(view->Menu(1), "Save Plot")->trigger();

@@ -1,6 +1,6 @@
 #pragma once
-// A spectral profiles window on the shared two-gate fixture, with the default
-// masks: the OFDM 20 MHz mask is in force on a +-35 MHz axis.
+// The window of gate spectra under their masks, on the shared two-gate fixture,
+// with the default masks: the OFDM 20 MHz mask is in force on a +-35 MHz axis.
 
 #include "Two_Gate_Fixture.h"
 #include "config/Settings_Sync.h"
@@ -10,16 +10,16 @@
 #include <cmath>
 #include <vector>
 
-class Spectral_Fixture : public Two_Gate_Fixture<Spectral_Profiles> {
+class Emission_Mask_Fixture : public Two_Gate_Fixture<Spectral_Profiles> {
  protected:
-  Spectral_Fixture() {
+  Emission_Mask_Fixture() {
     Panel_Hooks = Panel_Hook_Table{};
     Sync_Hooks = Sync_Hook_Table{};
     Use_Standard("G", 1, "54");
     Spectral_Masks::Setup_Spectrum_Masks();
     Open();
   }
-  ~Spectral_Fixture() override {
+  ~Emission_Mask_Fixture() override {
     view.reset();
     Panel_Hooks = Panel_Hook_Table{};
     Sync_Hooks = Sync_Hook_Table{};

@@ -1,4 +1,4 @@
-#include "execution/Spectral_Window.h"
+#include "execution/Emission_Mask_Window.h"
 
 #include "execution/Tx_Results.h"
 #include "execution/Tx_View_Hooks.h"

@@ -1,4 +1,4 @@
-// The spectral profiles window in the main window, fed by real transmitter cycles
+// The window of gate spectra under their masks, in the main window, fed by real transmitter cycles
 // against the simulated instrument's own measurement.
 #include "tests/execution/Gate_View_Fixture.h"
 #include "views/Spectral_Hookup.h"
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
-class Spectral_Window : public Gate_View_Test<Spectral_Profiles> {
+class Emission_Mask_Window : public Gate_View_Test<Spectral_Profiles> {
  protected:
   void SetUp() override {
     Tx_Live_Test::SetUp();
@@ -18,7 +18,7 @@ class Spectral_Window : public Gate_View_Test<Spectral_Profiles> {
   static std::string Cell(QTableWidget* grid, int row, int column) { return grid->item(row, column)->text().toStdString(); }
 };
 
-TEST_F(Spectral_Window, ARunShowsTheGateSpectrumUnderItsMaskWithTheCyclesResults) {
+TEST_F(Emission_Mask_Window, ARunShowsTheGateSpectrumUnderItsMaskWithTheCyclesResults) {
   Run_Once();
   Save_Picture(6, "spectral_after_tx_run");
   for (const auto& m : Ui_Script().messages) ADD_FAILURE() << m.title << ": " << m.text;
@@ -38,7 +38,7 @@ TEST_F(Spectral_Window, ARunShowsTheGateSpectrumUnderItsMaskWithTheCyclesResults
   EXPECT_EQ(form->Result_Window(6)->windowTitle().toStdString(), "  Spectral Profiles");
 }
 
-TEST_F(Spectral_Window, ANarrowGateKeepsTheLastSpectrumAndSaysWhy) {
+TEST_F(Emission_Mask_Window, ANarrowGateKeepsTheLastSpectrumAndSaysWhy) {
   Run_Once();
   ASSERT_TRUE(view->Graphs[1].Trace.Valid);
   const auto points = view->Graphs[1].Trace.Point_Count;

@@ -1,8 +1,8 @@
-// The spectral view behind the transmitter cycle's, the panel's and the read-back's
+// The gate spectra view behind the transmitter cycle's, the panel's and the read-back's
 // hand-overs. The cycle's own table lives above the views; a table of the same
 // shape stands in for it here.
 
-#include "Spectral_Fixture.h"
+#include "Emission_Mask_Fixture.h"
 
 #include "views/Spectral_Hookup.h"
 
@@ -36,7 +36,7 @@ struct Cycle_Results {
   std::array<std::array<std::string, 8>, 3> Segment_Power, Segment_Freq;
 };
 
-TEST_F(Spectral_Fixture, TheCycleHandsOverSpectraResultsAndWarnings) {
+TEST_F(Emission_Mask_Fixture, TheCycleHandsOverSpectraResultsAndWarnings) {
   Cycle_Hooks hooks;
   Cycle_Results results;
   Cycle_Hooks::calls = 0;
@@ -83,7 +83,7 @@ TEST_F(Spectral_Fixture, TheCycleHandsOverSpectraResultsAndWarnings) {
   Panel_Hooks.Redraw_Spectral_Graphs();  // a no-op again, not a dangling view
 }
 
-TEST_F(Spectral_Fixture, TheMdiWindowCarriesTheViewAndClosingForgetsTheTraces) {
+TEST_F(Emission_Mask_Fixture, TheMdiWindowCarriesTheViewAndClosingForgetsTheTraces) {
   QMdiArea area;
   QMdiSubWindow* window = area.addSubWindow(new QWidget);
   window->setObjectName("Spectral_Profiles");
