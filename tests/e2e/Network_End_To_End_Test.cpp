@@ -2,68 +2,20 @@
 // user connects the instrument, scans, lists the DUTs of a network and connects to
 // one, which takes the simulated DUT its real association time.
 
-#include "link/Library_Checks.h"
-#include "link/frmError.h"
 #include "network/Network_Setup.h"
-#include "tests/execution/Main_Window_Fixture.h"
-#include "tests/support/Simulator_Process.h"
+#include "tests/e2e/Live_Main_Window.h"
 
-#include <QFile>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
-
-#include <gmock/gmock.h>
 
 #include <chrono>
 #include <optional>
 
 namespace {
 
-class Network_End_To_End : public Main_Window_Test {
- protected:
-  void SetUp() override {
-    Main_Window_Test::SetUp();
-    ui->real_time = true;
-    Exec_Error_Dialog = [this](frmError&) { ++reports_shown; };
-    gpib_library.emplace("QUORVEL_GPIB_LIBRARY", Copy("libkr2270x_standin_gpib.so"));
-    visa_library.emplace("QUORVEL_VISA_LIBRARY", Copy("libkr2270x_standin_visa.so"));
-  }
-  void TearDown() override {
-    Disconnect_Instrument();
-    form.reset();
-    Release_Remote_Libraries();
-    Main_Window_Test::TearDown();
-    Exec_Error_Dialog = [](frmError& window) { window.exec(); };
-  }
-
-  std::string Copy(const std::string& name) {
-    const std::string path = copies.path().toStdString() + "/" + name;
-    QFile::copy(QString::fromStdString(Program_Dir() + "/" + name), QString::fromStdString(path));
-    return path;
-  }
-
-  std::vector<std::string> Message_Texts() {
-    std::vector<std::string> texts;
-    for (const Recorded_Message& message : ui->messages) texts.push_back(message.text);
-    return texts;
-  }
-
-  Simulator_Process simulator;
-  Scoped_Env endpoint{"QUORVEL_SIMULATOR", simulator.Endpoint()};
-  QTemporaryDir copies;
-  std::optional<Scoped_Env> gpib_library, visa_library;
-  int reports_shown = 0;
-};
+class Network_End_To_End : public Live_Main_Window_Test {};
 
 TEST_F(Network_End_To_End, ScanListAndConnectToTheDut) {
-  Start();
-  form->findChild<QRadioButton*>("optRemInterface_0")->click();
-  form->findChild<QRadioButton*>("optGPIBProtocol_0")->click();
-  form->findChild<QLineEdit*>("txtGPIBAddress")->setText("25");
-  form->findChild<QPushButton*>("cmdRemConnect_0")->click();
-  ASSERT_TRUE(Link.Instrument_Connected) << ::testing::PrintToString(Message_Texts());
+  ASSERT_NO_FATAL_FAILURE(Start_And_Connect_Gpib());
   ui->messages.clear();
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
   auto* page = form->findChild<Network_Setup*>();

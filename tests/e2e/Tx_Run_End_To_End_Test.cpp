@@ -2,20 +2,10 @@
 // connected the way a user connects: the stand-in libraries found by the start-up
 // detection, the GPIB Connect button pressed, "Run Continuous" then "Stop".
 
-#include "link/Library_Checks.h"
-#include "link/frmError.h"
-#include "tests/execution/Main_Window_Fixture.h"
+#include "tests/e2e/Live_Main_Window.h"
 // For the reset of the transmitter records only; the link here is the loaded libraries.
 #include "tests/execution/Tx_Fixture.h"
-#include "tests/support/Simulator_Process.h"
 #include "views/PowProfile.h"
-
-#include <QFile>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTemporaryDir>
-
-#include <gmock/gmock.h>
 
 #include <chrono>
 #include <fstream>
@@ -31,42 +21,20 @@ long Resident_Bytes() {
   return resident * 4096;
 }
 
-class Tx_Run_End_To_End : public Main_Window_Test {
+class Tx_Run_End_To_End : public Live_Main_Window_Test {
  protected:
   void SetUp() override {
-    Main_Window_Test::SetUp();
     Reset_Tx_Records();
-    ui->real_time = true;
-    // The instrument error report would wait for a click: count it instead.
-    Exec_Error_Dialog = [this](frmError&) { ++reports_shown; };
-    // A library reads the simulator's address once and keeps its connection: each
-    // test loads its own copy.
-    gpib_library.emplace("QUORVEL_GPIB_LIBRARY", Copy("libkr2270x_standin_gpib.so"));
-    visa_library.emplace("QUORVEL_VISA_LIBRARY", Copy("libkr2270x_standin_visa.so"));
+    Live_Main_Window_Test::SetUp();
   }
   void TearDown() override {
-    Disconnect_Instrument();
-    form.reset();
-    Release_Remote_Libraries();
-    Main_Window_Test::TearDown();
+    Live_Main_Window_Test::TearDown();
     Reset_Tx_Records();
-    Exec_Error_Dialog = [](frmError& window) { window.exec(); };
-  }
-
-  std::string Copy(const std::string& name) {
-    const std::string path = copies.path().toStdString() + "/" + name;
-    QFile::copy(QString::fromStdString(Program_Dir() + "/" + name), QString::fromStdString(path));
-    return path;
   }
 
   // Start-up, Connect on the GPIB path, then the Tx Testing tab.
   void Connect_And_Show_Tx_Tab() {
-    Start();
-    form->findChild<QRadioButton*>("optRemInterface_0")->click();
-    form->findChild<QRadioButton*>("optGPIBProtocol_0")->click();
-    form->findChild<QLineEdit*>("txtGPIBAddress")->setText("25");  // the simulator's default address
-    form->findChild<QPushButton*>("cmdRemConnect_0")->click();
-    ASSERT_TRUE(Link.Instrument_Connected) << ::testing::PrintToString(Message_Texts());
+    ASSERT_NO_FATAL_FAILURE(Start_And_Connect_Gpib());
     ASSERT_EQ(App.Operating_Mode, 1);
     ui->messages.clear();
     // The simulator starts in network mode; the user measures the transmitter directly.
@@ -102,12 +70,6 @@ class Tx_Run_End_To_End : public Main_Window_Test {
     ui->Schedule(ui->Monotonic_Ms(), [this] { Panel().StopTest->click(); });
   }
 
-  std::vector<std::string> Message_Texts() {
-    std::vector<std::string> texts;
-    for (const Recorded_Message& message : ui->messages) texts.push_back(message.text);
-    return texts;
-  }
-
   void Expect_Run_Ended() {
     EXPECT_TRUE(::Run.Test_Idle);
     EXPECT_EQ(Run_Fields.Run_State[2], 1);
@@ -118,15 +80,10 @@ class Tx_Run_End_To_End : public Main_Window_Test {
     EXPECT_EQ(ui->busy_depth, 0);
   }
 
-  Simulator_Process simulator;
-  Scoped_Env endpoint{"QUORVEL_SIMULATOR", simulator.Endpoint()};
-  QTemporaryDir copies;
-  std::optional<Scoped_Env> gpib_library, visa_library;
   int cycles = 0;
   std::string last_peak;
   std::function<void(int)> on_cycle;
   bool stopped_by_limit = false;
-  int reports_shown = 0;
 };
 
 TEST_F(Tx_Run_End_To_End, ContinuousRunStopsOnStopAndKeepsTheLastCycleShown) {

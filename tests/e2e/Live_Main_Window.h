@@ -1,0 +1,70 @@
+#pragma once
+// The real main window against the simulator program, reached the way a user
+// reaches it: the stand-in libraries found by the start-up detection and the GPIB
+// Connect button pressed.
+
+#include "link/Library_Checks.h"
+#include "link/frmError.h"
+#include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Simulator_Process.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class Live_Main_Window_Test : public Main_Window_Test {
+ protected:
+  void SetUp() override {
+    Main_Window_Test::SetUp();
+    ui->real_time = true;
+    // The instrument error report would wait for a click: count it instead.
+    Exec_Error_Dialog = [this](frmError&) { ++reports_shown; };
+    // A library reads the simulator's address once and keeps its connection: each
+    // test loads its own copy.
+    gpib_library.emplace("QUORVEL_GPIB_LIBRARY", Copy("libkr2270x_standin_gpib.so"));
+    visa_library.emplace("QUORVEL_VISA_LIBRARY", Copy("libkr2270x_standin_visa.so"));
+  }
+  void TearDown() override {
+    Disconnect_Instrument();
+    form.reset();
+    Release_Remote_Libraries();
+    Main_Window_Test::TearDown();
+    Exec_Error_Dialog = [](frmError& window) { window.exec(); };
+  }
+
+  std::string Copy(const std::string& name) {
+    const std::string path = copies.path().toStdString() + "/" + name;
+    QFile::copy(QString::fromStdString(Program_Dir() + "/" + name), QString::fromStdString(path));
+    return path;
+  }
+
+  std::vector<std::string> Message_Texts() {
+    std::vector<std::string> texts;
+    for (const Recorded_Message& message : ui->messages) texts.push_back(message.text);
+    return texts;
+  }
+
+  // Start-up, then Connect on the GPIB path at the simulator's default address.
+  void Start_And_Connect_Gpib() {
+    Start();
+    form->findChild<QRadioButton*>("optRemInterface_0")->click();
+    form->findChild<QRadioButton*>("optGPIBProtocol_0")->click();
+    form->findChild<QLineEdit*>("txtGPIBAddress")->setText("25");
+    form->findChild<QPushButton*>("cmdRemConnect_0")->click();
+    ASSERT_TRUE(Link.Instrument_Connected) << ::testing::PrintToString(Message_Texts());
+  }
+
+  Simulator_Process simulator;
+  Scoped_Env endpoint{"QUORVEL_SIMULATOR", simulator.Endpoint()};
+  QTemporaryDir copies;
+  std::optional<Scoped_Env> gpib_library, visa_library;
+  int reports_shown = 0;
+};
