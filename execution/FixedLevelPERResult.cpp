@@ -14,8 +14,7 @@
 
 namespace {
 
-FixedLevelPERResult::Row_Cells Header_Cells() {
-  const std::string& type = Rx_State.Rx_Meas_Type;
+FixedLevelPERResult::Row_Cells Header_Cells(const std::string& type) {
   return {type + " Count #", "Power Level (dBm)", type + " (%)", "Packets Sent", "ACKs Received", "Time Taken (ms)"};
 }
 
@@ -40,7 +39,7 @@ FixedLevelPERResult::FixedLevelPERResult(QWidget* parent) : QWidget(parent), PER
   connect(save, &QAction::triggered, this, [this] { menuPERGrid_Click(); });
   connect(PERGrid, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(PERGrid->viewport()->mapToGlobal(at)); });
-  Clear_With_Header();
+  Clear(Rx_State.Rx_Meas_Type);
 }
 
 void FixedLevelPERResult::Set_Cell(int row, int column, const std::string& text) {
@@ -48,31 +47,28 @@ void FixedLevelPERResult::Set_Cell(int row, int column, const std::string& text)
   PERGrid->setItem(row, column, item);
 }
 
-void FixedLevelPERResult::Clear_With_Header() {
-  Clear_Empty();
-  const Row_Cells header = Header_Cells();
+void FixedLevelPERResult::Clear(const std::string& meas_type) {
+  PERGrid->clearContents();
+  PERGrid->setRowCount(1);
+  // The header row stays in view above the results as the grid's own header, and
+  // names the measurement in force whatever cleared the table.
+  const Row_Cells header = Header_Cells(meas_type);
   for (int column = 0; column < Columns; ++column)
     PERGrid->setHorizontalHeaderItem(column,
                                      new QTableWidgetItem(QString::fromStdString(header[static_cast<std::size_t>(column)])));
-  PERGrid->horizontalHeader()->show();
-}
-
-void FixedLevelPERResult::Clear_Empty() {
-  PERGrid->clearContents();
-  // The header row stays in view above the results as the grid's own header.
-  PERGrid->setRowCount(1);
-  PERGrid->horizontalHeader()->hide();
   PERGrid->scrollToTop();
 }
 
-void FixedLevelPERResult::Add_Row(const Row_Cells& cells, bool level_marked) {
+void FixedLevelPERResult::Add_Row(const Rx_Result_Row& result) {
+  if (PERGrid->rowCount() - 1 >= Rows_Kept) PERGrid->removeRow(0);
   const int row = PERGrid->rowCount() - 1;
-  for (int column = 0; column < Columns; ++column) Set_Cell(row, column, cells[static_cast<std::size_t>(column)]);
+  for (int column = 0; column < Columns; ++column)
+    Set_Cell(row, column, result.Cells[static_cast<std::size_t>(column)]);
   QTableWidgetItem* level = PERGrid->item(row, 1);
   QFont font = level->font();
-  font.setBold(level_marked);
+  font.setBold(result.Level_Marked);
   level->setFont(font);
-  level->setForeground(level_marked ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  level->setForeground(result.Level_Marked ? QColor(255, 0, 0) : QColor(0, 0, 0));
   PERGrid->setRowCount(row + 2);
   // The newest results stay in view.
   PERGrid->scrollTo(PERGrid->model()->index(row, 0), QAbstractItemView::PositionAtBottom);
@@ -82,8 +78,7 @@ std::vector<FixedLevelPERResult::Row_Cells> FixedLevelPERResult::Rows() const {
   std::vector<Row_Cells> rows;
   Row_Cells header;
   for (int column = 0; column < Columns; ++column)
-    if (const QTableWidgetItem* item = PERGrid->horizontalHeaderItem(column);
-        item && !PERGrid->horizontalHeader()->isHidden())
+    if (const QTableWidgetItem* item = PERGrid->horizontalHeaderItem(column))
       header[static_cast<std::size_t>(column)] = item->text().toStdString();
   rows.push_back(header);
   for (int row = 0; row + 1 < PERGrid->rowCount(); ++row) {
@@ -125,9 +120,11 @@ void FixedLevelPERResult::resizeEvent(QResizeEvent* event) {
     PERGrid->setColumnWidth(column, std::max(column_width, PERGrid->horizontalHeader()->sectionSizeHint(column)));
 }
 
-void Install_FixedLevelPERResult(QMdiSubWindow* window) {
+void Install_FixedLevelPERResult(QMdiSubWindow* window, Rx_Result_Feed& results) {
   auto* table = new FixedLevelPERResult;
   QWidget* old = window->widget();
   window->setWidget(table);
   delete old;
+  QObject::connect(&results, &Rx_Result_Feed::Results_Cleared, table, &FixedLevelPERResult::Clear);
+  QObject::connect(&results, &Rx_Result_Feed::Result_Row, table, &FixedLevelPERResult::Add_Row);
 }

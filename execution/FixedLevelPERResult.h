@@ -1,11 +1,14 @@
 #pragma once
 // "PER Test Numeric Results": the table both receiver tests fill, one row per
 // measurement under a header row, with one empty row always kept after the last
-// result, and its menu that saves the table as comma-separated text.
+// result, and its menu that saves the table as comma-separated text. It keeps the
+// latest Rows_Kept results; their count column still numbers them from the run's
+// start.
+
+#include "execution/Rx_Result_Feed.h"
 
 #include <QWidget>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -16,18 +19,20 @@ class FixedLevelPERResult : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int Columns = 6;
-  using Row_Cells = std::array<std::string, Columns>;
+  static constexpr int Columns = Rx_Result_Row::Columns;
+  using Row_Cells = decltype(Rx_Result_Row::Cells);
+  // A continuous run adds a row per measurement all night long; a few hours of
+  // them stay in view, a bounded amount of memory.
+  static constexpr int Rows_Kept = 10000;
 
   explicit FixedLevelPERResult(QWidget* parent = nullptr);
 
-  // The header row for the measurement type in force and one empty row.
-  void Clear_With_Header();
-  // Two empty rows (the measurement type changed).
-  void Clear_Empty();
-  // Writes the row after the last one written; the level cell is red and bold when
-  // `level_marked`. Scrolls so that the newest rows stay in view.
-  void Add_Row(const Row_Cells& cells, bool level_marked);
+  // The header row for `meas_type` ("PER" or "FRR") and one empty row.
+  void Clear(const std::string& meas_type);
+  // Writes the row after the last one written, dropping the oldest beyond
+  // Rows_Kept; the level cell is red and bold when the row's level is marked.
+  // Scrolls so that the newest rows stay in view.
+  void Add_Row(const Rx_Result_Row& row);
   // Every row but the trailing empty one, header included, as shown.
   std::vector<Row_Cells> Rows() const;
   // The table as the results file holds it: each cell followed by ",", each row
@@ -45,5 +50,6 @@ class FixedLevelPERResult : public QWidget {
   void Set_Cell(int row, int column, const std::string& text);
 };
 
-// Puts the table into the result window that holds it.
-void Install_FixedLevelPERResult(QMdiSubWindow* window);
+// Puts the table into the result window that holds it, showing the rows the
+// receiver tests publish.
+void Install_FixedLevelPERResult(QMdiSubWindow* window, Rx_Result_Feed& results);

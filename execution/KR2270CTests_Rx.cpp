@@ -4,7 +4,6 @@
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
-#include "execution/FixedLevelPERResult.h"
 #include "execution/KR2270CTests.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller.h"
@@ -23,7 +22,6 @@
 #include <cmath>
 
 Rx_Test_State Rx_State;
-Rx_View_Hook_Table Rx_View_Hooks;
 
 namespace KR2270CTests {
 
@@ -47,8 +45,32 @@ void Set_Status_Panel(int number, const std::string& text, bool enabled = true) 
   panel->setEnabled(enabled);
 }
 
-bool Broadcast_Or_Direct() {
-  return !Sync_Hooks.Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT";
+void Publish_Row(const Rx_Result_Row& row) {
+  if (Rx_Result_Feed* feed = Feed()) emit feed->Result_Row(row);
+}
+
+void Clear_Results() {
+  if (Rx_Result_Feed* feed = Feed()) emit feed->Results_Cleared(Rx_State.Rx_Meas_Type);
+}
+
+void Publish_History(bool mid_run) {
+  if (Rx_Result_Feed* feed = Feed()) emit feed->History_Changed(History(mid_run));
+}
+
+// A run starts on empty plots that name the measurement and tell whether its
+// results can be read back.
+void Clear_Search_Plot() {
+  if (Rx_Result_Feed* feed = Feed()) {
+    emit feed->Labels_Changed(Plot_Labels());
+    emit feed->Search_Cleared(Search_Axis());
+  }
+}
+
+void Clear_History_Plot() {
+  if (Rx_Result_Feed* feed = Feed()) {
+    emit feed->Labels_Changed(Plot_Labels());
+    emit feed->History_Changed(History(false));
+  }
 }
 
 // The MAC box's text; the record's address where the panel has no such box.
@@ -93,8 +115,8 @@ bool Common_Start(Rx_Test test) {
       Run_Controller::Test_Finished();
       return false;
     }
-    Rx_View_Hooks.Show_Rx_Plot(TestSetupForm::Sensitivity_Search_Tab);
-    Rx_View_Hooks.Setup_PER_Plot();
+    Show_Rx_Plot(TestSetupForm::Sensitivity_Search_Tab);
+    Clear_Search_Plot();
   }
   for (const char* name : Rx_Locked_Controls) Run_Controller::Set_Enabled_By_Name(name, false);
   return true;
@@ -161,17 +183,15 @@ Meas_Outcome Measure_At(Rx_Test test, float level, std::int32_t row_number, std:
   // A result needs all its fields; a short reply is as good as no result.
   const bool has_result = !radio && Field(fields, 2) == "TRUE" && fields.size() > 5;
   if (has_result) {
-    FixedLevelPERResult::Row_Cells cells{number, Level_Text(level), fields[3], fields[5], fields[4],
-                                         std::to_string(elapsed) + " [" + std::to_string(timeout_s * 1000) + "]"};
-    if (FixedLevelPERResult* table = Results_Table()) table->Add_Row(cells, outcome.Level_Marked);
+    Publish_Row({{number, Level_Text(level), fields[3], fields[5], fields[4],
+                  std::to_string(elapsed) + " [" + std::to_string(timeout_s * 1000) + "]"},
+                 outcome.Level_Marked});
     outcome.Valid = true;
     outcome.Value = static_cast<float>(Leading_Number(Globals::To_User_Decimal(fields[3])));
-  } else if (Broadcast_Or_Direct()) {
-    if (radio || Field(fields, 2) == "FALSE") {
-      FixedLevelPERResult::Row_Cells cells{number, Level_Text(level), "", std::to_string(Test_Config.Num_Packets), "",
-                                           std::to_string(elapsed)};
-      if (FixedLevelPERResult* table = Results_Table()) table->Add_Row(cells, outcome.Level_Marked);
-    }
+  } else if (Results_Unreadable()) {
+    if (radio || Field(fields, 2) == "FALSE")
+      Publish_Row({{number, Level_Text(level), "", std::to_string(Test_Config.Num_Packets), "", std::to_string(elapsed)},
+                   outcome.Level_Marked});
   } else {
     Ask_To_Terminate(type + " Test results");
   }
@@ -201,7 +221,7 @@ void Restore_Power_Level(float level) {
 }
 
 void Run_Live_Fixed_Level(std::int32_t run_mode) {
-  if (FixedLevelPERResult* table = Results_Table()) table->Clear_With_Header();
+  Clear_Results();
   const float saved_level = Test_Config.Power_Level;
   KR2270CSettings::Set_Power_Level(Control_Text("FixedPowerLevel"));
   Set_Status_Panel(7, Rx_State.Rx_Meas_Type + " Fixed Level");
@@ -218,14 +238,12 @@ void Run_Live_Fixed_Level(std::int32_t run_mode) {
       first_pass = false;
     }
     if (run_mode == Run_Controller::Run_Once) Run.Test_Idle = true;
-    if (!Run.Test_Idle && !Rx_View_Hooks.PER_vsTime_Broadcast_Note_Shown()) {
-      Rx_View_Hooks.PER_vsTime_Redraw();
-      Rx_View_Hooks.PER_vsTime_Draw_Cursors();
-    }
+    if (!Run.Test_Idle) Publish_History(true);
     Settings_Sync::Apply_Pending_Edits();
     Ui().Process_Events();
   }
-  Rx_View_Hooks.PER_vsTime_Enable_Cursors();
+  // The single run's only result is drawn here.
+  Publish_History(false);
   Restore_Power_Level(saved_level);
 }
 
@@ -249,7 +267,7 @@ bool Threshold_Crossed(float last_result) {
 void Run_Live_Search() {
   GPIB_utils::Clear_Device();
   float level = Test_Config.PER_Search_Start;
-  if (FixedLevelPERResult* table = Results_Table()) table->Clear_With_Header();
+  Clear_Results();
   Set_Status_Panel(7, Rx_State.Rx_Meas_Type + " Sensitivity Search");
   const bool radio = PW3391A_In_Use();
   float last_result = 0.0f;
@@ -262,7 +280,7 @@ void Run_Live_Search() {
     }
     const Meas_Outcome outcome = Measure_At(Rx_Test::Search, level, ++row, Reply_Timeout());
     if (outcome.Valid) {
-      Rx_View_Hooks.PER_Plot_Val(level, outcome.Value);
+      if (Rx_Result_Feed* feed = Feed()) emit feed->Search_Point(level, outcome.Value);
       last_result = outcome.Value;
     }
     done = Step_Level(level);
@@ -278,11 +296,11 @@ void Run_PER_Fixed_Level(std::int32_t run_mode) {
   Rx_State.PER_Meas_Number = 0;
   Rx_State.PER_Time_Count = 0;
   Rx_State.PER_Time_Buffer.fill(0.0f);
-  Rx_View_Hooks.Setup_PER_vsTimePlot();
+  Clear_History_Plot();
   if (App.Operating_Mode == 1)
     Run_Live_Fixed_Level(run_mode);
   else
-    Rx_View_Hooks.Run_Simulation(run_mode);
+    Run_Simulated_Fixed_Level(run_mode);
   Run_Controller::Test_Finished();
 }
 
@@ -292,11 +310,10 @@ void Run_PER_Search() {
   if (App.Operating_Mode == 1)
     Run_Live_Search();
   else
-    Rx_View_Hooks.PER_Load_Fake_Data();
+    Play_Search_Sample();
   Run.Test_Idle = true;
   Run_Controller::Test_Finished();
   if (App.Operating_Mode == 1) Restore_Power_Level(saved_level);
-  Rx_View_Hooks.PER_Plot_Enable_Cursors();
 }
 
 std::int32_t Rx_Reply_Timeout(const std::string& num_packets_text, const std::string& tx_interval_text) {

@@ -25,8 +25,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-Main_Window_Hook_Table Main_Window_Hooks;
-
 namespace {
 
 QAction* Named_Action(QMenu* menu, const char* name, const char* caption) {
@@ -37,11 +35,12 @@ QAction* Named_Action(QMenu* menu, const char* name, const char* caption) {
 
 }  // namespace
 
-MainForm::MainForm(QStringList command_words, QWidget* parent)
+MainForm::MainForm(QStringList command_words, Main_Window_Services services, QWidget* parent)
     : QMainWindow(parent),
       command_words_(std::move(command_words)),
+      services_(std::move(services)),
       mdi_area_(new QMdiArea(this)),
-      result_windows_(mdi_area_) {
+      result_windows_(mdi_area_, &rx_results_) {
   setObjectName("MainForm");
   setWindowTitle("Tessaly Quorvel - Running in Simulation Mode");
   mdi_area_->setObjectName("MDIClient");
@@ -113,8 +112,8 @@ void MainForm::Build_Menus() {
   help->setObjectName("MenuHelp");
   MenuHelpAbout = Named_Action(help, "MenuHelpAbout", "&About Tessaly Quorvel");
 
-  connect(MenuFileSaveSettings, &QAction::triggered, this, [] { Main_Window_Hooks.Save_Test_Settings(); });
-  connect(MenuFileLoadSettings, &QAction::triggered, this, [] { Main_Window_Hooks.Load_Test_Settings(); });
+  connect(MenuFileSaveSettings, &QAction::triggered, this, [] { Save_Settings::MenuFileSaveSettings_Click(); });
+  connect(MenuFileLoadSettings, &QAction::triggered, this, [] { Save_Settings::MenuFileLoadSettings_Click(); });
   connect(MenuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(MenuToolsBootload, &QAction::triggered, this, &MainForm::MenuToolsBootload_Click);
   connect(MenuToolsDiagnostic, &QAction::triggered, this, &MainForm::MenuToolsDiagnostic_Click);
@@ -146,8 +145,6 @@ void MainForm::Install_Hooks() {
   Sync_Hooks.End_Simulation_Banner = [this] { End_Simulation_Banner(); };
   Panel_Hooks.Measurement_Tab_Windows = [](int inner_tab) { Run_Controller::Show_Measurement_Tab_Windows(inner_tab); };
   Panel_Hooks.Focus_Numeric_Results = [] { Run_Controller::Focus_Numeric_Results(); };
-  Main_Window_Hooks.Save_Test_Settings = [] { Save_Settings::MenuFileSaveSettings_Click(); };
-  Main_Window_Hooks.Load_Test_Settings = [] { Save_Settings::MenuFileLoadSettings_Click(); };
   Save_Settings::Install_Panel_Hooks(panel_);
   KR2270CSettings::Install_Config_Hooks();
   // The settings read-back asks for the measurement status too.

@@ -5,13 +5,13 @@
 // companion programs.
 
 #include "execution/AboutDialog.h"
+#include "execution/Main_Window_Services.h"
 #include "execution/Result_Windows.h"
+#include "execution/Rx_Result_Feed.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
-#include <functional>
-#include <optional>
 #include <string>
 
 class QAction;
@@ -24,26 +24,6 @@ class QTimer;
 class Status_Bar;
 class TestSetupForm;
 
-// Windows and services of other subsystems the main window starts or asks. Until
-// they are installed they do nothing.
-struct Main_Window_Hook_Table {
-  std::function<void()> Start_Device_Watch = [] {};
-  std::function<void()> Stop_Device_Watch = [] {};
-  // The external DUT radio library's details; nothing when it cannot tell.
-  std::function<std::optional<Dut_Radio_Library_Info>()> GetDLLInfo = [] {
-    return std::optional<Dut_Radio_Library_Info>{};
-  };
-  // The engineering panel, modeless.
-  std::function<void()> Show_Engineering_Panel = [] {};
-  // The file menu's settings commands.
-  std::function<void()> Save_Test_Settings = [] {};
-  std::function<void()> Load_Test_Settings = [] {};
-  // Views' default settings at start-up (EVM scale tops, constellation display).
-  std::function<void()> Set_View_Defaults = [] {};
-};
-
-extern Main_Window_Hook_Table Main_Window_Hooks;
-
 // The shared text-file dialog of the file commands.
 struct Open_File_Dialog_Setup {
   std::string Title = "Select a text file";
@@ -55,7 +35,7 @@ class MainForm : public QMainWindow {
 
  public:
   // `command_words` are the program's command-line arguments.
-  explicit MainForm(QStringList command_words = {}, QWidget* parent = nullptr);
+  explicit MainForm(QStringList command_words = {}, Main_Window_Services services = {}, QWidget* parent = nullptr);
   ~MainForm() override;
 
   // The start-up sequence; shows the window (maximised unless `maximised` is false).
@@ -93,6 +73,8 @@ class MainForm : public QMainWindow {
   QMdiSubWindow* Existing_frmTxNumeric() const { return result_windows_.Existing_Numeric(); }
   QMdiSubWindow* Rx_Result_Window(Rx_Window which) { return result_windows_.Receiver(which); }
   QMdiSubWindow* Existing_Rx_Result_Window(Rx_Window which) const { return result_windows_.Existing_Receiver(which); }
+  // The receiver tests publish their results here; the receiver windows listen.
+  Rx_Result_Feed& Rx_Results() { return rx_results_; }
 
   QAction* MenuFileSaveSettings;
   QAction* MenuFileLoadSettings;
@@ -116,6 +98,8 @@ class MainForm : public QMainWindow {
   void Close_Instrument_Session();
 
   QStringList command_words_;
+  Main_Window_Services services_;
+  Rx_Result_Feed rx_results_;
   QMdiArea* mdi_area_;
   TestSetupForm* panel_;
   QDockWidget* panel_dock_;

@@ -40,7 +40,8 @@ void MainForm::Set_Start_Up_Defaults() {
   config.Frame_Type = "Data";
   config.PP_Meas_Type = 0;
   Run.Test_Idle = true;
-  Main_Window_Hooks.Set_View_Defaults();
+  // The views start with their own defaults (EVM scale tops 20 %, the
+  // constellation of points), made with their windows.
 }
 
 // Nested tab widgets pass a size change up one level per event-loop pass, and each
@@ -108,7 +109,7 @@ void MainForm::Load(bool maximised) {
   Run.Starting_Up = false;
   Status_Panel(6)->setEnabled(true);
 
-  Main_Window_Hooks.Start_Device_Watch();
+  services_.Watch->Start();
   Install_Error_Reporting();
   Load_Error_Messages();
 }
@@ -146,7 +147,7 @@ void MainForm::Unload() {
   unloaded_ = true;
   Close_Instrument_Session();
   Restore_Automatic_Serial_Polling();
-  Main_Window_Hooks.Stop_Device_Watch();
+  services_.Watch->Stop();
   SimTimer->stop();
 
   // Last opened first, letting each disappear before the next.

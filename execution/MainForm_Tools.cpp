@@ -41,13 +41,13 @@ void MainForm::MenuToolsDiagnostic_Click() {
   Ui().Open_Address("http://" + Link.Host_Address + "/DiagLogFile1.txt");
 }
 
-void MainForm::MenuToolsEngineering_Click() { Main_Window_Hooks.Show_Engineering_Panel(); }
+void MainForm::MenuToolsEngineering_Click() { services_.Engineering->Show(this); }
 
 AboutDialog* MainForm::Make_About_Dialog() {
   auto* dialog = new AboutDialog(this);
   std::optional<std::vector<std::string>> version_info;
   if (Link.Instrument_Connected) version_info = Connection.Version_Info;
-  dialog->Load(version_info, Main_Window_Hooks.GetDLLInfo());
+  dialog->Load(version_info, services_.Radio_Library->Info());
   return dialog;
 }
 

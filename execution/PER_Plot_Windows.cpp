@@ -1,20 +1,22 @@
 #include "execution/PER_Plot_Windows.h"
 
-#include "config/Globals.h"
-#include "config/Settings_Sync.h"
+#include "execution/Rx_Internal.h"
+#include "execution/Rx_Result_Feed.h"
 #include "execution/Rx_Tests.h"
 #include "views/PER_Graph.h"
 
 #include <QMdiSubWindow>
-#include <QPointer>
 
 namespace {
 
-// The receiver results cannot be read from the instrument with broadcast packets
-// or in direct mode.
-bool Note_Wanted() { return !Sync_Hooks.Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT"; }
+using namespace KR2270CTests::Rx_Detail;
 
-PER_Graph* Put_Graph(QMdiSubWindow* window, PER_Graph::Kind kind) {
+void Show_Labels(PER_Graph* graph, const Rx_Plot_Labels& labels) {
+  graph->Set_Meas_Type(labels.Per);
+  graph->Set_Broadcast_Note(QString::fromStdString(labels.Note), labels.Note_Shown);
+}
+
+PER_Graph* Put_Graph(QMdiSubWindow* window, PER_Graph::Kind kind, Rx_Result_Feed& results) {
   auto* graph = new PER_Graph(kind);
   graph->setAutoFillBackground(true);
   QPalette palette = graph->palette();
@@ -23,62 +25,37 @@ PER_Graph* Put_Graph(QMdiSubWindow* window, PER_Graph::Kind kind) {
   QWidget* old = window->widget();
   window->setWidget(graph);
   delete old;
-  graph->Set_Meas_Type(Rx_State.Rx_Is_PER);
+  Show_Labels(graph, Plot_Labels());
+  QObject::connect(&results, &Rx_Result_Feed::Labels_Changed, graph,
+                   [graph](const Rx_Plot_Labels& labels) { Show_Labels(graph, labels); });
   return graph;
 }
 
-void Follow_Meas_Type(PER_Graph* graph) {
-  graph->Set_Meas_Type(Rx_State.Rx_Is_PER);
-  graph->Set_Broadcast_Note(QString::fromStdString(KR2270CTests::Rx_Broadcast_Note()), Note_Wanted());
-}
-
-std::vector<float> History() {
-  const Rx_Test_State& s = Rx_State;
-  return {s.PER_Time_Buffer.begin() + 1, s.PER_Time_Buffer.begin() + 1 + std::max<int>(0, s.PER_Time_Count)};
+void Show_History(PER_Graph* graph, const Rx_History& history) {
+  // The note covers the area while the results cannot be read back; the run's
+  // passes wait for its end under it.
+  if (history.Mid_Run && graph->Broadcast_Note_Shown()) return;
+  graph->Set_History(history.Values, history.Capacity, history.First_Number());
 }
 
 }  // namespace
 
-void Install_PER_Plot_View(QMdiSubWindow* window) {
-  QPointer<PER_Graph> graph = Put_Graph(window, PER_Graph::Kind::Search);
+void Install_PER_Plot_View(QMdiSubWindow* window, Rx_Result_Feed& results) {
+  PER_Graph* graph = Put_Graph(window, PER_Graph::Kind::Search, results);
   window->setWindowTitle(QString::fromStdString(Rx_State.Rx_Meas_Type + " Sensitivity Search"));
-  auto setup = [graph] {
-    if (!graph) return;
-    graph->Set_Search_Range(Test_Config.PER_Search_Start, Test_Config.PER_Search_Stop,
-                            Test_Config.PER_Search_Threshold);
+  const auto clear = [graph](const Rx_Search_Axis& axis) {
+    graph->Set_Search_Range(axis.Start, axis.Stop, axis.Threshold);
     graph->Clear_Points();
-    Follow_Meas_Type(graph);
   };
-  setup();
-  auto previous_setup = Rx_View_Hooks.Setup_PER_Plot;
-  Rx_View_Hooks.Setup_PER_Plot = [previous_setup, setup] {
-    previous_setup();
-    setup();
-  };
-  Rx_View_Hooks.PER_Plot_Val = [graph](float level, float value) {
-    if (graph) graph->Add_Point(level, value);
-  };
+  clear(Search_Axis());
+  QObject::connect(&results, &Rx_Result_Feed::Search_Cleared, graph, clear);
+  QObject::connect(&results, &Rx_Result_Feed::Search_Point, graph, &PER_Graph::Add_Point);
 }
 
-void Install_PER_vsTimePlot_View(QMdiSubWindow* window) {
-  QPointer<PER_Graph> graph = Put_Graph(window, PER_Graph::Kind::History);
+void Install_PER_vsTimePlot_View(QMdiSubWindow* window, Rx_Result_Feed& results) {
+  PER_Graph* graph = Put_Graph(window, PER_Graph::Kind::History, results);
   window->setWindowTitle(QString::fromStdString(Rx_State.Rx_Meas_Type + " Fixed Level"));
-  auto setup = [graph] {
-    if (!graph) return;
-    graph->Set_History({}, Rx_State.PER_Time_Buffer_Size);
-    Follow_Meas_Type(graph);
-  };
-  setup();
-  auto previous_setup = Rx_View_Hooks.Setup_PER_vsTimePlot;
-  Rx_View_Hooks.Setup_PER_vsTimePlot = [previous_setup, setup] {
-    previous_setup();
-    setup();
-  };
-  const auto redraw = [graph] {
-    if (graph) graph->Set_History(History(), Rx_State.PER_Time_Buffer_Size);
-  };
-  Rx_View_Hooks.PER_vsTime_Redraw = redraw;
-  // The single run's only result is drawn when the run ends.
-  Rx_View_Hooks.PER_vsTime_Enable_Cursors = redraw;
-  Rx_View_Hooks.PER_vsTime_Broadcast_Note_Shown = [graph] { return graph && graph->Broadcast_Note_Shown(); };
+  graph->Set_History({}, Rx_State.PER_Time_Buffer_Size, 1);
+  QObject::connect(&results, &Rx_Result_Feed::History_Changed, graph,
+                   [graph](const Rx_History& history) { Show_History(graph, history); });
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Fill the receiver plot windows with their graphs and hand the receiver tests'
-// plot operations to them.
+// Fill the receiver plot windows with their graphs, showing what the receiver
+// tests publish.
 
 class QMdiSubWindow;
+class Rx_Result_Feed;
 
-void Install_PER_Plot_View(QMdiSubWindow* window);
-void Install_PER_vsTimePlot_View(QMdiSubWindow* window);
+void Install_PER_Plot_View(QMdiSubWindow* window, Rx_Result_Feed& results);
+void Install_PER_vsTimePlot_View(QMdiSubWindow* window, Rx_Result_Feed& results);

@@ -200,8 +200,10 @@ void Show_Measurement_Tab_Windows(int inner_tab) {
     if (window) window->setVisible(shown);
   };
   if (inner_tab == 1) {
-    // The receiver's own result windows come with the receiver tests.
-    for (int type : {Power_Profile, Spectral, CCDF, EVM_Per_Symbol, IQ_Constellation}) show(type, false);
+    // No transmitter window may stay over the receiver's, whatever slot put it
+    // there; the receiver's own come with the receiver tests.
+    for (int type = 0; type < Window_Type_Count; ++type) show(type, false);
+    if (QMdiSubWindow* numeric = main_form->Existing_frmTxNumeric()) numeric->hide();
   } else if (inner_tab == 2 && Test_Config.Frame_Type != "Data") {
     // Data frames are laid out by the window slots instead.
     show(Power_Profile, true);
@@ -211,7 +213,14 @@ void Show_Measurement_Tab_Windows(int inner_tab) {
 
 void Focus_Numeric_Results() {
   if (!main_form) return;
+  const TestSetupForm* panel = main_form->Panel();
+  // The receiver tab keeps every transmitter window hidden; elsewhere the window
+  // comes back from where that tab put it.
+  if (panel->SSTab4->currentIndex() == TestSetupForm::Wireless_Test_Tab &&
+      panel->SSTab1->currentIndex() == TestSetupForm::Rx_Testing_Tab)
+    return;
   QMdiSubWindow* numeric = main_form->frmTxNumeric();
+  numeric->show();
   numeric->raise();
   numeric->setFocus();
 }

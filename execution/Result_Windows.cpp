@@ -33,7 +33,13 @@ constexpr std::array<Window_Design, Window_Type_Count> Designs{{
     {"frmFlatness", "Spectral Flatness", Install_Flatness_View},
 }};
 
-constexpr std::array<Window_Design, Rx_Window_Count> Receiver_Designs{{
+struct Receiver_Design {
+  const char* name;
+  const char* caption;
+  void (*install_view)(QMdiSubWindow*, Rx_Result_Feed&);
+};
+
+constexpr std::array<Receiver_Design, Rx_Window_Count> Receiver_Designs{{
     {"FixedLevelPERResult", "  PER Test Numeric Results", Install_FixedLevelPERResult},
     {"PER_vsTimePlot", "PER Fixed Level", Install_PER_vsTimePlot_View},
     {"PER_Plot", "PER Sensitivity Search", Install_PER_Plot_View},
@@ -61,7 +67,7 @@ QMdiSubWindow* Create_Window(QMdiArea* area, const char* name, const char* capti
 
 }  // namespace
 
-Result_Windows::Result_Windows(QMdiArea* area) : area_(area) {}
+Result_Windows::Result_Windows(QMdiArea* area, Rx_Result_Feed* rx_results) : area_(area), rx_results_(rx_results) {}
 
 QMdiSubWindow* Result_Windows::Window(int type) {
   if (type < 0 || type >= Window_Type_Count) return nullptr;
@@ -89,8 +95,8 @@ QMdiSubWindow* Result_Windows::Numeric() {
 QMdiSubWindow* Result_Windows::Receiver(Rx_Window which) {
   QMdiSubWindow*& window = receivers_[static_cast<std::size_t>(which)];
   if (window) return window;
-  const Window_Design& design = Receiver_Designs[static_cast<std::size_t>(which)];
+  const Receiver_Design& design = Receiver_Designs[static_cast<std::size_t>(which)];
   window = Create_Window(area_, design.name, design.caption);
-  if (design.install_view) design.install_view(window);
+  design.install_view(window, *rx_results_);
   return window;
 }

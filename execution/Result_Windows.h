@@ -7,6 +7,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class Rx_Result_Feed;
 
 constexpr int Window_Type_Count = 8;
 
@@ -16,7 +17,8 @@ constexpr int Rx_Window_Count = 3;
 
 class Result_Windows {
  public:
-  explicit Result_Windows(QMdiArea* area);
+  // The receiver windows show what `rx_results` publishes.
+  Result_Windows(QMdiArea* area, Rx_Result_Feed* rx_results);
 
   // nullptr for a type that has no window.
   QMdiSubWindow* Window(int type);
@@ -31,6 +33,7 @@ class Result_Windows {
 
  private:
   QMdiArea* area_;
+  Rx_Result_Feed* rx_results_;
   std::array<QMdiSubWindow*, Window_Type_Count> by_type_{};
   QMdiSubWindow* numeric_ = nullptr;
   std::array<QMdiSubWindow*, Rx_Window_Count> receivers_{};

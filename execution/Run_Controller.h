@@ -76,7 +76,8 @@ void Apply_Numeric_Results_Only();
 // The result windows that belong to the measurement tab now in view (1 receiver, 2
 // transmitter); the other tab's are hidden.
 void Show_Measurement_Tab_Windows(int inner_tab);
-// The numeric results window comes to the front with the focus.
+// The numeric results window comes to the front with the focus (not on the
+// receiver tab).
 void Focus_Numeric_Results();
 
 // Live network mode: waits for the DUT link and, with automatic IP addressing, for

@@ -7,7 +7,6 @@
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
 #include "config/TestSetupForm_Internal.h"
-#include "execution/FixedLevelPERResult.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller.h"
 #include "execution/Run_Controller_Internal.h"
@@ -29,6 +28,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,10 +47,13 @@ std::string Control_Text(const char* name) {
   return {};
 }
 
-FixedLevelPERResult* Results_Table() {
+Rx_Result_Feed* Feed() {
   MainForm* form = Run_Controller::Attached();
   if (!form) return nullptr;
-  return qobject_cast<FixedLevelPERResult*>(form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->widget());
+  // A window is made on first use; one not made yet would miss what is published.
+  for (Rx_Window which : {Rx_Window::FixedLevelPERResult, Rx_Window::PER_Plot, Rx_Window::PER_vsTimePlot})
+    form->Rx_Result_Window(which);
+  return &form->Rx_Results();
 }
 
 void Show_Results_Table() {
@@ -72,6 +75,23 @@ std::string Level_Text(double level) {
 
 double Leading_Number(const std::string& text) {
   return std::strtod(Globals::To_Wire_Decimal(text).c_str(), nullptr);
+}
+
+bool Results_Unreadable() { return !Sync_Hooks.Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT"; }
+
+Rx_Plot_Labels Plot_Labels() { return {Rx_State.Rx_Is_PER, Rx_Broadcast_Note(), Results_Unreadable()}; }
+
+Rx_Search_Axis Search_Axis() {
+  return {Test_Config.PER_Search_Start, Test_Config.PER_Search_Stop, Test_Config.PER_Search_Threshold};
+}
+
+Rx_History History(bool mid_run) {
+  const Rx_Test_State& s = Rx_State;
+  const auto count = std::clamp<int>(s.PER_Time_Count, 0, Rx_Test_State::History_Storage);
+  return {{s.PER_Time_Buffer.begin() + 1, s.PER_Time_Buffer.begin() + 1 + count},
+          s.PER_Time_Buffer_Size,
+          s.PER_Meas_Number,
+          mid_run};
 }
 
 }  // namespace Rx_Detail
@@ -125,12 +145,6 @@ void Show_Window(Rx_Window which, bool shown) {
   form->Rx_Result_Window(which)->show();
 }
 
-void Show_Rx_Plot(int sub_tab) {
-  const bool fixed = sub_tab == TestSetupForm::Fixed_Level_Tab;
-  Show_Window(fixed ? Rx_Window::PER_Plot : Rx_Window::PER_vsTimePlot, false);
-  Show_Window(fixed ? Rx_Window::PER_vsTimePlot : Rx_Window::PER_Plot, true);
-}
-
 // The receiver tab shows the table and the plot of its sub-tab; the transmitter
 // tab none of them.
 void Measurement_Tab_Windows(int inner_tab) {
@@ -139,7 +153,7 @@ void Measurement_Tab_Windows(int inner_tab) {
       Show_Window(which, false);
   } else if (inner_tab == TestSetupForm::Rx_Testing_Tab && Panel()) {
     Show_Window(Rx_Window::FixedLevelPERResult, true);
-    Rx_View_Hooks.Show_Rx_Plot(Panel()->SSTab2->currentIndex());
+    Show_Rx_Plot(Panel()->SSTab2->currentIndex());
   }
 }
 
@@ -161,7 +175,7 @@ void SSTab2_Click(int previous_tab) {
     Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Fixed_Level);
     panel->RunTestCont->setEnabled(false);
   }
-  Rx_View_Hooks.Show_Rx_Plot(panel->SSTab2->currentIndex());
+  Show_Rx_Plot(panel->SSTab2->currentIndex());
   Set_Rx_Meas_Type();
 }
 
@@ -242,23 +256,32 @@ void Build_Inputs(TestSetupForm* panel) {
 
 }  // namespace
 
+void Rx_Detail::Show_Rx_Plot(int sub_tab) {
+  const bool fixed = sub_tab == TestSetupForm::Fixed_Level_Tab;
+  Show_Window(fixed ? Rx_Window::PER_Plot : Rx_Window::PER_vsTimePlot, false);
+  Show_Window(fixed ? Rx_Window::PER_vsTimePlot : Rx_Window::PER_Plot, true);
+}
+
 void Set_Rx_Meas_Type() {
   TestSetupForm* panel = Panel();
   auto* list = qobject_cast<QComboBox*>(Control("RxMeasTypeComboBox"));
   if (list) Rx_State.Rx_Meas_Type = list->currentText().toStdString();
   Rx_State.Rx_Is_PER = Rx_State.Rx_Meas_Type == "PER";
-  Rx_View_Hooks.Setup_PER_Plot();
-  Rx_View_Hooks.Setup_PER_vsTimePlot();
+  MainForm* form = Run_Controller::Attached();
+  // Windows not made yet take all of this from the record when they are.
+  Rx_Result_Feed* feed = form ? &form->Rx_Results() : nullptr;
+  if (feed) {
+    emit feed->Labels_Changed(Plot_Labels());
+    emit feed->Search_Cleared(Search_Axis());
+    emit feed->History_Changed(Rx_History{.Capacity = Rx_State.PER_Time_Buffer_Size});
+  }
   if (auto* threshold = qobject_cast<QLineEdit*>(Control("Threshold")))
     threshold->setText(Rx_State.Rx_Is_PER ? "95" : "5");
   const std::string& type = Rx_State.Rx_Meas_Type;
   Set_Window_Caption(Rx_Window::FixedLevelPERResult, type + " Test Numeric Results");
-  if (MainForm* form = Run_Controller::Attached())
-    if (QMdiSubWindow* window = form->Existing_Rx_Result_Window(Rx_Window::FixedLevelPERResult))
-      if (auto* table = qobject_cast<FixedLevelPERResult*>(window->widget())) table->Clear_Empty();
+  if (feed) emit feed->Results_Cleared(type);
   Set_Window_Caption(Rx_Window::PER_vsTimePlot, type + " Fixed Level");
   Set_Window_Caption(Rx_Window::PER_Plot, type + " Sensitivity Search");
-  Rx_View_Hooks.Rx_Meas_Type_Changed();
   if (panel) Sync_Hooks.Confirm_Edit(&Test_Configuration::Pending_PER_Search_Threshold);
 }
 
@@ -270,7 +293,6 @@ void Install_Receiver_Tests(MainForm* main_form) {
   Test_Entries.Run_PER_Fixed_Level = [](std::int32_t run_mode) { Run_PER_Fixed_Level(run_mode); };
   Test_Entries.Run_PER_Search = [] { Run_PER_Search(); };
   Panel_Hooks.Set_Rx_Meas_Type = [] { Set_Rx_Meas_Type(); };
-  Rx_View_Hooks.Show_Rx_Plot = [](int sub_tab) { Show_Rx_Plot(sub_tab); };
   auto previous = Panel_Hooks.Measurement_Tab_Windows;
   Panel_Hooks.Measurement_Tab_Windows = [previous](int inner_tab) {
     previous(inner_tab);
@@ -282,7 +304,6 @@ void Install_Receiver_Tests(MainForm* main_form) {
     Test_Entries.Run_PER_Fixed_Level = defaults.Run_PER_Fixed_Level;
     Test_Entries.Run_PER_Search = defaults.Run_PER_Search;
     Panel_Hooks.Set_Rx_Meas_Type = [] {};
-    Rx_View_Hooks = Rx_View_Hook_Table{};
   });
 }
 

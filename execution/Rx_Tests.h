@@ -1,12 +1,10 @@
 #pragma once
 // The receiver tests: packet error rate (or frame reception rate) at one level,
 // once or until Stop, and the sensitivity search over a level range. Both fill the
-// numeric table of FixedLevelPERResult and hand their results to the two PER plots
-// through Rx_View_Hooks.
+// results table and the two PER plots through the main window's Rx_Result_Feed.
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class MainForm;
@@ -21,32 +19,11 @@ struct Rx_Test_State {
   std::array<float, History_Storage + 1> PER_Time_Buffer{};
   std::int16_t PER_Time_Buffer_Size = 100;
   std::int16_t PER_Time_Count = 0;
-  std::int16_t PER_Meas_Number = 0;
+  // Wider than the history: an overnight run counts past 32767 measurements.
+  std::int32_t PER_Meas_Number = 0;
 };
 
 extern Rx_Test_State Rx_State;
-
-// What the tests hand to the PER plots. Until the plots are installed nothing is
-// drawn; the broadcast note counts as hidden.
-struct Rx_View_Hook_Table {
-  std::function<void()> Setup_PER_Plot = [] {};
-  std::function<void()> Setup_PER_vsTimePlot = [] {};
-  std::function<void(float level, float value)> PER_Plot_Val = [](float, float) {};
-  std::function<void()> PER_vsTime_Redraw = [] {};
-  std::function<void()> PER_vsTime_Draw_Cursors = [] {};
-  std::function<void()> PER_vsTime_Enable_Cursors = [] {};
-  std::function<void()> PER_Plot_Enable_Cursors = [] {};
-  std::function<bool()> PER_vsTime_Broadcast_Note_Shown = [] { return false; };
-  // Set_Rx_Meas_Type's texts for the plots: captions, readout headings, note.
-  std::function<void()> Rx_Meas_Type_Changed = [] {};
-  // Shows the plot of the sub-tab in view (0 fixed level, 1 search), hides the other.
-  std::function<void(int sub_tab)> Show_Rx_Plot = [](int) {};
-  // Simulation mode.
-  std::function<void(std::int32_t run_mode)> Run_Simulation = [](std::int32_t) {};
-  std::function<void()> PER_Load_Fake_Data = [] {};
-};
-
-extern Rx_View_Hook_Table Rx_View_Hooks;
 
 namespace KR2270CTests {
 

@@ -17,6 +17,22 @@ std::string Shortest(double value) {
   return text.toStdString();
 }
 
+// `at` of 0..extent onto the centre of one of `pixels`, 0 on the first and
+// `extent` on the last: a 1 px line at either end lies wholly inside the clipped
+// area, and lines along the grid stay one pixel wide.
+double On_Pixels(double at, double extent, int pixels) {
+  if (extent <= 0.0) return 0.5;
+  return std::round(at * std::max(0, pixels - 1) / extent) + 0.5;
+}
+
+QLabel* Meas_Number_Label(const char* name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->hide();
+  return label;
+}
+
 }  // namespace
 
 PER_Graph::PER_Graph(Kind kind, QWidget* parent) : Graph_Widget(parent), kind_(kind), note_(new QLabel(this)) {
@@ -31,6 +47,10 @@ PER_Graph::PER_Graph(Kind kind, QWidget* parent) : Graph_Widget(parent), kind_(k
   font.setPointSizeF(13.5);
   note_->setFont(font);
   note_->hide();
+  if (kind_ == Kind::History) {
+    meas_no_left_ = Meas_Number_Label("MeasNoLeft", this);
+    meas_no_right_ = Meas_Number_Label("MeasNoRight", this);
+  }
   Update_Axes();
 }
 
@@ -51,11 +71,15 @@ void PER_Graph::Add_Point(float level, float value) {
   Data_Changed();
 }
 
-void PER_Graph::Set_History(const std::vector<float>& values, int capacity) {
+void PER_Graph::Set_History(const std::vector<float>& values, int capacity, std::int32_t first_number) {
   capacity_ = std::max(1, capacity);
+  first_number_ = first_number;
   points_.clear();
   for (std::size_t i = 0; i < values.size(); ++i) points_.emplace_back(static_cast<double>(i + 1), values[i]);
   Update_Axes();
+  Place_Meas_Numbers();
+  // The axes stay the same from one pass to the next, so they repaint nothing.
+  Data_Changed();
 }
 
 QPointF PER_Graph::Point_Position(const QPointF& point) const {
@@ -64,11 +88,35 @@ QPointF PER_Graph::Point_Position(const QPointF& point) const {
   if (kind_ == Kind::Search) {
     const double span = std::fabs(static_cast<double>(stop_) - start_);
     const double distance = start_ < stop_ ? point.x() - start_ : start_ - point.x();
-    x = span > 0.0 ? distance * area.width() / span : 0.0;
+    x = On_Pixels(distance, span, area.width());
   } else {
-    x = point.x() * area.width() / capacity_;
+    x = On_Pixels(point.x(), capacity_, area.width());
   }
-  return {x, (100.0 - point.y()) * area.height() / Full_Scale};
+  return {x, On_Pixels(100.0 - point.y(), Full_Scale, area.height())};
+}
+
+void PER_Graph::Place_Meas_Numbers() {
+  if (kind_ != Kind::History) return;
+  const QRect area = Plot_Area();
+  const auto count = static_cast<std::int32_t>(points_.size());
+  const int top = area.bottom() + 1;
+  const std::int32_t latest_number = first_number_ + count - 1;
+  meas_no_left_->setVisible(count > 0);
+  if (count > 0) {
+    meas_no_left_->setText(QString::number(first_number_));
+    meas_no_left_->adjustSize();
+    meas_no_left_->move(area.left(), top);
+  }
+  const bool right_shown = count > 0 && latest_number >= 2;
+  meas_no_right_->setVisible(right_shown);
+  if (!right_shown) return;
+  meas_no_right_->setText(QString::number(latest_number));
+  meas_no_right_->adjustSize();
+  // Under the latest slot; at the right edge it ends there instead, so as not to
+  // run past the area.
+  const int x = area.left() + static_cast<int>(std::lround(Point_Position(QPointF(count, 0.0)).x()));
+  const int width = meas_no_right_->width();
+  meas_no_right_->move(count >= capacity_ ? x - width : x - width / 2, top);
 }
 
 void PER_Graph::Set_Meas_Type(bool per) {
@@ -103,17 +151,20 @@ void PER_Graph::Update_Axes() {
 
 void PER_Graph::Paint_Data(QPainter& painter) {
   const QRect area = Plot_Area();
+  painter.setRenderHint(QPainter::Antialiasing);
   if (kind_ == Kind::Search) {
     painter.setPen(QPen(QColor(128, 0, 128), 1));
-    const double y = (100.0 - threshold_) * area.height() / 100.0;
+    const double y = On_Pixels(100.0 - threshold_, 100.0, area.height());
     painter.drawLine(QPointF(0, y), QPointF(area.width(), y));
   }
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(255, 0, 0), 1));
+  const QColor red(255, 0, 0);
+  painter.setPen(QPen(red, 1));
   for (std::size_t i = 0; i < points_.size(); ++i) {
     const QPointF at = Point_Position(points_[i]);
+    // A smoothed point of a 1 px pen leaves no mark; the first point is the pixel
+    // itself.
     if (i == 0)
-      painter.drawPoint(at);
+      painter.fillRect(QRectF(at.x() - 0.5, at.y() - 0.5, 1.0, 1.0), red);
     else
       painter.drawLine(Point_Position(points_[i - 1]), at);
   }
@@ -122,4 +173,5 @@ void PER_Graph::Paint_Data(QPainter& painter) {
 void PER_Graph::resizeEvent(QResizeEvent* event) {
   Graph_Widget::resizeEvent(event);
   Update_Axes();
+  Place_Meas_Numbers();
 }

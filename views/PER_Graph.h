@@ -3,12 +3,14 @@
 // above the bottom edge) against the DUT receive level of a sensitivity search,
 // from its start level at the left to its stop level at the right, with the
 // search threshold; or against the measurement number of a fixed-level run, one
-// slot per history entry. Points are joined by red lines.
+// slot per history entry, with the numbers of the first and the latest measurement
+// under the axis. Points are joined by red lines.
 
 #include "views/Graph_Widget.h"
 
 #include <QPointF>
 
+#include <cstdint>
 #include <vector>
 
 class QLabel;
@@ -23,13 +25,16 @@ class PER_Graph : public Graph_Widget {
   // Search: the x axis from `start` (left) to `stop` (right) and the threshold line.
   void Set_Search_Range(float start, float stop, int threshold);
   void Clear_Points();
-  // Search: one point (level dBm, percent); history: the entries oldest first in
-  // slots 1..capacity.
+  // Search: one point (level dBm, percent).
   void Add_Point(float level, float value);
-  void Set_History(const std::vector<float>& values, int capacity);
+  // History: the entries oldest first in slots 1..capacity; `first_number` is the
+  // running number of the measurement in slot 1.
+  void Set_History(const std::vector<float>& values, int capacity, std::int32_t first_number);
   // (level or slot, percent) as stored.
   const std::vector<QPointF>& Points() const { return points_; }
-  // Where a point is drawn in the plot area, px.
+  // Where a point is drawn in the plot area, px. The ends of both axes fall on the
+  // centres of the area's outermost pixels, so that a result at 0 % or 100 %, or at
+  // the last slot, is drawn inside the frame and not on its edge.
   QPointF Point_Position(const QPointF& point) const;
 
   void Set_Meas_Type(bool per);
@@ -43,6 +48,7 @@ class PER_Graph : public Graph_Widget {
 
  private:
   void Update_Axes();
+  void Place_Meas_Numbers();
 
   Kind kind_;
   float start_ = -60.0f, stop_ = -100.0f;
@@ -50,5 +56,8 @@ class PER_Graph : public Graph_Widget {
   int capacity_ = 100;
   bool per_ = true;
   std::vector<QPointF> points_;
+  std::int32_t first_number_ = 1;
   QLabel* note_;
+  QLabel* meas_no_left_ = nullptr;
+  QLabel* meas_no_right_ = nullptr;
 };

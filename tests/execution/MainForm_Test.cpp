@@ -268,12 +268,16 @@ TEST_F(Main_Window_Test, AboutWithoutInstrument) {
 }
 
 TEST_F(Main_Window_Test, AboutWithInstrumentAndRadioLibrary) {
-  Start();
+  struct Radio_Library : Dut_Radio_Library {
+    std::optional<Dut_Radio_Library_Info> Info() override {
+      return Dut_Radio_Library_Info{"PW3391A Control", "PW-77", "2.1"};
+    }
+  };
+  Main_Window_Services services;
+  services.Radio_Library = std::make_unique<Radio_Library>();
+  Start({}, std::move(services));
   Link.Instrument_Connected = true;
   for (int k = 0; k < 19; ++k) Connection.Version_Info.push_back("v" + std::to_string(k));
-  Main_Window_Hooks.GetDLLInfo = [] {
-    return std::optional<Dut_Radio_Library_Info>{{"PW3391A Control", "PW-77", "2.1"}};
-  };
   std::unique_ptr<AboutDialog> about(form->Make_About_Dialog());
   EXPECT_EQ(about->Label4->text(), "Firmware Version: v3");
   EXPECT_EQ(about->Label3->text(), "Serial Number: v2");
@@ -291,6 +295,30 @@ TEST_F(Main_Window_Test, AboutWithInstrumentAndRadioLibrary) {
   Connection.Version_Info.resize(5);
   std::unique_ptr<AboutDialog> short_reply(form->Make_About_Dialog());
   EXPECT_EQ(short_reply->Label4->text(), "Firmware Version: N/A");
+}
+
+// The device watch runs from the end of the start-up to the exit; a panel or watch
+// that is not part of the program is no silent hole.
+TEST_F(Main_Window_Test, ServicesRunFromStartUpToExit) {
+  struct Recording_Watch : Device_Watch {
+    explicit Recording_Watch(std::vector<std::string>& calls) : calls_(calls) {}
+    void Start() override { calls_.push_back("start"); }
+    void Stop() override { calls_.push_back("stop"); }
+    std::vector<std::string>& calls_;
+  };
+  std::vector<std::string> calls;
+  Main_Window_Services services;
+  services.Watch = std::make_unique<Recording_Watch>(calls);
+  Start({"zqv"}, std::move(services));
+  EXPECT_THAT(calls, ElementsAre("start"));
+
+  form->MenuToolsEngineering->trigger();
+  Expect_Only_Message("The engineering panel is not available in this version.", "Open Engineering Panel",
+                      Msg_Icon::Information);
+
+  ui->answers = {Msg_Answer::Yes};
+  EXPECT_TRUE(form->close());
+  EXPECT_THAT(calls, ElementsAre("start", "stop"));
 }
 
 TEST_F(Main_Window_Test, RendersTidily) {

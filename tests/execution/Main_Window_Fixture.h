@@ -37,7 +37,6 @@ inline void Reset_Process_Records() {
   Connection = Connection_State{};
   Connection_Hooks = Connection_Hook_Table{};
   Sync_Hooks = Sync_Hook_Table{};
-  Main_Window_Hooks = Main_Window_Hook_Table{};
 }
 
 class Main_Window_Test : public ::testing::Test {
@@ -52,8 +51,8 @@ class Main_Window_Test : public ::testing::Test {
   }
 
   // Builds the window and runs its start-up with these command-line words.
-  void Start(const QStringList& words = {}) {
-    form = std::make_unique<MainForm>(words);
+  void Start(const QStringList& words = {}, Main_Window_Services services = {}) {
+    form = std::make_unique<MainForm>(words, std::move(services));
     form->resize(1200, 800);
     form->Load(false);
     start_up_messages = ui->messages;

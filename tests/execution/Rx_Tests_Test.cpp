@@ -3,16 +3,20 @@
 // virtual clock: rows, levels sent, the search's end, the questions and messages,
 // Stop, and the history.
 #include "tests/execution/Live_Window_Fixture.h"
+#include "tests/execution/Main_Window_Fixture.h"
 
 #include "config/KR2270CSettings.h"
 #include "execution/FixedLevelPERResult.h"
 #include "execution/Rx_Tests.h"
 #include "views/PER_Graph.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
 #include <QDir>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +80,13 @@ class Rx_Live_Test : public Live_Window_Fixture {
   long Count_Sent(const std::string& text) {
     return std::count(sim->Wire().begin(), sim->Wire().end(), text);
   }
+  // The user presses Stop once the table shows that many results.
+  void Stop_After_Rows(int rows) {
+    QObject::connect(&form->Rx_Results(), &Rx_Result_Feed::Result_Row, form.get(), [rows, seen = 0]() mutable {
+      if (++seen == rows) Run_Controller::StopTest_Click();
+    });
+  }
+  PER_Graph* Plot(Rx_Window which) { return qobject_cast<PER_Graph*>(form->Rx_Result_Window(which)->widget()); }
 };
 
 TEST_F(Rx_Live_Test, FixedLevelOnceWritesOneRowAndPutsThePowerLevelBack) {
@@ -131,8 +142,10 @@ TEST_F(Rx_Live_Test, ReceiverTabShowsTheTableAndThePlotOfItsSubTab) {
   EXPECT_GT(search->Points().back().y(), 95.0);
   // -60 at the left edge, -100 at the right; 0 % just above the bottom.
   const QRect area = search->Plot_Area();
-  EXPECT_NEAR(search->Point_Position(QPointF(-100, 0)).x(), area.width(), 1e-6);
-  EXPECT_NEAR(search->Point_Position(QPointF(-60, 0)).y(), area.height() * 100.0 / 100.3, 1e-6);
+  EXPECT_NEAR(search->Point_Position(QPointF(-60, 0)).x(), 0.5, 1e-6);
+  EXPECT_NEAR(search->Point_Position(QPointF(-100, 0)).x(), area.width() - 0.5, 1e-6);
+  EXPECT_GT(search->Point_Position(QPointF(-60, 0)).y(), area.height() - 2.0);
+  EXPECT_LT(search->Point_Position(QPointF(-60, 0)).y(), area.height());
   const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
   if (!folder.isEmpty()) {
     EXPECT_TRUE(table->grab().save(QString::fromUtf8(folder) + "/rx_table.png"));
@@ -269,12 +282,7 @@ TEST_F(Rx_Live_Test, ContinuousRunEndsAtStopAndKeepsTheLatestHundred) {
   Set_Box("FixedPowerLevel", "-87");  // at the waterfall: results scatter
   Faults().reply_delay_ms = 10;
   const float power_before = Test_Config.Power_Level;
-  int passes = 0;
-  // Stop after 130 measurements, from inside the run as the button would.
-  Rx_View_Hooks.PER_vsTime_Broadcast_Note_Shown = [&] {
-    if (++passes == 130) Run_Controller::StopTest_Click();
-    return false;
-  };
+  Stop_After_Rows(130);
   Run_Controller::Start_Test(Run_Controller::Run_Continuous);
   EXPECT_EQ(Rx_State.PER_Meas_Number, 130);
   EXPECT_EQ(Rx_State.PER_Time_Count, 100);
@@ -285,11 +293,14 @@ TEST_F(Rx_Live_Test, ContinuousRunEndsAtStopAndKeepsTheLatestHundred) {
   EXPECT_FLOAT_EQ(Rx_State.PER_Time_Buffer[1], std::stof(rows[31][2]));
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Box("PowerLevel_0").toStdString(), Level(power_before));
-  // The plot shows the history as it stands.
-  auto* history = qobject_cast<PER_Graph*>(form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->widget());
+  // The plot shows the history as it stands, numbered from measurement 31 to 130.
+  PER_Graph* history = Plot(Rx_Window::PER_vsTimePlot);
   ASSERT_NE(history, nullptr);
   ASSERT_EQ(history->Points().size(), 100u);
   EXPECT_EQ(history->Points().back(), QPointF(100, Rx_State.PER_Time_Buffer[100]));
+  EXPECT_EQ(history->findChild<QLabel*>("MeasNoLeft")->text(), "31");
+  EXPECT_EQ(history->findChild<QLabel*>("MeasNoRight")->text(), "130");
+  EXPECT_FALSE(history->findChild<QLabel*>("MeasNoRight")->isHidden());
   const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
   if (!folder.isEmpty())
     EXPECT_TRUE(
@@ -297,11 +308,7 @@ TEST_F(Rx_Live_Test, ContinuousRunEndsAtStopAndKeepsTheLatestHundred) {
 }
 
 TEST_F(Rx_Live_Test, SavedResultsHoldTheHeaderAndEveryResultRow) {
-  int passes = 0;
-  Rx_View_Hooks.PER_vsTime_Broadcast_Note_Shown = [&] {
-    if (++passes == 3) Run_Controller::StopTest_Click();
-    return false;
-  };
+  Stop_After_Rows(3);
   Run_Controller::Start_Test(Run_Controller::Run_Continuous);
   const std::string path = QDir::temp().filePath("quorvel_rx_results.csv").toStdString();
   ui().file_dialog_answers.push_back(path);
@@ -403,6 +410,139 @@ TEST_F(Rx_Live_Test, FrrTypeRenamesTableAndSetsItsThreshold) {
   EXPECT_EQ(rows[0][2], "FRR (%)");
   EXPECT_EQ(rows[1][2], "100.00");  // every frame acknowledged at -50 dBm
   EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,MEAS,FRR"), 1);
+}
+
+// The header names the columns whatever the user did since the last run.
+TEST_F(Rx_Live_Test, HeaderStaysOverTheTableAcrossTabChanges) {
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  auto* window = form->Rx_Result_Window(Rx_Window::FixedLevelPERResult);
+  auto* grid = window->findChild<QTableWidget*>("PERGrid");
+  const std::vector<std::pair<const char*, std::function<void()>>> moves{
+      {"sub-tab", [this] {
+         Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+         Panel().SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
+       }},
+      {"outer tab", [this] {
+         Panel().SSTab4->setCurrentIndex(TestSetupForm::System_Utilities_Tab);
+         Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+       }},
+      {"inner tab", [this] {
+         Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+         Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+       }},
+  };
+  for (const auto& [what, move] : moves) {
+    SCOPED_TRACE(what);
+    move();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(grid->horizontalHeader()->isVisible());
+    EXPECT_EQ(Table_Rows()[0][0], "PER Count #");
+    EXPECT_EQ(Table_Rows()[0][5], "Time Taken (ms)");
+  }
+}
+
+// Points at 0 % and 100 %, and the latest in the last slot, are drawn where the
+// user can see them: inside the area, not on its frame.
+TEST(Rx_History_Plot, DrawsEachHistoryItIsHandedInsideItsFrame) {
+  PER_Graph graph(PER_Graph::Kind::History);
+  graph.resize(500, 300);
+  // The lines are smoothed: a pixel mostly covered by one is red enough.
+  const auto is_red = [](const QColor& colour) { return colour.red() > 200 && colour.green() < 128; };
+  const auto red_pixels = [&] {
+    const QImage image = graph.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += is_red(image.pixelColor(x, y));
+    return count;
+  };
+  EXPECT_EQ(red_pixels(), 0);  // shown empty first, as at the start of a run
+
+  struct Case {
+    const char* what;
+    std::vector<float> values;
+    std::int32_t first;
+    const char* left;
+    const char* right;  // "" when hidden
+  };
+  std::vector<float> full(100, 0.0f);
+  full.back() = 100.0f;
+  const std::vector<Case> cases{
+      {"one result at 0 %", {0.0f}, 1, "1", ""},
+      {"0 % then 100 %", {0.0f, 100.0f}, 1, "1", "2"},
+      {"a full history ending at 100 % in the last slot", full, 31, "31", "130"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    graph.Set_History(c.values, 100, c.first);
+    const QImage image = graph.grab().toImage();
+    const QRect area = graph.Plot_Area();
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      const QPointF at = graph.Point_Position(QPointF(static_cast<double>(i + 1), c.values[i]));
+      const QPoint pixel(area.left() + static_cast<int>(at.x()), area.top() + static_cast<int>(at.y()));
+      EXPECT_TRUE(area.contains(pixel)) << i;
+      EXPECT_TRUE(is_red(image.pixelColor(pixel))) << "slot " << i + 1 << " " << image.pixelColor(pixel).name().toStdString();
+    }
+    EXPECT_EQ(graph.findChild<QLabel*>("MeasNoLeft")->text(), c.left);
+    QLabel* right = graph.findChild<QLabel*>("MeasNoRight");
+    EXPECT_EQ(right->isHidden(), std::string(c.right).empty());
+    if (!right->isHidden()) {
+      EXPECT_EQ(right->text(), c.right);
+      EXPECT_LE(right->geometry().right(), area.right() + 1);
+    }
+  }
+  graph.Set_History({}, 100, 1);
+  EXPECT_EQ(red_pixels(), 0);
+  EXPECT_TRUE(graph.findChild<QLabel*>("MeasNoLeft")->isHidden());
+}
+
+// An overnight run: the table keeps the latest rows, still numbered from the start.
+TEST(Rx_Results_Table, KeepsTheLatestRowsWithTheirRunningNumbers) {
+  FixedLevelPERResult table;
+  const int total = FixedLevelPERResult::Rows_Kept + 25;
+  for (int n = 1; n <= total; ++n) table.Add_Row({{std::to_string(n), "-50.0", "0.00", "100", "100", "5"}, false});
+  const Rows rows = table.Rows();
+  ASSERT_EQ(rows.size(), 1u + FixedLevelPERResult::Rows_Kept);
+  EXPECT_EQ(rows[0][0], "PER Count #");
+  EXPECT_EQ(rows[1][0], "26");
+  EXPECT_EQ(rows.back()[0], std::to_string(total));
+  EXPECT_EQ(table.PERGrid->rowCount(), FixedLevelPERResult::Rows_Kept + 1);  // and the empty row after
+}
+
+// Simulation mode: no instrument, the same entry points.
+class Rx_Simulation_Test : public Main_Window_Test {
+ protected:
+  void SetUp() override {
+    Main_Window_Test::SetUp();
+    Start();
+    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);
+  }
+};
+
+TEST_F(Rx_Simulation_Test, SearchPlaysItsSampleOntoTheSearchPlot) {
+  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  const std::int64_t started = ui->now_ms;
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  auto* plot = qobject_cast<PER_Graph*>(form->Rx_Result_Window(Rx_Window::PER_Plot)->widget());
+  ASSERT_EQ(plot->Points().size(), 18u);
+  EXPECT_EQ(plot->Points().front(), QPointF(10, 0));
+  EXPECT_EQ(plot->Points()[7], QPointF(-81, 15.4f));
+  EXPECT_EQ(plot->Points().back(), QPointF(-100, 100));
+  EXPECT_GE(ui->now_ms - started, 18 * 250);
+  EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::PER_Plot)->isVisible());
+  EXPECT_TRUE(ui->messages.empty());
+  EXPECT_TRUE(::Run.Test_Idle);
+}
+
+TEST_F(Rx_Simulation_Test, ContinuousFixedLevelRunWaitsForStopWithoutResults) {
+  const std::int64_t started = ui->now_ms;
+  ui->Schedule(started + 3000, [] { Run_Controller::StopTest_Click(); });
+  Run_Controller::Start_Test(Run_Controller::Run_Continuous);
+  EXPECT_GE(ui->now_ms - started, 3000);
+  EXPECT_LT(ui->now_ms - started, 3200);
+  auto* table = qobject_cast<FixedLevelPERResult*>(form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->widget());
+  EXPECT_EQ(table->Rows().size(), 1u);
+  EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->isVisible());
+  EXPECT_TRUE(::Run.Test_Idle);
 }
 
 TEST(Rx_Timeout, FollowsPacketsAndInterval) {

@@ -26,6 +26,21 @@ TEST_P(Tab_Windows_Test, TransmitterTabShowsItsWindowsAndReceiverTabHidesThem) {
   for (int type : c.shown_on_tx) EXPECT_TRUE(Window(type)->isVisible()) << "type " << type << " on the Tx tab";
 }
 
+// Windows the slots or "Numeric Results Only" put up, whichever they are, do not
+// stay over the receiver's results.
+TEST_F(Main_Window_Test, ReceiverTabHidesEveryTransmitterWindow) {
+  Start();
+  Show_Tab(0, 2);
+  const std::vector<int> types{0, 1, 3, 4, 5, 6, 7};
+  for (int type : types) Window(type)->show();
+  form->frmTxNumeric()->show();
+
+  Show_Tab(0, 1);
+  for (int type : types) EXPECT_FALSE(Window(type)->isVisible()) << "type " << type;
+  EXPECT_FALSE(form->frmTxNumeric()->isVisible());
+  EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Frames, Tab_Windows_Test,
     ::testing::Values(Tab_Windows_Case{"AckDsss", "ACK", "B", {0, 6}}, Tab_Windows_Case{"AckOfdm", "ACK", "A", {0, 1}},

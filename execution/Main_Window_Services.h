@@ -1,0 +1,60 @@
+#pragma once
+// What the main window starts or asks of parts built outside it: the device-change
+// watch, the external DUT radio's control library and the engineering panel. Each
+// is a small interface handed to the main window when it is made; until a real one
+// is plugged in, the "not available" implementations below stand in and say so
+// where the user asked for something.
+
+#include "execution/AboutDialog.h"
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+class Device_Watch {
+ public:
+  virtual ~Device_Watch() = default;
+  virtual void Start() = 0;
+  virtual void Stop() = 0;
+};
+
+class Dut_Radio_Library {
+ public:
+  virtual ~Dut_Radio_Library() = default;
+  // The library's details; nothing when it cannot tell.
+  virtual std::optional<Dut_Radio_Library_Info> Info() = 0;
+};
+
+class Engineering_Panel {
+ public:
+  virtual ~Engineering_Panel() = default;
+  // Shows the panel, modeless, over `main_window`.
+  virtual void Show(QWidget* main_window) = 0;
+};
+
+// Device arrivals and removals go unnoticed: the radio's status panel changes only
+// when the instrument connects or a receiver test runs.
+class No_Device_Watch final : public Device_Watch {
+ public:
+  void Start() override {}
+  void Stop() override {}
+};
+
+// About keeps its "N/A" texts.
+class No_Dut_Radio_Library final : public Dut_Radio_Library {
+ public:
+  std::optional<Dut_Radio_Library_Info> Info() override { return std::nullopt; }
+};
+
+// Tells the user the panel is not part of this program.
+class No_Engineering_Panel final : public Engineering_Panel {
+ public:
+  void Show(QWidget* main_window) override;
+};
+
+struct Main_Window_Services {
+  std::unique_ptr<Device_Watch> Watch = std::make_unique<No_Device_Watch>();
+  std::unique_ptr<Dut_Radio_Library> Radio_Library = std::make_unique<No_Dut_Radio_Library>();
+  std::unique_ptr<Engineering_Panel> Engineering = std::make_unique<No_Engineering_Panel>();
+};
