@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class Command_Log_Window;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -71,6 +72,7 @@ class MainForm : public QMainWindow {
   void MenuToolsBootload_Click();
   void MenuToolsDiagnostic_Click();
   void MenuToolsEngineering_Click();
+  void MenuToolsCommandLog_Click();
   void MenuHelpAbout_Click();
   // The About dialog filled for the present connection (not yet shown).
   AboutDialog* Make_About_Dialog();
@@ -100,6 +102,7 @@ class MainForm : public QMainWindow {
   QAction* MenuToolsBootload;
   QAction* MenuToolsDiagnostic;
   QAction* MenuToolsEngineering;
+  QAction* MenuToolsCommandLog;
   QAction* MenuHelpAbout;
   QTimer* SimTimer;
   Open_File_Dialog_Setup cmOpenFile;
@@ -121,5 +124,6 @@ class MainForm : public QMainWindow {
   QDockWidget* panel_dock_;
   Status_Bar* status_bar_;
   Result_Windows result_windows_;
+  Command_Log_Window* command_log_ = nullptr;  // made on first use
   bool unloaded_ = false;
 };
