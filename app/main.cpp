@@ -1,4 +1,5 @@
 #include "execution/MainForm.h"
+#include "link/Command_Log.h"
 #include "link/Qt_Ui_Services.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Quorvel");
   QApplication::setOrganizationName("Tessaly");
   Install_Ui_Services(std::make_unique<Qt_Ui_Services>());
+  // From the start, so the command log holds the failures that come before it is opened.
+  Command_Log::Capture();
 
   // The command-line words ("RFLEVEL", "ncw", the engineering word) steer start-up.
   QStringList words = QApplication::arguments();

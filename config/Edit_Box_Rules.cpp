@@ -7,7 +7,6 @@
 #include "link/Ui_Services.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <optional>
 
@@ -141,20 +140,13 @@ Verdict Check_AvNum(std::string_view text) {
   return Whole_In_Range(text, 1, 1000, "Value must be between 1 and 1000 inclusive.", "Averaging number");
 }
 
-std::string Field_Number_Text(double value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<float>(value),
-                                    std::chars_format::fixed);
-  std::string text(buffer.data(), result.ptr);
-  if (text == "-0") text = "0";
-  return Globals::To_User_Decimal(text);
-}
-
 const std::vector<Edit_Box_Rule>& Edit_Box_Rules() {
   using TC = Test_Configuration;
   const auto connected = [] { return Link.Instrument_Connected; };
   const auto whole = [](std::int32_t TC::*field) { return [field] { return std::to_string(Test_Config.*field); }; };
-  const auto number = [](float TC::*field) { return [field] { return Field_Number_Text(Test_Config.*field); }; };
+  const auto number = [](float TC::*field) {
+    return [field] { return Globals::User_Number_Text(Test_Config.*field); };
+  };
   const auto separator = [] { return App.Decimal_Separator; };
 
   static const std::vector<Edit_Box_Rule> rules = {

@@ -69,7 +69,4 @@ struct Edit_Box_Rule {
 
 const std::vector<Edit_Box_Rule>& Edit_Box_Rules();
 
-// The number as it would be shown: shortest text, the user's decimal separator.
-std::string Field_Number_Text(double value);
-
 }  // namespace Edit_Boxes

@@ -4,6 +4,7 @@
 
 #include "config/Config_Hooks.h"
 #include "link/Misc.h"
+#include "link/Wire_Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,8 @@ std::string Locale_Item_Or(std::int32_t item, const char* fallback) {
 std::string To_User_Decimal(std::string_view wire_text) { return Replace_All(wire_text, ".", App.Decimal_Separator); }
 
 std::string To_Wire_Decimal(std::string_view user_text) { return Replace_All(user_text, App.Decimal_Separator, "."); }
+
+std::string User_Number_Text(float value) { return To_User_Decimal(Wire::Text(value)); }
 
 std::string Channel_Frequency_Text(std::int32_t std_index, std::int32_t channel, std::int16_t offset) {
   std::optional<std::int32_t> centre;

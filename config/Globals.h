@@ -25,6 +25,9 @@ namespace Globals {
 // follow App.Decimal_Separator.
 std::string To_User_Decimal(std::string_view wire_text);
 std::string To_Wire_Decimal(std::string_view user_text);
+// Wire::Text in the user's form: how the panel, its lists and the settings files
+// show a stored number.
+std::string User_Number_Text(float value);
 
 // The user's locale item, or `fallback` when the platform has none.
 std::string Locale_Item_Or(std::int32_t item, const char* fallback);

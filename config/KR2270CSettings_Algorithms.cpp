@@ -363,7 +363,7 @@ void Get_Trigger() { Get_Item(Item::Trigger); }
 // ---- Spectral masks ------------------------------------------------------------------
 
 void Set_Mask_Limits(std::int32_t mask, float first_level, float second_level) {
-  Send("MEASCFG 1,SMLIM," + std::to_string(mask) + "," + Wire_Number(first_level) + "," + Wire_Number(second_level));
+  Send("MEASCFG 1,SMLIM," + std::to_string(mask) + "," + Wire::Text(first_level) + "," + Wire::Text(second_level));
 }
 
 void Get_Mask_Limits(std::int32_t mask) {

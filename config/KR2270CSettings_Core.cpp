@@ -94,13 +94,6 @@ std::optional<std::int32_t> Leading_Whole_Of(std::string_view text) {
   return Whole_Of(text.substr(0, digits));
 }
 
-std::string Wire_Number(float value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-  std::string text(buffer.data(), result.ptr);
-  return text == "-0" ? "0" : text;
-}
-
 std::string Wire_Text(std::string_view user_text) { return Globals::To_Wire_Decimal(user_text); }
 
 double Round_To(double value, int decimals) {
@@ -121,7 +114,6 @@ std::string Fixed(double value, int decimals) {
 }
 
 std::string User_Fixed(double value, int decimals) { return Globals::To_User_Decimal(Fixed(value, decimals)); }
-std::string User_Number(float value) { return Globals::To_User_Decimal(Wire_Number(value)); }
 std::string User_Text(std::string_view wire_text) { return Globals::To_User_Decimal(wire_text); }
 
 std::string Shift_Point_Left(const std::string& wire_number, int places) {
@@ -143,6 +135,6 @@ std::string Shift_Point_Left(const std::string& wire_number, int places) {
   return (zero ? "" : sign) + whole + (fraction.empty() ? "" : "." + fraction);
 }
 
-std::string Seconds_Of_Ms(float milliseconds) { return Shift_Point_Left(Wire_Number(milliseconds), 3); }
+std::string Seconds_Of_Ms(float milliseconds) { return Shift_Point_Left(Wire::Text(milliseconds), 3); }
 
 }  // namespace KR2270CSettings::detail

@@ -5,6 +5,7 @@
 
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Display.h"
+#include "link/Wire_Format.h"
 
 #include <chrono>
 #include <cstdint>
@@ -65,8 +66,6 @@ std::optional<std::int16_t> Short_Of(std::string_view text);
 // The leading whole number of a text ("2L" gives 2).
 std::optional<std::int32_t> Leading_Whole_Of(std::string_view text);
 
-// Shortest text that reads back as the same float, never in exponent form.
-std::string Wire_Number(float value);
 // A number the user typed, with the user's decimal separator replaced by ".".
 std::string Wire_Text(std::string_view user_text);
 // Rounded to `decimals` places (halves away from zero) and written with that many
@@ -81,7 +80,6 @@ std::string Shift_Point_Left(const std::string& wire_number, int places);
 std::string Seconds_Of_Ms(float milliseconds);
 // Display forms with the user's decimal separator.
 std::string User_Fixed(double value, int decimals);
-std::string User_Number(float value);
 std::string User_Text(std::string_view wire_text);
 
 // ---- Settings items --------------------------------------------------------------

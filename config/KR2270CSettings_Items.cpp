@@ -121,11 +121,11 @@ void Get_DUT_MAC_Address() { Get_Item(Item::DUT_MAC_Address); }
 
 void Set_Capture_Pretrigger() { Send_Item(Item::Capture_Pretrigger, Seconds_Of_Ms(Test_Config.Capture_Pretrigger)); }
 void Get_Capture_Pretrigger() { Get_Item(Item::Capture_Pretrigger); }
-void Set_Averaging(float value) { Send_Item(Item::Averaging, Wire_Number(value)); }
+void Set_Averaging(float value) { Send_Item(Item::Averaging, Wire::Text(value)); }
 void Get_Averaging() { Get_Item(Item::Averaging); }
-void Set_OBW_Percentage(float value) { Send_Item(Item::OBW_Percentage, Wire_Number(value)); }
+void Set_OBW_Percentage(float value) { Send_Item(Item::OBW_Percentage, Wire::Text(value)); }
 void Get_OBW_Percentage() { Get_Item(Item::OBW_Percentage); }
-void Set_CCDF_Percentage(float value) { Send_Item(Item::CCDF_Percentage, Wire_Number(value)); }
+void Set_CCDF_Percentage(float value) { Send_Item(Item::CCDF_Percentage, Wire::Text(value)); }
 void Get_CCDF_Percentage() { Get_Item(Item::CCDF_Percentage); }
 
 void Set_Flatness_Limits(float upper, float lower_edges, float lower_centre) {
@@ -170,8 +170,8 @@ void Set_Channel_Estimation(std::int32_t choice) {
 
 void Get_Channel_Estimation() { Get_Item(Item::Channel_Estimation); }
 void Set_DSSS_Filter(const std::string& text) { Send_Item(Item::DSSS_Filter, text); }
-void Set_DSSS_Filter_BT(float value) { Send_Item(Item::DSSS_Filter_BT, Wire_Number(value)); }
-void Set_DSSS_Filter_Alpha(float value) { Send_Item(Item::DSSS_Filter_Alpha, Wire_Number(value)); }
+void Set_DSSS_Filter_BT(float value) { Send_Item(Item::DSSS_Filter_BT, Wire::Text(value)); }
+void Set_DSSS_Filter_Alpha(float value) { Send_Item(Item::DSSS_Filter_Alpha, Wire::Text(value)); }
 
 void Get_DSSS_Filter() {
   Get_Item(Item::DSSS_Filter);

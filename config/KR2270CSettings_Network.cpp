@@ -27,7 +27,7 @@ void Set_Country_Info(std::int32_t band, const Country_Band_Info& info) {
   const std::string* word = Country_Band(band);
   if (!word) return;
   // The blank after "1," is what the instrument has always been sent.
-  Send("MEASCFG 1, COUNTRY," + *word + "," + Wire_Number(info.Max_Tx_Power) + "," +
+  Send("MEASCFG 1, COUNTRY," + *word + "," + Wire::Text(info.Max_Tx_Power) + "," +
        std::to_string(info.First_Channel) + "," + std::to_string(info.Number_Of_Channels));
 }
 

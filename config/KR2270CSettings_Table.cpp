@@ -253,7 +253,7 @@ bool Apply_Capture_Pretrigger(const Reply& reply, std::size_t at) {
   const auto seconds = Number_Of(reply[at]);
   if (!seconds) return false;
   Test_Config.Capture_Pretrigger = static_cast<float>(*seconds * 1000.0);
-  Show().Show_Text(Box_Id::CapPretrig, User_Number(Test_Config.Capture_Pretrigger));
+  Show().Show_Text(Box_Id::CapPretrig, Globals::User_Number_Text(Test_Config.Capture_Pretrigger));
   return true;
 }
 

@@ -6,23 +6,12 @@
 #include "link/Ui_Services.h"
 
 #include <array>
-#include <charconv>
 #include <fstream>
 
 Settings_File_Hook_Table Settings_File_Hooks;
 
 namespace Save_Settings {
 namespace {
-
-// Shortest text that reads back as the same float, never in exponent form, with
-// the user's decimal separator: the files are written in the user's locale.
-std::string Number_Text(float value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-  std::string text(buffer.data(), result.ptr);
-  if (text == "-0") text = "0";
-  return Globals::To_User_Decimal(text);
-}
 
 std::string Flag_Text(bool value) { return value ? "TRUE" : "FALSE"; }
 
@@ -31,7 +20,8 @@ class Line_List {
   // "KEY= value": one blank after "=".
   void Add(const char* key, const std::string& value) { lines_.push_back(std::string(key) + "= " + value); }
   void Add(const char* key, std::int32_t value) { Add(key, std::to_string(value)); }
-  void Add(const char* key, float value) { Add(key, Number_Text(value)); }
+  // The files are written in the user's locale.
+  void Add(const char* key, float value) { Add(key, Globals::User_Number_Text(value)); }
   // The keys written without the blank.
   void Add_Tight(const char* key, const std::string& value) { lines_.push_back(std::string(key) + "=" + value); }
   std::vector<std::string> Take() { return std::move(lines_); }
@@ -92,7 +82,8 @@ std::vector<std::string> Settings_Lines() {
     const Country_Band_Info& info = config.Country_Info[band];
     // The first channel comes before the power: files have always had this order.
     file.Add("COUNTRY_INFO", std::to_string(band) + "," + std::to_string(info.First_Channel) + "," +
-                                 Number_Text(info.Max_Tx_Power) + "," + std::to_string(info.Number_Of_Channels));
+                                 Globals::User_Number_Text(info.Max_Tx_Power) + "," +
+                                 std::to_string(info.Number_Of_Channels));
   }
   file.Add("RATES", config.Operational_Rate_Set);
   file.Add("SSID", config.SSID);

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 
-#include <charconv>
 
 using namespace Panel_Detail;
 namespace S = KR2270CSettings;
@@ -17,22 +16,13 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Shortest text that reads back as the same float, with the user's separator.
-std::string Level_Text(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  std::string text(buffer, result.ptr);
-  if (const auto point = text.find('.'); point != std::string::npos) text.replace(point, 1, App.Decimal_Separator);
-  return text;
-}
-
 // " (lower to upper dBm)" for a range of the list, or nothing when the channel's
 // entry does not hold that range.
 std::string Levels(const std::vector<Level_Range>& ranges, int lower_of, int upper_of) {
   if (lower_of < 1 || upper_of < 1 || static_cast<std::size_t>(std::max(lower_of, upper_of)) > ranges.size())
     return {};
-  return " (" + Level_Text(ranges[static_cast<std::size_t>(lower_of - 1)].Lower) + " to " +
-         Level_Text(ranges[static_cast<std::size_t>(upper_of - 1)].Upper) + " dBm)";
+  return " (" + Globals::User_Number_Text(ranges[static_cast<std::size_t>(lower_of - 1)].Lower) + " to " +
+         Globals::User_Number_Text(ranges[static_cast<std::size_t>(upper_of - 1)].Upper) + " dBm)";
 }
 
 }  // namespace

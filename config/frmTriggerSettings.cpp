@@ -1,7 +1,6 @@
 #include "config/frmTriggerSettings.h"
 
 #include "config/Dialog_Keys.h"
-#include "config/Edit_Box_Rules.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/System_Utilities_Widgets.h"
@@ -88,7 +87,7 @@ bool frmTriggerSettings::Confirm_Trigger() {
   const std::string refusal = Trigger_Level_Refusal(S(TrigThresh->text()), App.Decimal_Separator);
   if (!refusal.empty()) {
     Ui().Message_Box(refusal, "Trigger threshold", Msg_Buttons::Ok, Msg_Icon::None);
-    TrigThresh->setText(Q(Edit_Boxes::Field_Number_Text(Test_Config.Trigger_Threshold)));
+    TrigThresh->setText(Q(Globals::User_Number_Text(Test_Config.Trigger_Threshold)));
     return false;
   }
   if (Link.Instrument_Connected) {

@@ -107,6 +107,7 @@ void MainForm::Build_Menus() {
   MenuToolsDiagnostic = Named_Action(tools, "MenuToolsDiagnostic", "Launch &Diagnostics Tool");
   MenuToolsEngineering = Named_Action(tools, "MenuToolsEngineering", "Open Engineering Panel");
   MenuToolsEngineering->setVisible(false);
+  MenuToolsCommandLog = Named_Action(tools, "MenuToolsCommandLog", "Command &log");
 
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("MenuHelp");
@@ -118,6 +119,7 @@ void MainForm::Build_Menus() {
   connect(MenuToolsBootload, &QAction::triggered, this, &MainForm::MenuToolsBootload_Click);
   connect(MenuToolsDiagnostic, &QAction::triggered, this, &MainForm::MenuToolsDiagnostic_Click);
   connect(MenuToolsEngineering, &QAction::triggered, this, &MainForm::MenuToolsEngineering_Click);
+  connect(MenuToolsCommandLog, &QAction::triggered, this, &MainForm::MenuToolsCommandLog_Click);
   connect(MenuHelpAbout, &QAction::triggered, this, &MainForm::MenuHelpAbout_Click);
 }
 

@@ -14,6 +14,7 @@
 
 #include <string>
 
+class Command_Log_Window;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -51,6 +52,7 @@ class MainForm : public QMainWindow {
   void MenuToolsBootload_Click();
   void MenuToolsDiagnostic_Click();
   void MenuToolsEngineering_Click();
+  void MenuToolsCommandLog_Click();
   void MenuHelpAbout_Click();
   // The About dialog filled for the present connection (not yet shown).
   AboutDialog* Make_About_Dialog();
@@ -82,6 +84,7 @@ class MainForm : public QMainWindow {
   QAction* MenuToolsBootload;
   QAction* MenuToolsDiagnostic;
   QAction* MenuToolsEngineering;
+  QAction* MenuToolsCommandLog;
   QAction* MenuHelpAbout;
   QTimer* SimTimer;
   Open_File_Dialog_Setup cmOpenFile;
@@ -105,5 +108,6 @@ class MainForm : public QMainWindow {
   QDockWidget* panel_dock_;
   Status_Bar* status_bar_;
   Result_Windows result_windows_;
+  Command_Log_Window* command_log_ = nullptr;  // made on first use
   bool unloaded_ = false;
 };

@@ -1,5 +1,7 @@
-// The Tools and Help menus: companion programs, the engineering panel, About.
+// The Tools and Help menus: companion programs, the engineering panel, the command
+// log, About.
 #include "execution/MainForm.h"
+#include "execution/Command_Log_Window.h"
 #include "link/Connection.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
@@ -42,6 +44,13 @@ void MainForm::MenuToolsDiagnostic_Click() {
 }
 
 void MainForm::MenuToolsEngineering_Click() { services_.Engineering->Show(this); }
+
+void MainForm::MenuToolsCommandLog_Click() {
+  if (!command_log_) command_log_ = new Command_Log_Window(this);
+  command_log_->show();
+  command_log_->raise();
+  command_log_->activateWindow();
+}
 
 AboutDialog* MainForm::Make_About_Dialog() {
   auto* dialog = new AboutDialog(this);

@@ -59,8 +59,8 @@ Verdict Check_Step(std::string_view text, std::string_view separator, double ran
   if (Decimals_Wrong(text, separator)) return Refuse("Only 1 decimal place allowed.", title);
   const auto value = Number_Of(text, separator);
   if (!value || *value < 0.1 - 1e-9 || *value > range + 1e-9)
-    return Refuse("Value must be between " + Edit_Boxes::Field_Number_Text(0.1) + " and " +
-                      Edit_Boxes::Field_Number_Text(range) + " inclusive.",
+    return Refuse("Value must be between " + Globals::User_Number_Text(0.1f) + " and " +
+                      Globals::User_Number_Text(static_cast<float>(range)) + " inclusive.",
                   title);
   return {true, {}, {}, *value};
 }
@@ -72,7 +72,7 @@ const std::vector<Edit_Boxes::Edit_Box_Rule>& Rx_Box_Rules() {
   using Edit_Boxes::Pending_Mode;
   const auto separator = [] { return App.Decimal_Separator; };
   const auto number = [](float TC::*field) {
-    return [field] { return Edit_Boxes::Field_Number_Text(Test_Config.*field); };
+    return [field] { return Globals::User_Number_Text(Test_Config.*field); };
   };
   const auto store = [](float TC::*field) {
     return [field](const Verdict& verdict, const std::string&) {

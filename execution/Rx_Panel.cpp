@@ -13,6 +13,7 @@
 #include "execution/Rx_Input_Rules.h"
 #include "execution/Rx_Internal.h"
 #include "execution/Rx_Tests.h"
+#include "execution/Tx_Format.h"
 #include "link/Link_State.h"
 
 #include <QComboBox>
@@ -30,7 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace KR2270CTests {
 
@@ -65,13 +65,7 @@ void Show_Results_Table() {
   window->setFocus();
 }
 
-std::string Level_Text(double level) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", level);
-  std::string shown = text;
-  if (shown == "-0.0") shown = "0.0";
-  return Globals::To_User_Decimal(shown);
-}
+std::string Level_Text(double level) { return Tx_Format::Fixed(level, 1); }
 
 double Leading_Number(const std::string& text) {
   return std::strtod(Globals::To_Wire_Decimal(text).c_str(), nullptr);

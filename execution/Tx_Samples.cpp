@@ -57,11 +57,9 @@ double Uniform() {
   return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 }
 
-std::string Shortest(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  return Globals::To_User_Decimal(text);
-}
+// The samples are whole thousandths, which a float holds closely enough that its
+// shortest text is the sample's own.
+std::string Shortest(double value) { return Globals::User_Number_Text(static_cast<float>(value)); }
 
 std::string Evm_dB(double percent) { return Tx_Format::Fixed(20.0 * Misc::Safe_Log10(percent / 100.0), 2); }
 

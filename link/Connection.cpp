@@ -12,7 +12,6 @@
 #include "platform/Locale_Info.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -60,8 +59,7 @@ std::string Without_Line_Ends(std::string text) {
 }
 
 std::string User_Number(double value) {
-  std::array<char, 32> buffer{};
-  std::string text(buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr);
+  std::string text = Wire::Text(value);
   const std::string separator = Misc::Get_Locale_Info(platform::Locale_Decimal_Separator);
   if (const auto point = text.find('.'); point != std::string::npos && !separator.empty())
     text.replace(point, 1, separator);

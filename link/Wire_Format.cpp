@@ -19,11 +19,22 @@ double Number(std::string_view text) {
   return result.ec == std::errc() ? value : 0.0;
 }
 
-std::string Text(float value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
+namespace {
+
+template <typename Real>
+std::string Plain_Shortest(Real value) {
+  // Room for the longest plain form: the largest double has 309 digits, the smallest
+  // one 324 decimals.
+  std::array<char, 400> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  std::string text(buffer.data(), result.ptr);
+  return text == "-0" ? "0" : text;
 }
+
+}  // namespace
+
+std::string Text(float value) { return Plain_Shortest(value); }
+std::string Text(double value) { return Plain_Shortest(value); }
 
 std::string Text(long long value) {
   std::array<char, 24> buffer{};

@@ -12,8 +12,10 @@ namespace Wire {
 
 // The number at the start of `text` (leading blanks skipped); 0 when there is none.
 double Number(std::string_view text);
-// Shortest text that reads back as the same float.
+// Shortest text that reads back as the same number, never in exponent form (the
+// instrument and older readers of our files take only plain decimals) and never "-0".
 std::string Text(float value);
+std::string Text(double value);
 std::string Text(long long value);
 
 // Splits at every `separator`; with `limit` > 0 the last part keeps any further separators.

@@ -146,14 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
         Check_Case{"width_empty", Width(""), false, No_Value, "Capture width"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(Field_Number_Text, ShortestTextInTheUsersForm) {
-  Reset_Config_State(",");
-  EXPECT_EQ(Field_Number_Text(-0.1f), "-0,1");
-  EXPECT_EQ(Field_Number_Text(-50.0f), "-50");
-  EXPECT_EQ(Field_Number_Text(0.0001f), "0,0001");
-  Reset_Config_State();
-}
-
 // ---- Bound boxes ------------------------------------------------------------------
 
 const char* const Box_Names[] = {"PowerLevel_0", "PowerLevel_1", "txtDUTPower",   "Pktlength_0",

@@ -3,7 +3,9 @@
 
 #include "tests/config/Config_Fixture.h"
 
+#include "link/Wire_Format.h"
 #include "platform/Locale_Info.h"
+#include "tests/support/Case_Name.h"
 
 #include <QLocale>
 
@@ -51,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Channel_Text_Case{3, 0, 14, 0, "14 ( MHz)"}, Channel_Text_Case{3, 2, 1, -1, "1, -1 ( MHz)"},
                       Channel_Text_Case{3, 2, 6, 0, "6 ( MHz)"}, Channel_Text_Case{3, 1, 184, 0, "184 ( MHz)"},
                       Channel_Text_Case{3, 7, 6, 0, "6 ( MHz)"}, Channel_Text_Case{3, -5, 6, 0, "6 ( MHz)"},
-                      Channel_Text_Case{4, 0, 6, 0, "6 ( MHz)"}));
+                      Channel_Text_Case{4, 0, 6, 0, "6 ( MHz)"}),
+    [](const auto& info) {
+      const auto& c = info.param;
+      return Case_Name("std", c.std_index, "table", c.n_table, "channel", c.channel, "offset", c.offset);
+    });
 
 TEST_F(Config_Test, FrequencyTextAgreesWithEveryChannelTableEntry) {
   for (int table = 0; table < Channel_Table_Count; ++table) {
@@ -422,3 +428,39 @@ TEST_P(User_Separator, RatesMatchWhetherFromTheInstrumentOrTheUsersList) {
 INSTANTIATE_TEST_SUITE_P(Locales, User_Separator,
                          ::testing::Values(Locale_Case{QLocale::English, "."}, Locale_Case{QLocale::German, ","}),
                          [](const auto& info) { return QLocale::languageToString(info.param.language).toStdString(); });
+
+// ---- Number texts -----------------------------------------------------------------
+
+// Stored numbers as the instrument reads them and as the panel, its lists and the
+// settings files show them under a comma locale.
+struct Number_Text_Case {
+  const char* name;
+  float value;
+  const char* wire;
+  const char* user;
+};
+
+class Number_Text : public Config_Test, public ::testing::WithParamInterface<Number_Text_Case> {};
+
+TEST_P(Number_Text, ShortestPlainTextInWireAndUserForm) {
+  const auto& c = GetParam();
+  App.Decimal_Separator = ",";
+  EXPECT_EQ(Wire::Text(c.value), c.wire);
+  EXPECT_EQ(User_Number_Text(c.value), c.user);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Number_Text,
+    ::testing::Values(Number_Text_Case{"whole", -50.0f, "-50", "-50"},
+                      Number_Text_Case{"fraction", -0.1f, "-0.1", "-0,1"},
+                      Number_Text_Case{"float_not_double_digits", 0.35f, "0.35", "0,35"},
+                      Number_Text_Case{"small_stays_plain", 0.0001f, "0.0001", "0,0001"},
+                      Number_Text_Case{"tiny_stays_plain", 1e-7f, "0.0000001", "0,0000001"},
+                      Number_Text_Case{"large_stays_plain", 1e10f, "10000000000", "10000000000"},
+                      Number_Text_Case{"negative_zero_unsigned", -0.0f, "0", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Number_Text_Double, KeepsTheDigitsAFloatWouldLose) {
+  EXPECT_EQ(Wire::Text(10.99999999), "10.99999999");
+  EXPECT_EQ(Wire::Text(-0.0), "0");
+}

@@ -3,6 +3,7 @@
 
 #include "config/Save_Settings.h"
 #include "tests/config/Settings_Fixture.h"
+#include "tests/support/Case_Name.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -146,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Test_Config.Spectral_Meas_Type = 7;
                      Test_Config.Secondary_Channel = 1;  // only 802.11n files carry an offset
                    },
-                   {"CHANNEL= 6"}, {"MEAS_MODE", "SPMEASTYPE"}}));
+                   {"CHANNEL= 6"}, {"MEAS_MODE", "SPMEASTYPE"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings_File_Test, SaveWritesEveryLineWithCarriageReturnAndLineFeed) {
   ASSERT_TRUE(Save_Settings_File(path));
@@ -236,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Settings_File_Range,
                                            Range_Case{"Auto Range Low (-20 to 30 dBm)", "range 3"},
                                            Range_Case{"Auto Range High (-60 to 10 dBm)", "range 4"},
                                            Range_Case{"Range 1 Low (0 to 30 dBm)", "range 0"},
-                                           Range_Case{"Manual", ""}));
+                                           Range_Case{"Manual", ""}),
+    [](const auto& info) { return Case_Name(info.param.value); });
 
 // ---- Loading without the instrument -------------------------------------------------
 
@@ -321,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad_Case{"TruncatedAfterStandard", "WLANSTD= B\r\nPOWER= -4"
                                                          "\r\nCHANNEL"},
                       Bad_Case{"FarTooLarge", "WLANSTD= B\r\n" + std::string(2 << 20, 'x')},
-                      Bad_Case{"NotASettingsFile", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}));
+                      Bad_Case{"NotASettingsFile", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings_File_Test, MissingFileIsRefusedWithTheSameWarning) {
   Clear_Traffic();

@@ -2,6 +2,7 @@
 // input ranges, the captured profile span and the trigger.
 
 #include "tests/config/Settings_Fixture.h"
+#include "tests/support/Case_Name.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ TEST_P(Range_Position, FollowsTheListOrder) {
 INSTANTIATE_TEST_SUITE_P(Settings, Range_Position,
                          ::testing::Values(Range_Case{3, "1", 0}, Range_Case{3, "3", 2}, Range_Case{6, "1", 0},
                                            Range_Case{6, "4", 1}, Range_Case{6, "2", 2}, Range_Case{6, "2L", 3},
-                                           Range_Case{6, "3", 4}, Range_Case{6, "6", 5}, Range_Case{6, "1L", 1}));
+                                           Range_Case{6, "3", 4}, Range_Case{6, "6", 5}, Range_Case{6, "1L", 1}),
+    [](const auto& info) { return Case_Name(info.param.range_count, "ranges", info.param.word); });
 
 TEST_F(Settings_Test, AutoRangeTakesOneOfTheLastTwoEntries) {
   const std::vector<std::tuple<std::int32_t, const char*, std::int32_t>> cases = {

@@ -7,11 +7,12 @@
 #include "config/Settings_Sync.h"
 #include "link/Connection.h"
 #include "link/GPIB_utils.h"
-#include "link/Link_Hooks.h"
 #include "link/GpibPort.h"
 #include "link/Library_Checks.h"
+#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "tests/config/Config_Fixture.h"
+#include "tests/support/Case_Name.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,8 @@ TEST_P(Read_Back_Order_Test, AsksEverySettingInTheInstrumentsOrder) {
   EXPECT_FALSE(App.Requesting_Settings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Read_Back_Order_Test, ::testing::Values(Link_Path::Gpib488, Link_Path::Visa_Lan));
+INSTANTIATE_TEST_SUITE_P(Paths, Read_Back_Order_Test, ::testing::Values(Link_Path::Gpib488, Link_Path::Visa_Lan),
+    [](const auto& info) { return std::string(Path_Name(info.param)); });
 
 TEST_F(Settings_Sync_Test, WithoutALinkSendsNothingAndClearsHeldEdits) {
   Test_Config.Pending_Channel = true;
@@ -222,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Change_Case{"0000000000", {}}, Change_Case{"0000000001", {"MEASCFG? 1,FRAMETYPE"}},
                       Change_Case{"1010010000",
                                   {"MEASCFG? 1,PKTLEN", "MEASCFG? 1,TXRATE", "MEASCFG? 1,NCONFIG,TXRATE",
-                                   "MEASCFG? 1,PREAMBLE", "MEASCFG? 1,NCONFIG,PREAMBLE"}}));
+                                   "MEASCFG? 1,PREAMBLE", "MEASCFG? 1,NCONFIG,PREAMBLE"}}),
+    [](const auto& info) { return Case_Name("flags", info.param.flags); });
 
 TEST_F(Settings_Sync_Test, HeldEditsGoOutInOrderAndAnInvalidOneStopsTheTest) {
   Connect(Link_Path::Visa_Lan);

@@ -3,6 +3,7 @@
 #include "link/Companion_Gpib.h"
 #include "simulator/model/Sim_Companion_Faults.h"
 #include "simulator/model/Sim_Diag_Log.h"
+#include "tests/support/Case_Name.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <QDialog>
@@ -116,7 +117,8 @@ TEST_P(Log_Sizes, ReadInBlocksOf8212) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Log_Sizes,
                          ::testing::Values(std::pair<long, long>{0, 0}, std::pair<long, long>{4000, 1},
-                                           std::pair<long, long>{8212, 1}, std::pair<long, long>{8213, 2}));
+                                           std::pair<long, long>{8212, 1}, std::pair<long, long>{8213, 2}),
+    [](const auto& info) { return Case_Name(info.param.first, "bytes"); });
 
 TEST_F(Diag_Test, AFreezeThatFailsEndsGetLogSilently) {
   Open();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "execution/Splashscreen.h"
+#include "tests/support/Case_Name.h"
 
 #include <QDockWidget>
 #include <QGroupBox>
@@ -124,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(Words, Command_Line_Test,
                                            Command_Line_Case{{"ncw", "rfLevel"}, 200, false},
                                            Command_Line_Case{{"ZQV"}, 2000, true},
                                            Command_Line_Case{{"-xzqvx"}, 2000, true},
-                                           Command_Line_Case{{"zq", "v"}, 2000, false}));
+                                           Command_Line_Case{{"zq", "v"}, 2000, false}),
+    [](const auto& info) {
+      const QStringList& words = info.param.words;
+      return words.isEmpty() ? std::string("no_words") : Case_Name(words.join(' ').toStdString());
+    });
 
 TEST_F(Main_Window_Test, BannerBlinksOnAndOff) {
   Start();

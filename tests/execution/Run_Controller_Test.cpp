@@ -1,6 +1,7 @@
 // Starting, stopping and finishing runs, the run buttons, the tab interlock and the
 // result-window layout, as the user sees them on the main window.
 #include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Case_Name.h"
 
 #include <QRadioButton>
 
@@ -155,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(States, Run_Buttons_Test,
                                            Button_Case{1, 0, 1, {true, true, false}},
                                            Button_Case{1, 1, 1, {true, false, false}},
                                            Button_Case{1, 1, 3, {false, false, true}},
-                                           Button_Case{4, 0, 1, {true, false, false}}));
+                                           Button_Case{4, 0, 1, {true, false, false}}),
+    [](const auto& info) {
+      return Case_Name("tab", info.param.tab, "sub_tab", info.param.sstab2, "run_state", info.param.run_state);
+    });
 
 TEST_F(Run_Test, TestFinishedIsIdempotentAndTellsAStoppedRun) {
   Run_Fields.Test_Kind = 1;

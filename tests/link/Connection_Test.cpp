@@ -9,6 +9,7 @@
 #include "link/VisaPort.h"
 #include "platform/Folders.h"
 #include "platform/Locale_Info.h"
+#include "tests/support/Case_Name.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <gmock/gmock.h>
@@ -277,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, Firmware_Number,
                                            Firmware_Case{" T11.5 ", 11.5}, Firmware_Case{"C E T 12.1", 12.1},
                                            Firmware_Case{"11.20 build 7", 11.2}, Firmware_Case{"Beta2", 0.0},
                                            Firmware_Case{"", 0.0}, Firmware_Case{"nan", 0.0},
-                                           Firmware_Case{"inf", 0.0}));
+                                           Firmware_Case{"inf", 0.0}),
+    [](const auto& info) { return Case_Name(info.param.field); });
 
 // ---------------------------------------------------------------- calibration warning
 
@@ -312,7 +314,12 @@ INSTANTIATE_TEST_SUITE_P(Flags, Calibration_Warning,
                                            Calibration_Case{true, false, false, "2.4 GHz band."},
                                            Calibration_Case{false, true, false, "5 GHz band."},
                                            Calibration_Case{true, true, false, "2.4 GHz or 5 GHz bands."},
-                                           Calibration_Case{true, true, true, nullptr}));
+                                           Calibration_Case{true, true, true, nullptr}),
+                         [](const auto& info) {
+                           const auto& c = info.param;
+                           return Case_Name(c.band_2g4 ? "2G4" : "no_2G4", c.band_5g ? "5G" : "no_5G",
+                                            c.suppressed ? "suppressed" : "shown");
+                         });
 
 // ---------------------------------------------------------------- scans
 
@@ -428,7 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Ip_Case{"", false, false}, Ip_Case{"10.0.0.0001", false, false},
                       // Masks may start and end with any byte.
                       Ip_Case{"255.255.255.0", true, true}, Ip_Case{"0.0.0.0", true, true},
-                      Ip_Case{"255.255.255.256", true, false}, Ip_Case{"255.255.0", true, false}));
+                      Ip_Case{"255.255.255.256", true, false}, Ip_Case{"255.255.0", true, false}),
+    [](const auto& info) { return Case_Name(info.param.subnet_mask ? "mask" : "address", info.param.text); });
 
 struct Host_Case {
   const char* text;
@@ -447,7 +455,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Host_Name_Check,
                                            Host_Case{"A1234567", false}, Host_Case{"a0123456", false},
                                            Host_Case{"A012345", false}, Host_Case{"A01234567", false},
                                            Host_Case{"A012345X", false}, Host_Case{"A0 12345", false},
-                                           Host_Case{"", false}));
+                                           Host_Case{"", false}),
+    [](const auto& info) { return Case_Name(info.param.text); });
 
 struct Address_Entry_Case {
   const char* text;
@@ -485,7 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Address_Entry_Case{"2.5", Entry_Check::Invalid, 0, Range_Message, "GPIB Address Error"},
                       Address_Entry_Case{"x", Entry_Check::Invalid, 0, Range_Message, "GPIB Address Error"},
                       Address_Entry_Case{"1", Entry_Check::Valid, 1, nullptr, nullptr},
-                      Address_Entry_Case{"30", Entry_Check::Valid, 30, nullptr, nullptr}));
+                      Address_Entry_Case{"30", Entry_Check::Valid, 30, nullptr, nullptr}),
+    [](const auto& info) { return Case_Name("address", info.param.text); });
 
 TEST(Host_Entry, InvalidHostIsRefusedButRemembered) {
   Connection_Fixture f;

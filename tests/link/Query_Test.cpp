@@ -4,6 +4,7 @@
 #include "link/GpibPort.h"
 #include "link/Link_State.h"
 #include "simulator/model/Sim_Errors.h"
+#include "tests/support/Case_Name.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <gmock/gmock.h>
@@ -295,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Check_GPIB_Error_Text,
                                            Bus_Error_Case{15, "Serial poll queue overflow (ESTB) on "},
                                            Bus_Error_Case{16, "SRQ stuck ON (ESRQ) on "},
                                            Bus_Error_Case{20, "Table problem (ETAB) on "},
-                                           Bus_Error_Case{9, "Unknown GPIB error (9) on "}));
+                                           Bus_Error_Case{9, "Unknown GPIB error (9) on "}),
+    [](const auto& info) { return Case_Name(info.param.text); });
 
 TEST(Check_GPIB_Error, SilentWithoutAFailedNi4882Call) {
   Sim_Link sim;

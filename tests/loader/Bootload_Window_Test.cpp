@@ -1,10 +1,11 @@
 #include "tests/loader/Loader_Fixture.h"
 
+#include "link/GpibPort.h"
+#include "loader/Loader_Protocol.h"
 #include "simulator/model/Sim_Companion_Faults.h"
 #include "simulator/model/Sim_Firmware.h"
 #include "simulator/standin/Standin.h"
-#include "link/GpibPort.h"
-#include "loader/Loader_Protocol.h"
+#include "tests/support/Case_Name.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -232,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
     Results, Registration_Failure,
     ::testing::Values(Registration_Case{2, "Operating System is not multi-threaded. Quitting the Program!"},
                       Registration_Case{3, "Unable to register GPIB thread globals. Quitting the Program!"},
-                      Registration_Case{9, "Unknown Error for Registering GPIB Globals!!! Quitting the Program!"}));
+                      Registration_Case{9, "Unknown Error for Registering GPIB Globals!!! Quitting the Program!"}),
+    [](const auto& info) { return Case_Name("result", info.param.result); });
 
 }  // namespace

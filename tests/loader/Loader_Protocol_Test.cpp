@@ -1,4 +1,5 @@
 #include "loader/Loader_Protocol.h"
+#include "tests/support/Case_Name.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ TEST_P(Block_Split, BlocksOfFullSizeAndTheRestLast) {
 INSTANTIATE_TEST_SUITE_P(Lengths, Block_Split,
                          ::testing::Values(Split_Case{0, 1, 0}, Split_Case{1, 1, 1}, Split_Case{8192, 1, 8192},
                                            Split_Case{8193, 2, 1}, Split_Case{16384, 2, 8192},
-                                           Split_Case{16385, 3, 1}));
+                                           Split_Case{16385, 3, 1}),
+    [](const auto& info) { return Case_Name(info.param.length, "bytes"); });
 
 TEST(Block_Checksum, SumsModulo255AfterEachByte) {
   EXPECT_EQ(Block_Checksum(std::string("\xFF\x01", 2)), 1u);

@@ -1,6 +1,7 @@
 // The beacon dialog: its checks, what OK sends, and the country element's bands.
 #include "network/Network_Dialogs.h"
 #include "tests/network/Network_Fixture.h"
+#include "tests/support/Case_Name.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +110,8 @@ TEST_P(Interval_Test, RefusedIntervalKeepsTheDialogOpen) {
 INSTANTIATE_TEST_SUITE_P(Entries, Interval_Test,
                          ::testing::Values(Interval_Case{"", "No value entered."},
                                            Interval_Case{"19", "Value must be between 20 and 1000 inclusive."},
-                                           Interval_Case{"1001", "Value must be between 20 and 1000 inclusive."}));
+                                           Interval_Case{"1001", "Value must be between 20 and 1000 inclusive."}),
+    [](const auto& info) { return Case_Name("typed", info.param.typed); });
 
 TEST_F(Beacon_Test, OkSendsTheSettingsAndTheFlags) {
   Type(dialog->BInterval, "250");

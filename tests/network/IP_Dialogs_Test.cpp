@@ -6,6 +6,7 @@
 
 #include "config/KR2270CSettings.h"
 #include "link/Connection.h"
+#include "tests/support/Case_Name.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, Base_Beside_Test,
                          ::testing::Values(Beside_Case{"192.168.1.254", "192.168.1.253"},
                                            Beside_Case{"192.168.1.255", "192.168.1.254"},
                                            Beside_Case{"192.168.1.10", "192.168.1.11"},
-                                           Beside_Case{"10.0.0.0", "10.0.0.1"}));
+                                           Beside_Case{"10.0.0.0", "10.0.0.1"}),
+    [](const auto& info) { return Case_Name("dut", info.param.dut); });
 
 TEST(IP_Address_Test, ReadsOnlyFourFieldsOf0To255) {
   for (const char* good : {"0.0.0.0", "255.255.255.255", "10.0.0.255", "192.168.001.010"})

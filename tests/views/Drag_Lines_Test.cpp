@@ -1,3 +1,4 @@
+#include "tests/support/Case_Name.h"
 #include "views/Drag_Lines.h"
 #include "views/Twips.h"
 
@@ -35,7 +36,8 @@ TEST_P(Clamp_Test, DraggedLineStopsAtTheEdges) {
 INSTANTIATE_TEST_SUITE_P(Edges, Clamp_Test,
                          ::testing::Values(Clamp_Case{250.0, 250.0}, Clamp_Case{-40.0, 0.0}, Clamp_Case{0.0, 0.0},
                                            Clamp_Case{Width, Width}, Clamp_Case{Width + 0.5, Width - Twips::To_Px(10)},
-                                           Clamp_Case{Width + 900.0, Width - Twips::To_Px(10)}));
+                                           Clamp_Case{Width + 900.0, Width - Twips::To_Px(10)}),
+    [](const auto& info) { return Case_Name("pointer_at", info.param.pointer); });
 
 TEST(Drag_Lines_Test, HoverNeedsThePointerStrictlyInsideFiftyTwips) {
   Drag_Lines lines;

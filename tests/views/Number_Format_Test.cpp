@@ -1,3 +1,4 @@
+#include "tests/support/Case_Name.h"
 #include "views/Number_Format.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Format_Case{9.9996, "0.000", ".", "10.000"}, Format_Case{0.5, "#.00", ".", ".50"},
                       Format_Case{-12.3456, "#0.000", ".", "-12.346"}, Format_Case{1234567.5, "0.0", ".", "1234567.5"},
                       Format_Case{5.0, "0.", ".", "5."},
-                      Format_Case{1e-20, "0.00", ".", "0.00"}, Format_Case{2.7e-17, "#0.0#;;0", ".", "0"}));
+                      Format_Case{1e-20, "0.00", ".", "0.00"}, Format_Case{2.7e-17, "#0.0#;;0", ".", "0"}),
+    [](const auto& info) {
+      return Case_Name(info.param.value, "as", info.param.pattern, "with", info.param.separator);
+    });
 
 TEST(General_Test, ShortestFormWithTheUsersSeparator) {
   EXPECT_EQ(Number_Format::General(0.1f), "0.1");
@@ -74,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Divisions, Readout_Test,
                                            Readout_Case{0.123456, 0.01f, "0.123"},
                                            Readout_Case{0.123456, 0.005f, "0.1235"},
                                            Readout_Case{0.123456, 0.0005f, "0.12346"},
-                                           Readout_Case{-1.0, 0.05f, "-1.000"}));
+                                           Readout_Case{-1.0, 0.05f, "-1.000"}),
+    [](const auto& info) { return Case_Name(info.param.value, "per", info.param.division); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "config/Globals.h"
+#include "tests/support/Case_Name.h"
 #include "tests/support/Scripted_Ui_Services.h"
 #include "views/Plot_File_IO.h"
 
@@ -79,7 +80,11 @@ TEST_P(Round_Trip_Test, SavedProfileLoadsBackBitForBit) {
   EXPECT_TRUE(ui->messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, Round_Trip_Test, ::testing::Values(".", ",", "'"));
+INSTANTIATE_TEST_SUITE_P(Separators, Round_Trip_Test, ::testing::Values(".", ",", "'"),
+                         [](const auto& info) {
+                           const std::string separator = info.param;
+                           return separator == "." ? "point" : separator == "," ? "comma" : "apostrophe";
+                         });
 
 TEST_F(Plot_File_Fixture, EnvelopeBytes) {
   App.Decimal_Separator = ",";  // would collide with the field separator: files get "."
@@ -157,7 +162,15 @@ std::vector<Route_Case> Route_Table() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Routing_Test, ::testing::ValuesIn(Route_Table()));
+std::string Route_Case_Name(const ::testing::TestParamInfo<Route_Case>& info) {
+  static const char* const windows[] = {"PowProfile", "Spectral_Profiles", "CCDF_Profiles", "PER_Plot",
+                                        "PER_vsTimePlot"};
+  static const char* const routes[] = {"Own", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8"};
+  const auto& c = info.param;
+  return Case_Name(c.line, "in", windows[static_cast<int>(c.window)], routes[static_cast<int>(c.expected)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Routing_Test, ::testing::ValuesIn(Route_Table()), Route_Case_Name);
 
 // Files in the field carry these bytes on line 1; a change here orphans them.
 TEST(Keyword_Test, FirstLinesAsWritten) {
@@ -269,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal_Case{Plot_Kind::IQ_Constellation, "", "This is not an IQ Constellation data file"},
                       Refusal_Case{Plot_Kind::EVM_Chan, "xEVMCHAN,y", nullptr},
                       Refusal_Case{Plot_Kind::Spectral_Flatness, "SPECTRAL_FLATNESS_DATA (Sig Type: DSSS),", nullptr},
-                      Refusal_Case{Plot_Kind::IQ_Constellation, "IQ_CONSTELLATION_DATA", nullptr}));
+                      Refusal_Case{Plot_Kind::IQ_Constellation, "IQ_CONSTELLATION_DATA", nullptr}),
+    [](const auto& info) { return Case_Name(info.param.refusal ? "refused" : "loads", info.param.line); });
 
 }  // namespace

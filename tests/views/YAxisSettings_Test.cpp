@@ -1,4 +1,5 @@
 #include "config/Globals.h"
+#include "tests/support/Case_Name.h"
 #include "tests/support/Scripted_Ui_Services.h"
 #include "views/Graph_Menus.h"
 #include "views/Number_Format.h"
@@ -95,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         Limit_Case{PP, "10", "-110.5", "Y Min value", "Value must be between -110 and 50 inclusive."},
         Limit_Case{PP, "10", "abc", "Y Min value", "No value entered."},
         Limit_Case{SP, "0", "-121", "Y Min value", "Value must be between -120 and 50 inclusive."},
-        Limit_Case{SP, "0", "-120", nullptr, nullptr}));
+        Limit_Case{SP, "0", "-120", nullptr, nullptr}),
+    [](const auto& info) {
+      const auto& c = info.param;
+      return Case_Name(c.target == PP ? "power_profile" : "spectral", "max", c.max, "min", c.min);
+    });
 
 TEST_F(YAxisSettings_Test, ManualLimitsBecomeWholeNumbersHalvesToEven) {
   dialog.Set_Mode(PP, graph);
