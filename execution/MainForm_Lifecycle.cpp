@@ -109,7 +109,6 @@ void MainForm::Load(bool maximised) {
   Status_Panel(6)->setEnabled(true);
 
   Main_Window_Hooks.Start_Device_Watch();
-  Install_Error_Reporting();
   Load_Error_Messages();
 }
 
