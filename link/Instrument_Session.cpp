@@ -45,6 +45,12 @@ std::unique_ptr<Instrument_Session> Open_Session(const Session_Key& key) {
   return nullptr;
 }
 
+// The reply is only described when traffic is being logged.
+template <typename Describe>
+void Log_Reply(const std::string& resource, Describe describe) {
+  if (Wire_Log().isDebugEnabled()) qCDebug(Wire_Log, "%s read: %s", resource.c_str(), describe().c_str());
+}
+
 }  // namespace
 
 void Instrument_Session::Log_Failure(const char* operation) const {
@@ -61,21 +67,15 @@ bool Instrument_Session::Write(const std::string& text) {
 
 bool Instrument_Session::Read(std::string& reply, std::size_t max_bytes) {
   const bool read = Path_Read(reply, max_bytes);
-  if (!read && Last_Call_Failed()) {
-    Log_Failure("read");
-  } else if (Wire_Log().isDebugEnabled()) {
-    qCDebug(Wire_Log, "%s read: %s", resource_.c_str(), Wire_Log_Text::Reply(reply).c_str());
-  }
+  if (!read && Last_Call_Failed()) Log_Failure("read");
+  else Log_Reply(resource_, [&reply] { return Wire_Log_Text::Reply(reply); });
   return read;
 }
 
 bool Instrument_Session::Read_Block(std::vector<std::uint8_t>& block, std::size_t max_bytes) {
   const bool read = Path_Read_Block(block, max_bytes);
-  if (!read && Last_Call_Failed()) {
-    Log_Failure("read");
-  } else if (Wire_Log().isDebugEnabled()) {
-    qCDebug(Wire_Log, "%s read: %s", resource_.c_str(), Wire_Log_Text::Block(block).c_str());
-  }
+  if (!read && Last_Call_Failed()) Log_Failure("read");
+  else Log_Reply(resource_, [&block] { return Wire_Log_Text::Block(block); });
   return read;
 }
 
