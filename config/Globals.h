@@ -8,7 +8,7 @@
 // channel-table entry n is element n - 1, range position j is element j - 1,
 // Flatness_Limits 1..3 are elements 0..2.
 
-#include "link/Link_Hooks.h"
+#include "link/Trace_Tables.h"
 #include "platform/Locale_Info.h"
 
 #include <array>

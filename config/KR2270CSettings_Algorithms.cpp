@@ -5,10 +5,9 @@
 #include "config/KR2270CSettings_Internal.h"
 
 #include "config/Globals.h"
-#include "link/GpibPort.h"
+#include "link/Instrument_Session.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
-#include "link/VisaPort.h"
 
 #include <cmath>
 
@@ -281,17 +280,7 @@ void Get_RF_Optimization() {
 
 void Set_DUT_MAC_Address(const std::string& text) {
   const std::string command = "*CLS;*INE 32;*SRE 1;MEASCFG 1,MACADDR," + text;
-  switch (Link.Remote_Interface) {
-    case 0:
-      GpibPort::Gpib_Send(0, Link.GPIB_Address, command);
-      break;
-    case 1:
-    case 3:
-      VisaPort::Visa_Write(command);
-      break;
-    default:
-      break;
-  }
+  if (Instrument_Session* session = Link_Session()) session->Write(command);
 }
 
 // ---- Capture, gates and trigger ------------------------------------------------------

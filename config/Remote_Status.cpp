@@ -16,7 +16,7 @@ bool Any_Remote_Library() {
 }
 
 std::string Connected_Text() {
-  if (Link.Remote_Interface == 3)
+  if (Link.Remote_Interface == Remote_Interface::Visa_Lan)
     return Lan_Connected_Status(Link.LAN_DHCP ? Link.LAN_Auto_IP : Link.LAN_Manual_IP);
   return Gpib_Connected_Status();
 }

@@ -164,7 +164,7 @@ void Remote_Tab::Apply_Remote_Option_Plan(const Remote_Option_Plan& plan) {
 }
 
 void Remote_Tab::Enable_Options(bool all) {
-  const bool lan = Link.Remote_Interface >= Sockets_Interface;
+  const bool lan = !Is_Gpib_Bus(Link.Remote_Interface);
   const int gpib_protocol = optGPIBProtocol[1]->isChecked() ? 1 : 0;
   optRemInterface[0]->setEnabled(plan_.Gpib_Interface_Enabled && (all || !lan));
   optRemInterface[1]->setEnabled(plan_.Lan_Interface_Enabled && (all || lan));
@@ -183,9 +183,9 @@ void Remote_Tab::Show_Interface_Frames(bool lan) {
 
 void Remote_Tab::Recompute_Remote_Interface() {
   if (optRemInterface[1]->isChecked())
-    Link.Remote_Interface = optEthProtocol[0]->isChecked() ? Sockets_Interface : Lan_Interface;
+    Link.Remote_Interface = optEthProtocol[0]->isChecked() ? Remote_Interface::Sockets : Remote_Interface::Visa_Lan;
   else
-    Link.Remote_Interface = optGPIBProtocol[1]->isChecked() ? Visa_Gpib_Interface : Gpib488_Interface;
+    Link.Remote_Interface = optGPIBProtocol[1]->isChecked() ? Remote_Interface::Visa_Gpib : Remote_Interface::Gpib;
 }
 
 void Remote_Tab::optRemInterface_Click(int Index) {
@@ -199,16 +199,16 @@ void Remote_Tab::optRemInterface_Click(int Index) {
 
 void Remote_Tab::optGPIBProtocol_Click(int) {
   Recompute_Remote_Interface();
-  if (Link.Remote_Interface == Visa_Gpib_Interface) Gpib_Visa_Protocol_Chosen();
+  if (Link.Remote_Interface == Remote_Interface::Visa_Gpib) Gpib_Visa_Protocol_Chosen();
 }
 
 void Remote_Tab::optEthProtocol_Click(int) {
   Recompute_Remote_Interface();
-  if (Link.Remote_Interface == Lan_Interface) VisaPort::Visa_Open_Resource_Manager();
+  if (Link.Remote_Interface == Remote_Interface::Visa_Lan) VisaPort::Visa_Open_Resource_Manager();
 }
 
 void Remote_Tab::cmdGPIBScan_Click() {
-  if (Link.Remote_Interface != Gpib488_Interface && Link.Remote_Interface != Visa_Gpib_Interface) return;
+  if (!Is_Gpib_Bus(Link.Remote_Interface)) return;
   std::vector<std::string> found;
   lstGPIBInstList->clear();
   Scan_For_Instruments(found);

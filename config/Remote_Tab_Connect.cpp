@@ -52,11 +52,11 @@ void Remote_Tab::cmdRemConnect_Click(int) {
   Connection.Connecting = true;
   Run.Test_Idle = true;
 
-  const int path = Link.Remote_Interface;
+  const Remote_Interface path = Link.Remote_Interface;
   bool finish = false;
-  if (path == Gpib488_Interface || path == Visa_Gpib_Interface)
+  if (Is_Gpib_Bus(path))
     finish = Gpib_Connect_Or_Disconnect();
-  else if (path == Lan_Interface)
+  else if (path == Remote_Interface::Visa_Lan)
     finish = Lan_Connect_Or_Disconnect();
   if (!finish) {
     // Nothing is connecting any more: a later status update must not say so.
@@ -89,7 +89,7 @@ bool Remote_Tab::Gpib_Connect_Or_Disconnect() {
     return true;
   }
   if (App.Operating_Mode == 1) {
-    if (Link.Remote_Interface == Visa_Gpib_Interface) VisaPort::Visa_Close_All();
+    if (Link.Remote_Interface == Remote_Interface::Visa_Gpib) VisaPort::Visa_Close_All();
     Simulation_Fallback(false);
   }
   Back_To_Connect(0);
@@ -147,7 +147,7 @@ void Remote_Tab::Went_Live(int index) {
 
 void Remote_Tab::Update_Form() {
   // The status names the instrument's own address, which only the instrument knows.
-  if (Connection.Connecting && Link.Remote_Interface == Lan_Interface && Link.Instrument_Connected)
+  if (Connection.Connecting && Link.Remote_Interface == Remote_Interface::Visa_Lan && Link.Instrument_Connected)
     KR2270CSettings::Get_LAN_Config();
   Settings_Sync::Update_Form();
 }
@@ -175,7 +175,7 @@ void Remote_Tab::Simulation_Fallback(bool reset_frame_type) {
   }
   // The main window's mode switch also puts the status bar back to its blinking
   // simulation banner.
-  Connection_Hooks.Set_QV_Mode(2);
+  Current_Program_Mode().Set_QV_Mode(2);
 }
 
 void Remote_Tab::Simulation_Labels() {
@@ -191,7 +191,7 @@ void Remote_Tab::Finish_Connect() {
 
 void Remote_Tab::Report_Live_Link() {
   if (App.Operating_Mode != 1) return;
-  if (Link.Remote_Interface == Lan_Interface) {
+  if (Link.Remote_Interface == Remote_Interface::Visa_Lan) {
     const bool automatic = Link.LAN_DHCP;
     const std::string ip = automatic ? Link.LAN_Auto_IP : Link.LAN_Manual_IP;
     lblDHCPMode->setText(automatic ? "Automatic" : "Manual");

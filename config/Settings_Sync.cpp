@@ -6,7 +6,7 @@
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
 #include "link/Instrument_Errors.h"
-#include "link/Link_Hooks.h"
+#include "link/Measurement_Status_Check.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 
@@ -28,7 +28,7 @@ constexpr std::uint16_t Gpib_Err_Bit = 0x8000;
 // After a failed bus call the remaining queries would only time out one by one, so
 // they are skipped; VISA reports failures per call and never leaves this set.
 bool Bus_Failed() {
-  return Link.Remote_Interface == 0 && (Gpib.Gpib_Status & Gpib_Err_Bit) != 0;
+  return Link.Remote_Interface == Remote_Interface::Gpib && (Gpib.Gpib_Status & Gpib_Err_Bit) != 0;
 }
 
 // Runs each query step unless the bus has failed.
@@ -73,7 +73,7 @@ void Read_Test_Settings() {
   Test_Config.Spectral_Mask_Selection = S::Get_Spectral_Mask_Selection();
 
   Query_Steps({S::Get_Path_Loss_Tables, S::Get_10MHz_Reference, [] { S::Get_Ref_Radio(); },
-               S::Get_DUT_MAC_Address, S::Get_SSID, [] { Link_Hooks.Read_Meas_Status(); },
+               S::Get_DUT_MAC_Address, S::Get_SSID, [] { Current_Measurement_Status_Check().Read_Meas_Status(); },
                S::Get_Pilot_Tracking, S::Get_Flatness_Limits, S::Read_Self_Test});
   if (Test_Config.DSSS_Filter_Available) Query_Steps({S::Get_DSSS_Filter});
   Query_Steps({S::Get_EVM_Chip_Clock, S::Get_EVM_Symbol_Clock, S::Get_EVM_Chips, S::Get_EVM_Symbols,

@@ -5,7 +5,7 @@
 #include "config/Settings_Sync.h"
 #include "config/System_Utilities_Widgets.h"
 #include "link/GPIB_utils.h"
-#include "link/GpibPort.h"
+#include "link/Instrument_Session.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "link/VisaPort.h"
@@ -191,21 +191,17 @@ void System_Utilities_Tab::cmdSendGPIB_Click(int Index) {
     Log(result == Query_Result::Ok ? "< " + Joined(reply, last_index) : "!! GPIB ERROR");
     Ui().Process_Events();
     lblAction->clear();
-  } else if (Link.Remote_Interface == Gpib488_Interface) {
-    GpibPort::Gpib_Send(0, Link.GPIB_Address, message, gpib::NLend);
-  } else {
-    VisaPort::Visa_Write(message);
+  } else if (Instrument_Session* session = Link_Session()) {
+    session->Write(message);
   }
 }
 
 void System_Utilities_Tab::cmdReceiveGPIB_Click() {
   lblAction->setText("Receiving...");
   std::string reply;
-  if (Link.Remote_Interface == Gpib488_Interface) {
-    GpibPort::Gpib_Receive(0, Link.GPIB_Address, reply, Receive_Size, gpib::STOPend);
+  if (Instrument_Session* session = Link_Session()) {
+    session->Read(reply, Receive_Size);
     if (GPIB_utils::Check_GPIB_Error("Data request result") != 0) reply.clear();
-  } else {
-    VisaPort::Visa_Read(reply, static_cast<int>(Receive_Size));
   }
   if (const auto line_end = reply.find('\n'); line_end != std::string::npos) reply.resize(line_end);
   Log("< " + reply);
@@ -242,15 +238,11 @@ void System_Utilities_Tab::cmdChangeGPIBAddress_Click() {
   const std::string command = "SYSCFG GPIBADDR, " + S(text);
   // The address is only taken over once the instrument got the command; the bus or
   // VISA layer has said why it did not.
-  if (Link.Remote_Interface == Gpib488_Interface) {
-    GpibPort::Gpib_Send(0, Link.GPIB_Address, command, gpib::NLend);
-    if (GPIB_utils::Check_GPIB_Error("GPIB Address Change") != 0) return;
-  } else if (!VisaPort::Visa_Write(command)) {
-    return;
-  }
+  Instrument_Session* session = Link_Session();
+  const bool written = session && session->Write(command);
+  if (GPIB_utils::Check_GPIB_Error("GPIB Address Change") != 0 || !written) return;
   Link.GPIB_Address = static_cast<short>(address);
-  const bool gpib = Link.Remote_Interface == Gpib488_Interface || Link.Remote_Interface == Visa_Gpib_Interface;
-  if (gpib) {
+  if (Is_Gpib_Bus(Link.Remote_Interface)) {
     const auto& identity = Link.Instrument_Identity;
     auto field = [&identity](std::size_t i) { return i < identity.size() ? identity[i] : std::string(); };
     Sync_Hooks.Show_Remote_Status(field(1) + " (Serial " + field(2) + ") found at GPIB Address " +
@@ -258,7 +250,7 @@ void System_Utilities_Tab::cmdChangeGPIBAddress_Click() {
   }
   Ui().Sleep_Ms(Address_Settle_Ms);
   // The VISA session is bound to the old address; the instrument now listens at the new one.
-  if (Link.Remote_Interface == Visa_Gpib_Interface) VisaPort::Visa_Open_Instrument(address, "");
+  if (Link.Remote_Interface == Remote_Interface::Visa_Gpib) VisaPort::Visa_Open_Instrument(address, "");
   emit Gpib_Address_Changed(address);
   Ui().Message_Box("Unit GPIB is now set to " + S(text), "Change GPIB Address", Msg_Buttons::Ok,
                    Msg_Icon::Information);

@@ -21,12 +21,6 @@ class TestSetupForm;
 
 namespace System_Utilities_Widgets {
 
-// Link.Remote_Interface values.
-constexpr int Gpib488_Interface = 0;
-constexpr int Visa_Gpib_Interface = 1;
-constexpr int Sockets_Interface = 2;
-constexpr int Lan_Interface = 3;
-
 template <typename Control, typename... Args>
 Control* Named(const QString& name, QWidget* parent, Args&&... args) {
   auto* control = new Control(std::forward<Args>(args)..., parent);

@@ -14,7 +14,7 @@ View& Install(QMdiSubWindow* window) {
   auto* view = new View;
   Place_In_Window(window, view);
   // The link layer sizes the OFDM trace reads by the view's signal type.
-  Install_Ofdm_Link_Hooks();
+  Register_Ofdm_Channel_Layout();
   return *view;
 }
 

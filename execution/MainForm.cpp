@@ -12,7 +12,7 @@
 #include "execution/Status_Bar.h"
 #include "execution/Tx_View_Hooks.h"
 #include "link/Connection.h"
-#include "link/Link_Hooks.h"
+#include "link/Measurement_Status_Check.h"
 #include "link/Link_State.h"
 
 #include <QAction>
@@ -78,14 +78,14 @@ MainForm::MainForm(QStringList command_words, Main_Window_Services services, QWi
 
 MainForm::~MainForm() {
   Run_Controller::Attach(nullptr);
-  Connection_Hooks = Connection_Hook_Table{};
+  if (&Current_Program_Mode() == &program_mode_) Use_Program_Mode(nullptr);
   Sync_Hooks.Update_Graphs = [] {};
   Sync_Hooks.Apply_Numeric_Results_Only = [] {};
   Sync_Hooks.Show_Remote_Status = [](const std::string&) {};
   Sync_Hooks.End_Simulation_Banner = [] {};
   Panel_Hooks.Measurement_Tab_Windows = [](int) {};
   Panel_Hooks.Focus_Numeric_Results = [] {};
-  Link_Hooks.Read_Meas_Status = [] {};
+  Use_Measurement_Status_Check(nullptr);
   // The views chain the cycle's hand-overs to what was installed before them; once
   // they are gone, the cycle gets its own defaults back, whatever order the views
   // unhooked themselves in.
@@ -136,11 +136,7 @@ void MainForm::Connect_Panel() {
 }
 
 void MainForm::Install_Hooks() {
-  Connection_Hooks.Set_QV_Mode = [this](int mode) { Set_QV_Mode(mode); };
-  Connection_Hooks.Operating_Mode = [] { return static_cast<int>(App.Operating_Mode); };
-  Connection_Hooks.Set_Operating_Mode = [](int mode) { App.Operating_Mode = mode; };
-  Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
-  Connection_Hooks.Update_Form = [] { Settings_Sync::Update_Form(); };
+  Use_Program_Mode(&program_mode_);
   Sync_Hooks.Update_Graphs = [] { Run_Controller::Update_Graphs(); };
   Sync_Hooks.Apply_Numeric_Results_Only = [] { Run_Controller::Apply_Numeric_Results_Only(); };
   Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { panel_->Show_Remote_Status(text); };

@@ -4,6 +4,7 @@
 // and exit sequences, the switch between live and simulation mode, and the
 // companion programs.
 
+#include "config/App_Program_Mode.h"
 #include "execution/AboutDialog.h"
 #include "execution/Main_Window_Services.h"
 #include "execution/Result_Windows.h"
@@ -96,6 +97,17 @@ class MainForm : public QMainWindow {
   void Build_Menus();
   void Connect_Panel();
   void Install_Hooks();
+
+  // The connect sequence's mode switch changes the windows too.
+  class Window_Mode : public App_Program_Mode {
+   public:
+    explicit Window_Mode(MainForm& form) : form_(form) {}
+    void Set_QV_Mode(int mode) override { form_.Set_QV_Mode(mode); }
+
+   private:
+    MainForm& form_;
+  };
+  Window_Mode program_mode_{*this};
   void Set_Start_Up_Defaults();
   void Settle_Layouts();
   void Close_Instrument_Session();

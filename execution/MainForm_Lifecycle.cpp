@@ -110,7 +110,6 @@ void MainForm::Load(bool maximised) {
   Status_Panel(6)->setEnabled(true);
 
   services_.Watch->Start();
-  Install_Error_Reporting();
   Load_Error_Messages();
 }
 

@@ -32,7 +32,7 @@ void MainForm::MenuToolsBootload_Click() {
 }
 
 void MainForm::MenuToolsDiagnostic_Click() {
-  if (Link.Remote_Interface == 0 || Link.Remote_Interface == 1) {
+  if (Is_Gpib_Bus(Link.Remote_Interface)) {
     if (!Ui().Start_Program(Companion_Program("KR2270xDiagnostics"), {}))
       Ui().Message_Box("The diagnostics tool has not been installed.", "Launch diagnostics tool", Msg_Buttons::Ok,
                        Msg_Icon::Warning);

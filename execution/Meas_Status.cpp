@@ -3,7 +3,7 @@
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Results.h"
 #include "execution/Tx_View_Hooks.h"
-#include "link/Link_Hooks.h"
+#include "link/Measurement_Status_Check.h"
 #include "link/Link_State.h"
 
 #include <chrono>
@@ -84,6 +84,18 @@ void Read_Meas_Status() {
   Set_Warnings({{Tx_View::EVM_Chan, 0}, {Tx_View::EVM_Time, 0}, {Tx_View::IQ, 0}}, evm_warning);
 }
 
-void Install_Meas_Status() { Link_Hooks.Read_Meas_Status = [] { Read_Meas_Status(); }; }
+namespace {
+
+class Cycle_Status_Check : public Measurement_Status_Check {
+ public:
+  void Read_Meas_Status() override { KR2270CTests::Read_Meas_Status(); }
+};
+
+}  // namespace
+
+void Install_Meas_Status() {
+  static Cycle_Status_Check check;
+  Use_Measurement_Status_Check(&check);
+}
 
 }  // namespace KR2270CTests

@@ -6,10 +6,9 @@
 #include "execution/MainForm.h"
 #include "execution/Run_Controller.h"
 #include "execution/Run_Controller_Internal.h"
-#include "link/GpibPort.h"
+#include "link/Instrument_Session.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
-#include "link/VisaPort.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,10 +42,7 @@ void Write_Numeric_Only_Command(bool graphs_off) {
   if (!graphs_off)
     for (std::size_t at = command.find("OFF"); at != std::string::npos; at = command.find("OFF", at))
       command.replace(at, 3, "ON");
-  if (Link.Remote_Interface == 0)
-    GpibPort::Gpib_Send(0, Link.GPIB_Address, command);
-  else
-    VisaPort::Visa_Write(command);
+  if (Instrument_Session* session = Link_Session()) session->Write(command);
 }
 
 // The frame's layout may still be pending right after it was shown.

@@ -2,9 +2,11 @@
 
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
+#include "link/Instrument_Session.h"
 #include "link/Library_Checks.h"
 #include "link/Link_State.h"
 #include "link/Misc.h"
+#include "link/Registration.h"
 #include "link/Ui_Services.h"
 #include "link/VisaPort.h"
 #include "link/Wire_Format.h"
@@ -16,7 +18,6 @@
 #include <cmath>
 
 Connection_State Connection;
-Connection_Hook_Table Connection_Hooks;
 
 const char* const Simulation_Status_Text =
     "Quorvel is running in Simulation Mode.\n\n"
@@ -35,9 +36,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int Gpib488_Interface = 0;
-constexpr int Visa_Gpib_Interface = 1;
-constexpr int Lan_Interface = 3;
+Registration<Program_Mode> program_mode;
 
 constexpr std::chrono::seconds Connect_Query_Timeout = 10s;
 constexpr std::chrono::seconds Scan_Reply_Timeout = 20s;
@@ -80,20 +79,21 @@ Query_Result Connect_Query(const std::string& command, std::vector<std::string>&
 
 bool Open_Link() {
   switch (Link.Remote_Interface) {
-    case Gpib488_Interface:
+    case Remote_Interface::Gpib:
       if (!Gpib.Gpib_Registered) GpibPort::Gpib_Register_Globals();
       GpibPort::Gpib_Interface_Clear(0);
-      GpibPort::Gpib_Device_Clear(0, Link.GPIB_Address);
+      Link_Session()->Device_Clear();
       return true;
-    case Visa_Gpib_Interface:
+    case Remote_Interface::Visa_Gpib:
       Link.Host_Address.clear();
       [[fallthrough]];
-    case Lan_Interface:
+    case Remote_Interface::Visa_Lan:
       return VisaPort::Visa_Open_Resource_Manager() &&
              VisaPort::Visa_Open_Instrument(Link.GPIB_Address, Link.Host_Address);
-    default:
-      return false;
+    case Remote_Interface::Sockets:
+      break;
   }
+  return false;
 }
 
 bool Identity_Accepted() {
@@ -105,9 +105,9 @@ bool Identity_Accepted() {
 }
 
 void Offer_Firmware_Loader(double firmware) {
-  Connection_Hooks.Set_Operating_Mode(2);
+  Current_Program_Mode().Set_Operating_Mode(2);
   Link.Instrument_Connected = false;
-  Connection_Hooks.Update_Form();
+  Current_Program_Mode().Update_Form();
   const Msg_Answer answer = Ui().Message_Box(
       "The instrument has firmware version " + User_Number(firmware) +
           "\nThis version of Quorvel does not run with firmware version less than 11.00\n\n"
@@ -117,7 +117,7 @@ void Offer_Firmware_Loader(double firmware) {
 }
 
 void Read_Unit_Details() {
-  Connection_Hooks.Accept_Firmware();
+  Current_Program_Mode().Accept_Firmware();
   Connect_Query("Versinfo?", Connection.Version_Info);
   std::vector<std::string> reply;
   if (Connect_Query("MEASCFG? 1,UNITMACADDR", reply) != Query_Result::Ok) {
@@ -132,7 +132,7 @@ void Read_Unit_Details() {
 
 void Identify_Instrument() {
   if (Connect_Query("*idn?", Link.Instrument_Identity) != Query_Result::Ok) {
-    if (Link.Remote_Interface == Gpib488_Interface) {
+    if (Link.Remote_Interface == Remote_Interface::Gpib) {
       GpibPort::Gpib_Interface_Clear(0);
       GpibPort::Gpib_Unregister_Globals();
     }
@@ -150,13 +150,13 @@ void Identify_Instrument() {
 // about using them while VISA is the chosen protocol does not apply to them.
 class Board_Setting_Scope {
  public:
-  Board_Setting_Scope() : saved_(Link.Remote_Interface) { Link.Remote_Interface = Gpib488_Interface; }
+  Board_Setting_Scope() : saved_(Link.Remote_Interface) { Link.Remote_Interface = Remote_Interface::Gpib; }
   ~Board_Setting_Scope() { Link.Remote_Interface = saved_; }
   Board_Setting_Scope(const Board_Setting_Scope&) = delete;
   Board_Setting_Scope& operator=(const Board_Setting_Scope&) = delete;
 
  private:
-  int saved_;
+  Remote_Interface saved_;
 };
 
 bool Is_Digits(std::string_view text) {
@@ -164,6 +164,10 @@ bool Is_Digits(std::string_view text) {
 }
 
 }  // namespace
+
+Program_Mode* Use_Program_Mode(Program_Mode* mode) { return program_mode.Use(mode); }
+
+Program_Mode& Current_Program_Mode() { return program_mode.Current(); }
 
 std::vector<std::string> Decode_Idn_String(const std::string& reply) {
   std::vector<std::string> fields = Wire::Split(Without_Line_Ends(reply), ',');
@@ -216,9 +220,10 @@ bool Scan_GPIB_Instruments(std::vector<std::string>& instrument_list) {
   for (const gpib::Addr4882_t listener : listeners) {
     const int address = listener;
     if (address <= 0 || address > Highest_Gpib_Address) continue;
-    GpibPort::Gpib_Device_Clear(0, address);
+    Instrument_Session& probe = *Link_Session_At(0, address);
+    probe.Device_Clear();
     Ui().Sleep_Ms(Scan_Settle_Ms);
-    if (!GpibPort::Gpib_Send(0, address, query)) {
+    if (!probe.Write(query)) {
       if (Gpib.Gpib_Error != gpib::EBUS) continue;
       Ui().Message_Box("Please check if there are any instruments on the GPIB Bus.", "GPIB Bus error", Msg_Buttons::Ok,
                        Msg_Icon::Warning);
@@ -226,7 +231,7 @@ bool Scan_GPIB_Instruments(std::vector<std::string>& instrument_list) {
     }
     if (GPIB_utils::Wait_For_Reply(Scan_Reply_Timeout, address, 0) != Query_Result::Ok) continue;
     std::string reply;
-    GpibPort::Gpib_Receive(0, address, reply, Scan_Reply_Size);
+    probe.Read(reply, Scan_Reply_Size);
     const std::vector<std::string> identity = Decode_Idn_String(reply);
     if (identity[1].find(Listed_Model) != std::string::npos)
       instrument_list.push_back(List_Item(identity[2], Address_Text(address)));
@@ -249,10 +254,10 @@ bool Scan_VISA_Instruments(std::vector<std::string>& instrument_list) {
 
 bool Scan_For_Instruments(std::vector<std::string>& instrument_list) {
   instrument_list.clear();
-  if (Link.Remote_Interface == Gpib488_Interface) {
+  if (Link.Remote_Interface == Remote_Interface::Gpib) {
     GpibPort::Gpib_Interface_Clear(0);
     Scan_GPIB_Instruments(instrument_list);
-  } else if (Link.Remote_Interface == Visa_Gpib_Interface) {
+  } else if (Link.Remote_Interface == Remote_Interface::Visa_Gpib) {
     VisaPort::Visa_Open_Resource_Manager();
     Scan_VISA_Instruments(instrument_list);
   } else {
@@ -275,14 +280,15 @@ bool Connect_Instrument() {
   // it replaced, and the exchanges below must not open the error window.
   Link.Instrument_Connected = false;
   if (Open_Link()) Identify_Instrument();
-  if (Link.Instrument_Connected) Connection_Hooks.Set_QV_Mode(1);
+  if (Link.Instrument_Connected) Current_Program_Mode().Set_QV_Mode(1);
   return Link.Instrument_Connected;
 }
 
 void Disconnect_GPIB() {
-  if (!Run.Test_Idle && Connection_Hooks.Operating_Mode() == 1) {
-    GpibPort::Gpib_Device_Clear(0, Link.GPIB_Address);
-    GpibPort::Gpib_Send(0, Link.GPIB_Address, "*CLS");
+  if (!Run.Test_Idle && Current_Program_Mode().Operating_Mode() == 1) {
+    Instrument_Session& session = *Link_Session_At(0, Link.GPIB_Address);
+    session.Device_Clear();
+    session.Write("*CLS");
     GPIB_utils::Check_GPIB_Error("Data request ");
     GPIB_utils::Read_Status_Byte(Link.GPIB_Address);
   }
@@ -290,9 +296,9 @@ void Disconnect_GPIB() {
 }
 
 void Disconnect_Instrument() {
-  if (Link.Remote_Interface == Gpib488_Interface)
+  if (Link.Remote_Interface == Remote_Interface::Gpib)
     Disconnect_GPIB();
-  else if (Link.Remote_Interface == Visa_Gpib_Interface || Link.Remote_Interface == Lan_Interface)
+  else if (Is_Visa(Link.Remote_Interface))
     VisaPort::Visa_Close_All();
 }
 

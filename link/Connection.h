@@ -5,7 +5,6 @@
 // only move values between their controls and these operations; every message the
 // user sees is raised here, through Ui().
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,22 +25,27 @@ struct Connection_State {
 
 extern Connection_State Connection;
 
-// What the connect sequence must change in the layers above the link (the mode
-// fields live with the configuration record, the panel above that). They install
-// these at start-up; until then they do nothing and the mode reads as simulation.
-struct Connection_Hook_Table {
+// What the connect sequence must change in the layers above the link: the mode
+// fields live with the configuration record, the panel and the main window above
+// that. Until the program registers its own, nothing changes and the mode reads
+// as simulation.
+class Program_Mode {
+ public:
+  virtual ~Program_Mode() = default;
   // The main window's mode switch: 1 live, 2 simulation.
-  std::function<void(int mode)> Set_QV_Mode = [](int) {};
+  virtual void Set_QV_Mode(int mode) { (void)mode; }
   // Reads and writes Operating_Mode itself, without the window changes of Set_QV_Mode.
-  std::function<int()> Operating_Mode = [] { return 2; };
-  std::function<void(int mode)> Set_Operating_Mode = [](int) {};
+  virtual int Operating_Mode() { return 2; }
+  virtual void Set_Operating_Mode(int mode) { (void)mode; }
   // Marks the connected instrument's firmware as accepted (Firmware_Accepted).
-  std::function<void()> Accept_Firmware = [] {};
+  virtual void Accept_Firmware() {}
   // The configuration panel's Update_Form (status label and dependent controls).
-  std::function<void()> Update_Form = [] {};
+  virtual void Update_Form() {}
 };
 
-extern Connection_Hook_Table Connection_Hooks;
+// Registers the program's mode (nullptr: the default again); returns the one it replaced.
+Program_Mode* Use_Program_Mode(Program_Mode* mode);
+Program_Mode& Current_Program_Mode();
 
 // The remote status texts while no instrument is connected.
 extern const char* const Simulation_Status_Text;

@@ -1,9 +1,9 @@
 #pragma once
-// The command and query layer: every exchange with the instrument, whichever path
-// (GPIB through NI-488.2, GPIB or LAN through VISA) Link.Remote_Interface selects.
+// The command and query layer: every exchange with the instrument, through the
+// session (link/Instrument_Session.h) of the path Link.Remote_Interface selects.
 // Queries and commands carry the status-register preambles, waits poll through
 // Ui() so the Stop controls stay live, and time is measured on the monotonic clock.
-// With Remote_Interface 2 (sockets, never offered) everything returns at once.
+// On the sockets interface (never offered) everything returns at once.
 
 #include <chrono>
 #include <cstddef>

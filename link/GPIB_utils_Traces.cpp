@@ -3,25 +3,20 @@
 
 #include "link/GPIB_utils.h"
 #include "link/GPIB_utils_Internal.h"
-#include "link/GpibPort.h"
-#include "link/Link_Hooks.h"
+#include "link/Binary_Block.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "link/Ui_Services.h"
-#include "link/VisaPort.h"
 #include "link/Wire_Format.h"
 #include "platform/Folders.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <string_view>
-#include <array>
-#include <span>
 
 namespace GPIB_utils {
 
@@ -40,37 +35,10 @@ constexpr std::size_t Ascii_Block_Size = 8192;
 constexpr std::size_t Evm_Time_Block_Size = 64000;
 constexpr std::size_t Header_Fields = 7;
 
-// The ASCII header of a binary block: seven comma-terminated fields, the value count
-// last. `data_offset` is where the values start, right after the seventh comma.
-// The fields view the block's own bytes, so the block must outlive the header.
-struct Block_Header {
-  std::array<std::string_view, Header_Fields> fields;
-  std::size_t data_offset = 0;
-  long long value_count = 0;
-};
-
-// Only the first `header_chars` characters are looked at. False when the seven
-// fields are not all there (each must end with its comma inside that window).
-bool Parse_Header(const std::vector<std::uint8_t>& block, std::size_t header_chars, Block_Header& header) {
-  std::string_view text(reinterpret_cast<const char*>(block.data()), std::min(header_chars, block.size()));
-  std::size_t offset = 0;
-  for (std::string_view& field : header.fields) {
-    const auto comma = text.find(',', offset);
-    if (comma == std::string_view::npos) return false;
-    field = text.substr(offset, comma - offset);
-    offset = comma + 1;
-  }
-  header.data_offset = offset;
-  const double count = Wire::Number(header.fields[6]);
-  header.value_count = count >= 0.0 ? std::llround(count) : -1;
-  return header.value_count >= 0;
-}
-
-// Values a block actually holds, however many its header announced.
-std::size_t Values_Present(const std::vector<std::uint8_t>& block, const Block_Header& header) {
-  if (block.size() <= header.data_offset) return 0;
-  return (block.size() - header.data_offset) / 4;
-}
+// VISA reads its header from the first 51 bytes, checks only the value count and
+// refuses a block that announces more values than the reader holds.
+constexpr std::size_t Visa_Header_Chars = 51;
+constexpr std::chrono::seconds Visa_Trace_Wait{10000};
 
 std::string Hex8(std::uint32_t bits) {
   char text[9];
@@ -89,23 +57,24 @@ Query_Result detail::Decode_Profile_Block(const std::vector<std::uint8_t>& block
     values.clear();
     return Query_Result::Failed;
   };
-  Block_Header header;
   // The header fits in the first 50 characters.
-  if (!Parse_Header(block, 50, header)) return failed();
-  const auto& f = header.fields;
+  const std::optional<Binary_Block_Header> header = Parse_Binary_Block(block, 50);
+  if (!header) return failed();
+  const auto& f = header->Fields;
   if (f[0] != "PROFILE" || f[1] != "1" || f[2] != name || f[3] != kind || (f[4] != "TRUE" && f[4] != "FALSE") ||
       f[5] != "BINARY") {
     return failed();
   }
-  const auto count = static_cast<std::size_t>(header.value_count);
+  const std::size_t count = header->Declared_Count;
   // A block cut short would otherwise be decoded from bytes that never arrived.
-  if (Values_Present(block, header) < count) return failed();
+  if (header->Present_Count < count) return failed();
   Query_Result result = Query_Result::Ok;
   values.resize(count);
-  if (Wire::Le_Floats_Any_Nan(&block[header.data_offset], count, values.data())) {
+  const std::uint8_t* data = block.data() + header->Data_Offset;
+  if (Wire::Le_Floats_Any_Nan(data, count, values.data())) {
     for (std::size_t i = 0; i < count; ++i) {
       if (!std::isnan(values[i])) continue;
-      Ui().Message_Box("Invalid conversion value: &H" + Hex8(Wire::Le_Bits(&block[header.data_offset + 4 * i])),
+      Ui().Message_Box("Invalid conversion value: &H" + Hex8(Wire::Le_Bits(data + 4 * i)),
                        "Binary converter", Msg_Buttons::Ok, Msg_Icon::Warning);
       result = Query_Result::Failed;
     }
@@ -117,17 +86,45 @@ Query_Result detail::Decode_Profile_Block(const std::vector<std::uint8_t>& block
 namespace {
 
 // NI-488.2: the trace query, reported under `context` when the bus refuses it.
-bool Send_Trace_Query(const std::string& command, const char* context) {
-  GpibPort::Gpib_Send(0, Instrument_Address(), Query_Preamble + command);
+bool Send_Trace_Query(Instrument_Session& session, const std::string& command, const char* context) {
+  session.Write(Query_Preamble + command);
   return Check_GPIB_Error(context) == 0;
 }
 
 // NI-488.2: waits for the reply and receives the block; the caller checks the receive.
-Query_Result Receive_Trace_Block(std::chrono::seconds timeout, int block_size, std::vector<std::uint8_t>& block) {
-  const Query_Result waited = Wait_For_Reply(timeout, Instrument_Address(), 0);
+Query_Result Receive_Trace_Block(Instrument_Session& session, std::chrono::seconds timeout, int block_size,
+                                 std::vector<std::uint8_t>& block) {
+  const Query_Result waited = Wait_For_Reply(session, timeout);
   if (waited != Query_Result::Ok) return waited;
-  GpibPort::Gpib_Receive_Bytes(0, Instrument_Address(), block, static_cast<std::size_t>(block_size));
+  session.Read_Block(block, static_cast<std::size_t>(block_size));
   return Query_Result::Ok;
+}
+
+// VISA: the trace query with the command preamble, a wait as long as the trace may
+// take to compute (the user's Stop ends it sooner), and the block. After a failed
+// wait the instrument is cleared.
+bool Read_Visa_Trace_Block(Instrument_Session& session, const std::string& command, int block_size,
+                           std::vector<std::uint8_t>& block) {
+  if (!session.Write(Command_Preamble + command)) return false;
+  if (Wait_For_Visa_Reply(session, Visa_Trace_Wait) != Query_Result::Ok) {
+    session.Device_Clear();
+    return false;
+  }
+  return session.Read_Block(block, static_cast<std::size_t>(block_size));
+}
+
+// The values of a VISA block, at most `capacity` of them; nothing for a block
+// without a readable header or cut short.
+std::optional<Binary_Block_Header> Visa_Block_Values(const std::vector<std::uint8_t>& block, std::size_t capacity) {
+  std::optional<Binary_Block_Header> header = Parse_Binary_Block(block, Visa_Header_Chars);
+  if (!header) return std::nullopt;
+  if (header->Declared_Count > capacity) {
+    Ui().Message_Box("Array Size too small for memory copy", "Quorvel Internal Error", Msg_Buttons::Ok,
+                     Msg_Icon::Warning);
+    return std::nullopt;
+  }
+  if (header->Present_Count < header->Declared_Count) return std::nullopt;
+  return header;
 }
 
 // Values alternate I, Q. Half an odd count rounds to even, so the last point may
@@ -145,11 +142,10 @@ void Store_Constellation(std::size_t value_count, Copy_Values copy_values) {
 }  // namespace
 
 bool detail::Decode_Constellation_Block(const std::vector<std::uint8_t>& block, std::size_t header_chars) {
-  Block_Header header;
-  if (!Parse_Header(block, header_chars, header)) return false;
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(header.value_count),
-                                                  Values_Present(block, header));
-  const std::uint8_t* data = &block[header.data_offset];
+  const std::optional<Binary_Block_Header> header = Parse_Binary_Block(block, header_chars);
+  if (!header) return false;
+  const std::size_t count = std::min(header->Declared_Count, header->Present_Count);
+  const std::uint8_t* data = block.data() + header->Data_Offset;
   Store_Constellation(count, [data](void* points, std::size_t n) { Wire::Le_Floats(data, n, points); });
   return true;
 }
@@ -171,12 +167,14 @@ void Write_Constellation_Debug_File(const std::vector<std::uint8_t>& block, std:
   file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
-Query_Result Read_Constellation_Gpib(std::chrono::seconds timeout) {
+constexpr const char* Constellation_Query = "MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY";
+
+Query_Result Read_Constellation_Gpib(Instrument_Session& session, std::chrono::seconds timeout) {
   constexpr std::size_t Header_Chars = 60;
   std::vector<std::uint8_t> block;
   // A refused request or receive has been reported already; the table keeps its points.
-  if (!Send_Trace_Query("MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY", "Data request")) return Query_Result::Ok;
-  const Query_Result received = Receive_Trace_Block(timeout, Constellation_Block_Size, block);
+  if (!Send_Trace_Query(session, Constellation_Query, "Data request")) return Query_Result::Ok;
+  const Query_Result received = Receive_Trace_Block(session, timeout, Constellation_Block_Size, block);
   if (received != Query_Result::Ok) return received;
   if (Check_GPIB_Error("Reading IQ Constellation") != 0) return Query_Result::Ok;
   if (!Decode_Constellation_Block(block, Header_Chars)) return Query_Result::Ok;
@@ -184,25 +182,25 @@ Query_Result Read_Constellation_Gpib(std::chrono::seconds timeout) {
   return Query_Result::Ok;
 }
 
-void Read_Constellation_Visa() {
-  std::vector<float> values(Constellation_Capacity);
-  int count = 0;
-  if (!VisaPort::Visa_Read_Binary_Block("MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY", values, Constellation_Block_Size,
-                                        count)) {
-    return;
-  }
-  Store_Constellation(static_cast<std::size_t>(count), [&values](void* points, std::size_t n) {
-    std::memcpy(points, values.data(), n * sizeof(float));
-  });
+void Read_Constellation_Visa(Instrument_Session& session) {
+  std::vector<std::uint8_t> block;
+  if (!Read_Visa_Trace_Block(session, Constellation_Query, Constellation_Block_Size, block)) return;
+  // The reader's array holds elements 0..64000, and a block must leave room for element 0.
+  const std::optional<Binary_Block_Header> header = Visa_Block_Values(block, Constellation_Capacity - 1);
+  if (!header) return;
+  const std::uint8_t* data = block.data() + header->Data_Offset;
+  Store_Constellation(header->Declared_Count,
+                      [data](void* points, std::size_t n) { Wire::Le_Floats(data, n, points); });
 }
 
 // One ASCII trace query on the current path; the reply's fields, or false.
 bool Query_Ascii_Trace(const std::string& command, std::size_t buffer_size, std::chrono::seconds timeout,
                        std::vector<std::string>& fields) {
   std::string reply;
-  const bool ok = Current_Path() == Path::Gpib488
+  Instrument_Session* session = Link_Session();
+  const bool ok = session->Kind() == Remote_Interface::Gpib
                       ? Query_Block(command, reply, buffer_size, timeout)
-                      : VisaPort::Visa_Query(command, reply, static_cast<int>(buffer_size));
+                      : session->Write(command) && session->Read(reply, buffer_size);
   if (!ok) return false;
   fields = Wire::Split(reply, ',');
   return true;
@@ -224,7 +222,7 @@ struct Ascii_Trace {
 
 void Read_Ascii_Traces(std::initializer_list<Ascii_Trace> traces, std::size_t buffer_size,
                        std::chrono::seconds timeout) {
-  if (Current_Path() == Path::None) return;
+  if (!Link_Session()) return;
   Busy_Cursor_Scope busy(Run.Test_Idle);
   for (const Ascii_Trace& trace : traces) {
     std::vector<std::string> fields;
@@ -247,42 +245,43 @@ Query_Result Read_Binary_Profile(const std::string& trace_name, const std::strin
                                  std::vector<float>& values, int& value_count, std::chrono::seconds timeout) {
   value_count = 0;
   values.clear();
-  const Path path = Current_Path();
-  if (path == Path::None) return Query_Result::Failed;
+  Instrument_Session* session = Link_Session();
+  if (!session) return Query_Result::Failed;
   Busy_Cursor_Scope busy(Run.Test_Idle);
   const std::string command = "MEASCFG? 1,RDPROF," + trace_name + "," + trace_kind + ",BINARY";
+  std::vector<std::uint8_t> block;
 
-  if (path == Path::Visa) {
-    std::vector<float> block_values(Profile_Block_Size / 4 + 1);
-    if (!VisaPort::Visa_Read_Binary_Block(command, block_values, Profile_Block_Size, value_count)) {
-      return Link.Abort_Requested ? Query_Result::Aborted : Query_Result::Failed;
-    }
-    block_values.resize(static_cast<std::size_t>(value_count));
-    values = std::move(block_values);
+  if (session->Kind() != Remote_Interface::Gpib) {
+    const auto failed = [] { return Link.Abort_Requested ? Query_Result::Aborted : Query_Result::Failed; };
+    if (!Read_Visa_Trace_Block(*session, command, Profile_Block_Size, block)) return failed();
+    const std::optional<Binary_Block_Header> header = Visa_Block_Values(block, Profile_Block_Size / 4);
+    if (!header) return failed();
+    values.resize(header->Declared_Count);
+    Wire::Le_Floats(block.data() + header->Data_Offset, header->Declared_Count, values.data());
+    value_count = static_cast<int>(header->Declared_Count);
     return Query_Result::Ok;
   }
 
-  std::vector<std::uint8_t> block;
-  if (!Send_Trace_Query(command, "Data request ")) return Query_Result::Failed;
-  const Query_Result received = Receive_Trace_Block(timeout, Profile_Block_Size, block);
+  if (!Send_Trace_Query(*session, command, "Data request ")) return Query_Result::Failed;
+  const Query_Result received = Receive_Trace_Block(*session, timeout, Profile_Block_Size, block);
   if (received != Query_Result::Ok) return received;
   if (Check_GPIB_Error("Data request ") != 0) return Query_Result::Failed;
   return Decode_Profile_Block(block, trace_name, trace_kind, values, value_count);
 }
 
 Query_Result Read_IQ_Constellation(std::chrono::seconds timeout) {
-  const Path path = Current_Path();
-  if (path == Path::None) return Query_Result::Ok;
+  Instrument_Session* session = Link_Session();
+  if (!session) return Query_Result::Ok;
   Busy_Cursor_Scope busy(Run.Test_Idle);
-  if (path == Path::Gpib488) return Read_Constellation_Gpib(timeout);
-  Read_Constellation_Visa();
+  if (session->Kind() == Remote_Interface::Gpib) return Read_Constellation_Gpib(*session, timeout);
+  Read_Constellation_Visa(*session);
   return Query_Result::Ok;
 }
 
 std::string Constellation_Debug_File() { return platform::User_Data_Folder() + "/IQData.csv"; }
 
 void Read_Flatness_Profiles(std::chrono::seconds timeout) {
-  const Ofdm_Trace_Counts counts = Link_Hooks.Trace_Counts();
+  const Ofdm_Trace_Counts counts = Current_Ofdm_Channel_Layout().Trace_Counts();
   Read_Ascii_Traces({{"MEASCFG? 1,RDPROF,FLATNESS,MEAN,ASCII", &Ofdm_Traces.Flatness_Mean, counts.Flatness_Count},
                      {"MEASCFG? 1,RDPROF,FLATNESS,LOW,ASCII", &Ofdm_Traces.Flatness_Low, counts.Sub_Carrier_Count},
                      {"MEASCFG? 1,RDPROF,FLATNESS,HIGH,ASCII", &Ofdm_Traces.Flatness_High, counts.Sub_Carrier_Count}},
@@ -290,9 +289,10 @@ void Read_Flatness_Profiles(std::chrono::seconds timeout) {
 }
 
 void Read_EVM_Channel_Profiles(std::chrono::seconds timeout) {
-  if (Current_Path() == Path::None) return;
-  Link_Hooks.Get_Sig_Type();
-  const int count = Link_Hooks.Trace_Counts().Sub_Carrier_Count;
+  if (!Link_Session()) return;
+  Ofdm_Channel_Layout& layout = Current_Ofdm_Channel_Layout();
+  layout.Get_Sig_Type();
+  const int count = layout.Trace_Counts().Sub_Carrier_Count;
   Read_Ascii_Traces({{"MEASCFG? 1,RDPROF,EVMCHAN,MEAN,ASCII", &Ofdm_Traces.EVM_Chan_Mean, count},
                      {"MEASCFG? 1,RDPROF,EVMCHAN,HIGH,ASCII", &Ofdm_Traces.EVM_Chan_High, count},
                      {"MEASCFG? 1,RDPROF,EVMCHAN,LOW,ASCII", &Ofdm_Traces.EVM_Chan_Low, count}},

@@ -67,7 +67,7 @@ bool Call(Args... args) {
   const auto entry = api_table ? api_table->*Entry : nullptr;
   if (entry) entry(args...);
   Refresh_Copies(entry != nullptr, api_table ? gpib::ECAP : gpib::ENEB);
-  if (Link.Remote_Interface == 1) {
+  if (Link.Remote_Interface == Remote_Interface::Visa_Gpib) {
     Ui().Message_Box("Invalid GPIB 488.2 Communication with selected Cotrol Interface",
                      "Quorvel Internal Error", Msg_Buttons::Ok, Msg_Icon::Information);
   }

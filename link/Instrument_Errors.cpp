@@ -1,7 +1,6 @@
 #include "link/Instrument_Errors.h"
 
 #include "link/GPIB_utils.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "link/Wire_Format.h"
@@ -214,8 +213,4 @@ bool Show_Instrument_Errors() {
     Ui().Message_Box(failure.what(), "Instrument Error Report", Msg_Buttons::Ok, Msg_Icon::Warning);
     return false;
   }
-}
-
-void Install_Error_Reporting() {
-  Link_Hooks.Show_Instrument_Errors = [] { Show_Instrument_Errors(); };
 }

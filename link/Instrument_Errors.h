@@ -57,7 +57,3 @@ Error_Report Build_Error_Report();
 // modally. False when there was nothing to show (or a report is already up);
 // another failure is shown in a message box.
 bool Show_Instrument_Errors();
-
-// Makes the command layer open this report when the instrument signals an error.
-// Called once at start-up.
-void Install_Error_Reporting();

@@ -1,12 +1,13 @@
 #pragma once
 // The process-wide link and run-control records read by the command layer.
 
+#include "link/Remote_Interface.h"
+
 #include <string>
 #include <vector>
 
 struct Link_State {
-  // 0 GPIB through NI-488.2, 1 GPIB through VISA, 2 LAN sockets (never offered), 3 LAN through VISA.
-  int Remote_Interface = 0;
+  ::Remote_Interface Remote_Interface = ::Remote_Interface::Gpib;
   short GPIB_Address = 25;
   std::string Host_Address;
   bool Instrument_Connected = false;

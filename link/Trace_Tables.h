@@ -30,3 +30,26 @@ struct Ofdm_Trace_Tables {
 
 extern IQ_Constellation_Table IQ_Constellation;
 extern Ofdm_Trace_Tables Ofdm_Traces;
+
+// How many points the OFDM trace reads take for the current measurement channel
+// layout. The defaults are those of a legacy 20 MHz signal (64-bin FFT).
+struct Ofdm_Trace_Counts {
+  int Sub_Carrier_Count = 64;
+  int Flatness_Count = 64;
+};
+
+// The channel layout the OFDM trace reads are sized by. It follows the signal type
+// the EVM-per-sub-carrier view computes from the configuration, which sits above
+// the link; until the views register theirs, the legacy 20 MHz layout is used.
+class Ofdm_Channel_Layout {
+ public:
+  virtual ~Ofdm_Channel_Layout() = default;
+  // Has the view recompute its signal type, which selects the current layout.
+  virtual void Get_Sig_Type() {}
+  // Point counts of the current layout, from the reference tables.
+  virtual Ofdm_Trace_Counts Trace_Counts() { return {}; }
+};
+
+// Registers the layout (nullptr: the default again); returns the one it replaced.
+Ofdm_Channel_Layout* Use_Ofdm_Channel_Layout(Ofdm_Channel_Layout* layout);
+Ofdm_Channel_Layout& Current_Ofdm_Channel_Layout();

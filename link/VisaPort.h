@@ -1,14 +1,16 @@
 #pragma once
-// The VISA session: resource manager, the "GPIB0::INTFC" interface session (VISA
-// over GPIB only, for the SRQ line) and the instrument session, with the status-byte
-// polling the VISA paths use instead of the 488.2 service-request wait.
+// The VISA objects: resource manager, the "GPIB0::INTFC" interface session (VISA
+// over GPIB only, for the SRQ line) and the instrument session, with the calls the
+// link's VISA session makes on them.
 
+#include "link/Remote_Interface.h"
 #include "platform/Visa_Api.h"
 
 #include <array>
 #include <chrono>
-#include <span>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace VisaPort {
 
@@ -76,21 +78,20 @@ void Visa_Close_All();
 bool Visa_Device_Clear();
 // Writes the text as one message; true when anything was written.
 bool Visa_Write(const std::string& text);
-// Writes the command, waits for the event summary, then checks "*ESR?".
-bool Visa_Send_Command(const std::string& text, std::chrono::seconds timeout);
 // Replies are trimmed of surrounding blanks (not of the line feed); true when non-empty.
-bool Visa_Query(const std::string& text, std::string& reply, int read_count);
 bool Visa_Read(std::string& reply, int read_count);
-// Sends the command with the "*SRE 48" preamble, waits for the reply and copies the
-// block's values into `values`, which must hold at least value_count + 1 elements.
-bool Visa_Read_Binary_Block(const std::string& command, std::span<float> values, int byte_count,
-                            int& value_count);
+// At most `count` bytes, exactly as received.
+bool Visa_Read_Bytes(std::vector<std::uint8_t>& bytes, int count);
+bool Visa_Read_Status_Byte(int& status_byte);
+// The SRQ line as the "GPIB0::INTFC" session sees it (VISA over GPIB only).
+bool Visa_Srq_Asserted(bool& asserted);
 // Fills Found_Instruments from GPIB addresses 1..30; the number found, or -1 for none.
 int Visa_Scan_Instruments();
-// Polls the status byte every 20 ms until every bit of `mask` is set (on LAN also
-// request service, 64). False on time-out, on a VISA error, or when the user asks
-// to stop.
-bool Visa_Wait_Status(int mask, std::chrono::seconds timeout);
-bool Visa_Read_ESR();
+
+// What the library returned for its last call, and its description.
+visa::ViStatus Last_Status();
+std::string Describe_Last_Status();
+// "GPIB0::<address>::INSTR", or "TCPIP0::<host>::INSTR" over LAN.
+std::string Instrument_Resource(Remote_Interface kind, int address, const std::string& host);
 
 }  // namespace VisaPort

@@ -2,7 +2,7 @@
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
-#include "link/Link_Hooks.h"
+#include "link/Measurement_Status_Check.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "network/Network_Dialogs.h"
@@ -94,7 +94,7 @@ void Network_Setup::Scan_Button_Click() {
   Show_Status_Panel(3, "BSSID: ");
   Settings_Sync::Apply_Pending_Edits();
   Scan_Networks();
-  Link_Hooks.Read_Meas_Status();
+  Current_Measurement_Status_Check().Read_Meas_Status();
   Scan_Button->setEnabled(true);
 }
 
@@ -181,7 +181,7 @@ void Network_Setup::Connect_Button_Click() {
     TreeView1->clear();
     Show_Status_Panel(3, "BSSID: ");
     Scan_Networks();
-    Link_Hooks.Read_Meas_Status();
+    Current_Measurement_Status_Check().Read_Meas_Status();
     QTreeWidgetItem* address = nullptr;
     if (QTreeWidgetItem* first = TreeView1->topLevelItem(0)) {
       S::Select_Network(1);
@@ -250,7 +250,7 @@ void Network_Setup::Finish_Tree_1_Connect(bool automatic) {
   // The automatic connect selected the network itself, which may have moved settings.
   if (automatic) Settings_Sync::Check_Config_Changes();
   Show_Status_Panel(3, "BSSID: " + Test_Config.BSSID);
-  Link_Hooks.Read_Meas_Status();
+  Current_Measurement_Status_Check().Read_Meas_Status();
   Settings_Sync::Update_Form();
 }
 

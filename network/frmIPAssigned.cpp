@@ -1,8 +1,7 @@
 // The DHCP wait: the instrument serves the DUT its address and raises status bit 0.
-#include "link/GpibPort.h"
+#include "link/Instrument_Session.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
-#include "link/VisaPort.h"
 #include "network/Network_Dialogs.h"
 
 #include <QCloseEvent>
@@ -15,15 +14,13 @@
 namespace {
 
 constexpr int Rounds = 60;
+constexpr int Address_Served = 1;
+constexpr std::chrono::milliseconds Visa_Poll_Period{20};
 // The dialog stays up this long at least, so the user sees what happened.
 constexpr std::int64_t Shown_At_Least_Ms = 3000;
 
 void Tell_Instrument_To_Stop() {
-  const std::string command = "MEASCFG 1, ABORT";
-  if (Link.Remote_Interface == 0)
-    GpibPort::Gpib_Send(0, Link.GPIB_Address, command, gpib::NLend);
-  else if (Link.Remote_Interface == 1 || Link.Remote_Interface == 3)
-    VisaPort::Visa_Write(command);
+  if (Instrument_Session* session = Link_Session()) session->Write("MEASCFG 1, ABORT");
 }
 
 }  // namespace
@@ -74,12 +71,17 @@ bool frmIPAssigned::Run_Wait() {
   bool assigned = false;
   for (;;) {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
-    if (Link.Remote_Interface == 0) {
+    Instrument_Session* session = Link_Session();
+    if (!session) {
       Pause_A_Second();
-      short status = 0;
-      assigned = GpibPort::Gpib_Read_Status_Byte(0, Link.GPIB_Address, status) && (status & 1) != 0;
+    } else if (session->Kind() == Remote_Interface::Gpib) {
+      // NI-488.2 has no status wait of its own here: the dialog paces the serial polls.
+      Pause_A_Second();
+      int status = 0;
+      assigned = session->Read_Status_Byte(status) && (status & Address_Served) != 0;
     } else {
-      assigned = VisaPort::Visa_Wait_Status(1, std::chrono::seconds(1));
+      assigned = session->Wait_For_Status(Address_Served, std::chrono::seconds(1), Visa_Poll_Period).Outcome ==
+                 Wait_Outcome::Seen;
     }
     if (assigned || ProgressBar1->value() >= Rounds || Link.Abort_Requested) break;
   }

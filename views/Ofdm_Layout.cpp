@@ -1,6 +1,6 @@
 #include "views/Ofdm_Layout.h"
 
-#include "link/Link_Hooks.h"
+#include "link/Trace_Tables.h"
 
 Ofdm_View_State Ofdm_Views;
 
@@ -42,12 +42,22 @@ void Put(std::vector<float>& table, int j, float value) {
   table[index] = value;
 }
 
-void Install_Ofdm_Link_Hooks() {
-  Link_Hooks.Get_Sig_Type = [] { GetSigType(); };
+namespace {
+
+class View_Channel_Layout : public Ofdm_Channel_Layout {
+ public:
+  void Get_Sig_Type() override { GetSigType(); }
   // The flatness read runs without asking for the signal type first; sizing it by
   // a type left over from another standard would cut a 40 MHz trace in half.
-  Link_Hooks.Trace_Counts = [] {
+  Ofdm_Trace_Counts Trace_Counts() override {
     GetSigType();
     return Globals::Trace_Counts_For_Signal_Type(Ofdm_Views.Signal_Type);
-  };
+  }
+};
+
+}  // namespace
+
+void Register_Ofdm_Channel_Layout() {
+  static View_Channel_Layout layout;
+  Use_Ofdm_Channel_Layout(&layout);
 }

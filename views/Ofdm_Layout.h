@@ -44,4 +44,4 @@ void Put(std::vector<float>& table, int j, float value);
 
 // The link layer's trace reads ask the EVM-per-sub-carrier view for its signal
 // type and size their reads by it.
-void Install_Ofdm_Link_Hooks();
+void Register_Ofdm_Channel_Layout();

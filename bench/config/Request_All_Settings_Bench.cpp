@@ -41,7 +41,7 @@ int main() {
   GpibPort::Use_Api(&counted);
 
   Globals::Init_Reference_Tables();
-  Link.Remote_Interface = 0;
+  Link.Remote_Interface = Remote_Interface::Gpib;
   Link.GPIB_Address = Address;
   Link.Instrument_Connected = true;
   Link.Instrument_Identity = {"Tessaly", "KR2270C", "KR0123456", "11.20"};

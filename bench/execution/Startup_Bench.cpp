@@ -6,6 +6,7 @@
 // The splash screen's deliberate display time is not start-up work: the probe's
 // desktop services let that pause pass at once.
 
+#include "config/App_Program_Mode.h"
 #include "bench/support/Bench_Link.h"
 #include "bench/support/Bench_Timing.h"
 #include "config/Globals.h"
@@ -95,9 +96,9 @@ double Connect_Ms() {
   bench::Bench_Link link;
   if (!link.Ready()) return 0.0;
   Globals::Init_Reference_Tables();
-  Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
-  Connection_Hooks.Set_QV_Mode = [](int mode) { App.Operating_Mode = mode; };
-  Link.Remote_Interface = 0;
+  static App_Program_Mode app_mode;
+  Use_Program_Mode(&app_mode);
+  Link.Remote_Interface = Remote_Interface::Gpib;
   Link.GPIB_Address = 25;
   const double us = bench::Median_Us(
       [] {

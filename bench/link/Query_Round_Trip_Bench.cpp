@@ -28,7 +28,7 @@ const std::string Wire_Text = "*CLS;*ESE 57;*SRE 49;" + Command;
 
 struct Path_Row {
   const char* name;
-  int remote_interface;
+  Remote_Interface remote_interface;
 };
 
 bool Query_Once(std::vector<std::string>& parts) {
@@ -37,18 +37,18 @@ bool Query_Once(std::vector<std::string>& parts) {
          Query_Result::Ok;
 }
 
-double Link_Us(int remote_interface) {
+double Link_Us(Remote_Interface remote_interface) {
   Link.Remote_Interface = remote_interface;
   Link.GPIB_Address = Address;
-  Link.Host_Address = remote_interface == 3 ? "192.168.0.20" : "";
-  if (remote_interface != 0) {
+  Link.Host_Address = remote_interface == Remote_Interface::Visa_Lan ? "192.168.0.20" : "";
+  if (Is_Visa(remote_interface)) {
     VisaPort::Visa_Open_Resource_Manager();
     VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
   }
   Link.Instrument_Connected = true;
   std::vector<std::string> parts;
   if (!Query_Once(parts) || parts.size() != 3) {
-    std::printf("query through the link failed on interface %d\n", remote_interface);
+    std::printf("query through the link failed on interface %d\n", static_cast<int>(remote_interface));
     return 0.0;
   }
   const double us = bench::Median_Us([&] { Query_Once(parts); }, Rounds, Calls_Per_Round);
@@ -78,7 +78,8 @@ int main() {
   // The floor is measured again next to each row: other load on the machine drifts
   // over a run, and a ratio should compare like with like.
   bool met = true;
-  for (const Path_Row row : {Path_Row{"NI-488.2", 0}, Path_Row{"VISA-GPIB", 1}, Path_Row{"VISA-LAN", 3}}) {
+  for (const Path_Row row : {Path_Row{"NI-488.2", Remote_Interface::Gpib}, Path_Row{"VISA-GPIB", Remote_Interface::Visa_Gpib},
+                           Path_Row{"VISA-LAN", Remote_Interface::Visa_Lan}}) {
     const double floor_us = raw_us();
     const double us = Link_Us(row.remote_interface);
     met &= bench::Report_Ratio(std::string("Query_Instrument mode 1, ") + row.name, us, "raw socket", floor_us, Goal);

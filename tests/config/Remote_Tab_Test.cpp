@@ -36,15 +36,15 @@ struct Offer_Case {
   bool gpib_enabled, lan_enabled, gpib_chosen, p488_enabled, pvisa_enabled;
   int protocol_checked;
   bool gpib_connect, lan_connect;
-  int remote_interface;
+  Remote_Interface remote_interface;
 };
 void PrintTo(const Offer_Case& c, std::ostream* out) { *out << c.name; }
 
 const Offer_Case offer_cases[] = {
-    {"Everything", true, true, true, true, true, true, true, 0, true, true, 0},
-    {"Gpib488Only", true, false, true, false, true, true, false, 0, true, false, 0},
-    {"VisaOnly", false, true, true, true, true, false, true, 1, true, true, 1},
-    {"Nothing", false, false, false, false, false, false, false, -1, false, false, 0},
+    {"Everything", true, true, true, true, true, true, true, 0, true, true, Remote_Interface::Gpib},
+    {"Gpib488Only", true, false, true, false, true, true, false, 0, true, false, Remote_Interface::Gpib},
+    {"VisaOnly", false, true, true, true, true, false, true, 1, true, true, Remote_Interface::Visa_Gpib},
+    {"Nothing", false, false, false, false, false, false, false, -1, false, false, Remote_Interface::Gpib},
 };
 
 class Remote_Offer_Test : public System_Utilities_Test_Base, public ::testing::WithParamInterface<Offer_Case> {};
@@ -80,20 +80,20 @@ using Remote_Tab_Test = System_Utilities_Test_Base;
 
 TEST_F(Remote_Tab_Test, InterfaceAndProtocolOptionsPickThePathAndItsFrames) {
   Click("optRemInterface_1");
-  EXPECT_EQ(Link.Remote_Interface, 3);
+  EXPECT_EQ(Link.Remote_Interface, Remote_Interface::Visa_Lan);
   EXPECT_TRUE(Remote().frEthRemConn->isVisible());
   EXPECT_TRUE(Remote().frRemProtocol[1]->isVisible());
   EXPECT_FALSE(Remote().frGPIBRemConn->isVisible());
   EXPECT_FALSE(Remote().frRemProtocol[0]->isVisible());
 
   Click("optRemInterface_0");
-  EXPECT_EQ(Link.Remote_Interface, 0);
+  EXPECT_EQ(Link.Remote_Interface, Remote_Interface::Gpib);
   EXPECT_TRUE(Remote().frGPIBRemConn->isVisible());
   EXPECT_FALSE(Remote().frEthRemConn->isVisible());
   Click("optGPIBProtocol_1");
-  EXPECT_EQ(Link.Remote_Interface, 1);
+  EXPECT_EQ(Link.Remote_Interface, Remote_Interface::Visa_Gpib);
   Click("optGPIBProtocol_0");
-  EXPECT_EQ(Link.Remote_Interface, 0);
+  EXPECT_EQ(Link.Remote_Interface, Remote_Interface::Gpib);
   EXPECT_THAT(link.Message_Texts(), IsEmpty());
 }
 
@@ -421,7 +421,7 @@ TEST_F(Remote_Tab_Test, EnterInTheAddressBoxesConnectsButNeverDisconnects) {
   Choose(Link_Path::Visa_Lan);
   QTest::keyClick(Remote().cmbHost_IPAddr->lineEdit(), Qt::Key_Enter);
   EXPECT_TRUE(Link.Instrument_Connected);
-  EXPECT_EQ(Link.Remote_Interface, 3);
+  EXPECT_EQ(Link.Remote_Interface, Remote_Interface::Visa_Lan);
   EXPECT_EQ(Remote().cmbHost_IPAddr->count(), 1);
 }
 

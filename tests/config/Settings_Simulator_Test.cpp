@@ -102,7 +102,7 @@ class Simulator_Round_Trip : public Settings_Test, public ::testing::WithParamIn
 TEST_P(Simulator_Round_Trip, ReadsBackWhatWasSet) {
   const Round_Trip& c = GetParam();
   c.set();
-  EXPECT_EQ(link.show_errors_calls, 0) << "refused: " << ::testing::PrintToString(Commands());
+  EXPECT_EQ(link.Error_Reports_Read(), 0) << "refused: " << ::testing::PrintToString(Commands());
   c.get();
   EXPECT_EQ(c.fields(), c.expected);
   EXPECT_TRUE(link.ui->messages.empty());
@@ -119,7 +119,7 @@ TEST_F(Settings_Test, SimulatedStandard802_11nAndFrameInformation) {
   Set_N_PPDU_Format("HTMF");
   Set_N_PPDU_Type("20MHZ");
   Set_N_MCS_Index("5");
-  EXPECT_EQ(link.show_errors_calls, 0);
+  EXPECT_EQ(link.Error_Reports_Read(), 0);
   Get_WLAN_Std();
   EXPECT_EQ(Test_Config.N_Freq_Band, "5GHZ");
   EXPECT_EQ(Test_Config.N_Table_Index, 1);
@@ -153,7 +153,7 @@ TEST_F(Settings_Test, SimulatedPathLoss) {
   Add_Path_Loss(6, Globals::To_User_Decimal("2.5"), 1);
   Add_Path_Loss(11, "4", 0);
   Set_Path_Loss_State(true);
-  EXPECT_EQ(link.show_errors_calls, 0);
+  EXPECT_EQ(link.Error_Reports_Read(), 0);
   Get_Path_Loss_Tables();
   Get_Path_Loss_State();
   const auto& table = Path_Loss_Tables[0];
@@ -183,7 +183,7 @@ TEST_P(Every_Path, LevelGoesOutWithAPointAndComesBackInTheUsersForm) {
   EXPECT_EQ(Commands(), std::vector<std::string>{"MEASCFG 1,TXPWR,-17.5"});
   EXPECT_EQ(Test_Config.Power_Level, -17.5f);
   EXPECT_EQ(display.Shown(Box_Id::PowerLevel_0), "-17,5");
-  EXPECT_EQ(link.show_errors_calls, 0);
+  EXPECT_EQ(link.Error_Reports_Read(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, Every_Path,

@@ -7,9 +7,9 @@
 #include "config/Settings_Sync.h"
 #include "link/Connection.h"
 #include "link/GPIB_utils.h"
+#include "link/Measurement_Status_Check.h"
 #include "link/GpibPort.h"
 #include "link/Library_Checks.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "tests/config/Config_Fixture.h"
 #include "tests/support/Case_Name.h"
@@ -116,13 +116,18 @@ class Settings_Sync_Test : public Config_Test {
     Link.Instrument_Identity = {"Tessaly", "KR2270C", "KR0123456", "11.20"};
     App.Firmware_Accepted = true;
     App.Operating_Mode = 1;
-    Link_Hooks.Read_Meas_Status = [] {
+    Use_Measurement_Status_Check(&status_check);
+  }
+  // Reads the status as the test cycle does; what it applies does not matter here.
+  class Status_Query : public Measurement_Status_Check {
+   public:
+    void Read_Meas_Status() override {
       std::vector<std::string> reply;
       int last = 0;
       GPIB_utils::Query_Instrument(0, Link.GPIB_Address, "MEASCFG? 1,STATUS", reply, last,
                                    std::chrono::seconds(20), GPIB_utils::Mode_Read_At_Once);
-    };
-  }
+    }
+  };
   void TearDown() override {
     Connection = Connection_State{};
     Remote_Libraries = Remote_Library_State{};
@@ -130,6 +135,7 @@ class Settings_Sync_Test : public Config_Test {
   }
 
   Sim_Link sim;
+  Status_Query status_check;
   Window_Calls windows;
 };
 
@@ -278,7 +284,7 @@ struct Status_Case {
   const char* name;
   int mode;
   bool connecting;
-  int remote_interface;
+  Remote_Interface remote_interface;
   std::string text;
 };
 
@@ -308,12 +314,12 @@ TEST_P(Remote_Status_Test, SaysWhatTheLinkIsDoing) {
 INSTANTIATE_TEST_SUITE_P(
     States, Remote_Status_Test,
     ::testing::Values(
-        Status_Case{"Simulation", 2, false, 0,
+        Status_Case{"Simulation", 2, false, Remote_Interface::Gpib,
                     "Quorvel is running in Simulation Mode.\n\nMake a remote connection to an KR2270C using the "
                     "controls\nabove before configuring wireless test modes for live operation."},
-        Status_Case{"ConnectingGpib", 2, true, 0,
+        Status_Case{"ConnectingGpib", 2, true, Remote_Interface::Gpib,
                     "KR2270C (Serial KR0123456) found at GPIB address 25.\n\nConnecting..."},
-        Status_Case{"ConnectedLan", 1, false, 3,
+        Status_Case{"ConnectedLan", 1, false, Remote_Interface::Visa_Lan,
                     "KR2270C (Serial KR0123456) found at IP address 10.1.2.3.\n\nConnection Established."}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,6 +4,7 @@
 // every remote library found. Hooks record what the connect handler sets off in
 // other windows.
 
+#include "config/App_Program_Mode.h"
 #include "config/Remote_Tab.h"
 #include "config/Settings_Sync.h"
 #include "config/System_Utilities_Page.h"
@@ -31,14 +32,7 @@ class System_Utilities_Test_Base : public Settings_Test {
     Connection = {};
     Remote_Libraries = {};
     Remote_Libraries.GPIB488_Available = Remote_Libraries.VISA_Available = Remote_Libraries.VISA_COM_Available = true;
-    Connection_Hooks.Set_QV_Mode = [this](int mode) {
-      qv_modes.push_back(mode);
-      App.Operating_Mode = mode;
-    };
-    Connection_Hooks.Operating_Mode = [] { return static_cast<int>(App.Operating_Mode); };
-    Connection_Hooks.Set_Operating_Mode = [](int mode) { App.Operating_Mode = mode; };
-    Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
-    Connection_Hooks.Update_Form = [] { Settings_Sync::Update_Form(); };
+    Use_Program_Mode(&program_mode);
     Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { remote_status = text; };
     Sync_Hooks.End_Simulation_Banner = [this] { ++banner_ends; };
     Sync_Hooks.Update_Graphs = [this] { ++graph_layouts; };
@@ -55,7 +49,7 @@ class System_Utilities_Test_Base : public Settings_Test {
   void TearDown() override {
     page.reset();
     VisaPort::Visa_Close_All();
-    Connection_Hooks = {};
+    Use_Program_Mode(nullptr);
     Sync_Hooks = {};
     System_Utilities_Hooks = {};
     Connection = {};
@@ -108,6 +102,19 @@ class System_Utilities_Test_Base : public Settings_Test {
 
   std::unique_ptr<System_Utilities_Page> page;
   std::vector<int> qv_modes;
+  // The program's mode as it is kept, with every mode switch noted.
+  class Recording_Mode : public App_Program_Mode {
+   public:
+    explicit Recording_Mode(std::vector<int>& modes) : modes_(modes) {}
+    void Set_QV_Mode(int mode) override {
+      modes_.push_back(mode);
+      App_Program_Mode::Set_QV_Mode(mode);
+    }
+
+   private:
+    std::vector<int>& modes_;
+  };
+  Recording_Mode program_mode{qv_modes};
   std::string remote_status;
   QStringList command_words;
   int banner_ends = 0;

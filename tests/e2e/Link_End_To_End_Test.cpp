@@ -8,7 +8,6 @@
 #include "link/GpibPort.h"
 #include "link/Instrument_Errors.h"
 #include "link/Library_Checks.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "link/VisaPort.h"
@@ -138,7 +137,7 @@ TEST(Link_End_To_End_Detected, ConnectsOnEveryPathThroughTheDetectedLibraries) {
   ui->real_time = true;
   Link = {};
   Gpib = {};
-  Connection_Hooks = {};
+  Use_Program_Mode(nullptr);
 
   const Remote_Option_Plan plan = Detect_Remote_Libraries();
   EXPECT_TRUE(plan.Gpib_488_Enabled);
@@ -146,7 +145,7 @@ TEST(Link_End_To_End_Detected, ConnectsOnEveryPathThroughTheDetectedLibraries) {
   EXPECT_TRUE(plan.Lan_Interface_Enabled);
   for (const Link_Path path : {Link_Path::Gpib488, Link_Path::Visa_Gpib, Link_Path::Visa_Lan}) {
     SCOPED_TRACE(Path_Name(path));
-    Link.Remote_Interface = static_cast<int>(path);
+    Link.Remote_Interface = Interface_Of(path);
     Link.GPIB_Address = Address;
     Link.Host_Address = path == Link_Path::Visa_Lan ? "A0123456" : "";
     EXPECT_TRUE(Connect_Instrument());

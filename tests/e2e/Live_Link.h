@@ -7,7 +7,6 @@
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
 #include "link/Instrument_Errors.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "link/VisaPort.h"
@@ -38,19 +37,19 @@ struct Live_Link {
     Run = {};
     Gpib = {};
     Connection = {};
-    Connection_Hooks = {};
-    Link_Hooks = {};
+    Use_Program_Mode(nullptr);
+    Use_Measurement_Status_Check(nullptr);
+    Use_Ofdm_Channel_Layout(nullptr);
     IQ_Constellation = {};
     VisaPort::Found_Instruments = {};
     GpibPort::Use_Api(&gpib.api);
     VisaPort::Use_Api(&visa.api);
-    Install_Error_Reporting();
     // The report window would wait for a click; note what it would have shown instead.
     Exec_Error_Dialog = [this](frmError& window) {
       ++reports_shown;
       last_command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
     };
-    Link.Remote_Interface = static_cast<int>(path);
+    Link.Remote_Interface = Interface_Of(path);
     Link.GPIB_Address = Address;
     Link.Host_Address = path == Link_Path::Visa_Lan ? "192.168.0.20" : "";
   }
@@ -61,7 +60,7 @@ struct Live_Link {
     // The ports must let go of the tables before the libraries are unloaded.
     VisaPort::Use_Api(nullptr);
     GpibPort::Use_Api(nullptr);
-    Link_Hooks = {};
+    Use_Measurement_Status_Check(nullptr);
     Link = {};
     Gpib = {};
   }

@@ -2,6 +2,7 @@
 // connect and read-back, a path loss entry, the trigger, the analysis settings and the
 // loopback settings go to the instrument and what it reports back is what they show.
 
+#include "config/App_Program_Mode.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
@@ -32,8 +33,8 @@ TEST(Settings_Dialogs_End_To_End, EditsGoOutAndComeBack) {
   Globals::Init_Reference_Tables();
   Live_Link link(Link_Path::Gpib488);
   ASSERT_TRUE(link.Ready());
-  Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
-  Connection_Hooks.Set_QV_Mode = [](int mode) { App.Operating_Mode = mode; };
+  static App_Program_Mode app_mode;
+  Use_Program_Mode(&app_mode);
   {
     TestSetupForm panel;
     Use_Settings_Display(&panel);
@@ -91,7 +92,7 @@ TEST(Settings_Dialogs_End_To_End, EditsGoOutAndComeBack) {
     EXPECT_EQ(link.reports_shown, 0);
     Use_Settings_Display(nullptr);
   }
-  Connection_Hooks = {};
+  Use_Program_Mode(nullptr);
   App = App_State{};
   Test_Config = Test_Configuration{};
   Path_Loss_Tables = {};

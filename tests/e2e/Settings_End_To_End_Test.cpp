@@ -1,6 +1,7 @@
 // Connect and read every setting back as a user's connect does, through the loaded
 // stand-in libraries and the simulator program, on each remote path.
 
+#include "config/App_Program_Mode.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
@@ -20,13 +21,13 @@ class Settings_End_To_End : public ::testing::TestWithParam<Link_Path> {
     Test_Config = Test_Configuration{};
     Globals::Init_Reference_Tables();
   }
-  // After the link is up: bringing it up resets the hooks.
+  // After the link is up: bringing it up resets the program's mode.
   static void Install_Mode_Hooks() {
-    Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
-    Connection_Hooks.Set_QV_Mode = [](int mode) { App.Operating_Mode = mode; };
+    static App_Program_Mode app_mode;
+    Use_Program_Mode(&app_mode);
   }
   void TearDown() override {
-    Connection_Hooks = {};
+    Use_Program_Mode(nullptr);
     App = App_State{};
     Test_Config = Test_Configuration{};
   }

@@ -2,6 +2,7 @@
 // library: the instrument is preset, takes the file's settings, and what it then
 // reports is what the record holds.
 
+#include "config/App_Program_Mode.h"
 #include "config/Globals.h"
 #include "config/Save_Settings.h"
 #include "tests/e2e/Live_Link.h"
@@ -22,8 +23,8 @@ TEST(Settings_File_End_To_End, FileSettingsReachTheInstrument) {
   e2e::Live_Link link(Link_Path::Gpib488);
   ASSERT_TRUE(link.Ready());
   Recording_Settings_Display display;
-  Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
-  Connection_Hooks.Set_QV_Mode = [](int mode) { App.Operating_Mode = mode; };
+  static App_Program_Mode app_mode;
+  Use_Program_Mode(&app_mode);
   ASSERT_TRUE(Connect_Instrument());
   // A setting the file does not hold goes back to the preset value.
   {
@@ -45,7 +46,7 @@ TEST(Settings_File_End_To_End, FileSettingsReachTheInstrument) {
   Raw_Client panel(link.simulator.Raw_Port());
   panel.Send("MEASCFG? 1,TXPWR\n");
   EXPECT_NE(panel.Receive_Line().find("-33.5"), std::string::npos);
-  Connection_Hooks = {};
+  Use_Program_Mode(nullptr);
   App = App_State{};
   Test_Config = Test_Configuration{};
 }

@@ -17,7 +17,7 @@ class Live_Window_Test : public Live_Window_Fixture {
  protected:
   void SetUp() override {
     Live_Window_Fixture::SetUp();
-    Connection_Hooks.Set_QV_Mode(1);
+    Current_Program_Mode().Set_QV_Mode(1);
     Test_Config.Test_Mode = "NETWORK";
     Test_Config.Network_Connected = true;
     Test_Entries.Run_Tx_Test = [this](std::int32_t) {

@@ -149,7 +149,7 @@ TEST_F(Main_Window_Test, BannerBlinksOnAndOff) {
 
 TEST_F(Main_Window_Test, ModeSwitchSetsTitleMenusAndStandardList) {
   Start();
-  Connection_Hooks.Set_QV_Mode(1);
+  Current_Program_Mode().Set_QV_Mode(1);
   EXPECT_EQ(form->windowTitle(), "Tessaly Quorvel");
   EXPECT_EQ(App.Operating_Mode, 1);
   for (QAction* action : {form->MenuFileSaveSettings, form->MenuFileLoadSettings, form->MenuToolsBootload,
@@ -158,7 +158,7 @@ TEST_F(Main_Window_Test, ModeSwitchSetsTitleMenusAndStandardList) {
 
   Panel().cmbWLANstd->addItem("802.11a");
   Panel().cmbWLANstd->setCurrentText("802.11a");
-  Connection_Hooks.Set_QV_Mode(2);
+  Current_Program_Mode().Set_QV_Mode(2);
   EXPECT_EQ(form->windowTitle(), "Tessaly Quorvel - Running in Simulation Mode");
   EXPECT_EQ(App.Operating_Mode, 2);
   for (QAction* action : {form->MenuFileSaveSettings, form->MenuFileLoadSettings, form->MenuToolsDiagnostic})
@@ -189,8 +189,8 @@ TEST_F(Main_Window_Test, ExitInSimulationModeAsksOnce) {
 
 TEST_F(Main_Window_Test, ExitInLiveModeCancelKeepsProgramAndConnection) {
   Start();
-  Connection_Hooks.Set_QV_Mode(1);
-  Link.Remote_Interface = 3;
+  Current_Program_Mode().Set_QV_Mode(1);
+  Link.Remote_Interface = Remote_Interface::Visa_Lan;
   Link.Instrument_Connected = true;
   ui->answers = {Msg_Answer::Cancel};
   EXPECT_FALSE(form->close());
@@ -211,7 +211,7 @@ TEST_F(Main_Window_Test, ExitInLiveModeCancelKeepsProgramAndConnection) {
 // The companion programs and what the user is told when they are missing.
 struct Companion_Case {
   const char* name;
-  int remote_interface;
+  Remote_Interface remote_interface;
   bool connected;
   bool installed;
   void (MainForm::*click)();
@@ -247,18 +247,18 @@ TEST_P(Companion_Test, StartsProgramOrExplains) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, Companion_Test,
     ::testing::Values(
-        Companion_Case{"LoaderWithAddress", 0, true, true, &MainForm::MenuToolsBootload_Click, "KR2270xBootloader",
+        Companion_Case{"LoaderWithAddress", Remote_Interface::Gpib, true, true, &MainForm::MenuToolsBootload_Click, "KR2270xBootloader",
                        {"7"}, "", ""},
-        Companion_Case{"LoaderWithoutInstrument", 0, false, true, &MainForm::MenuToolsBootload_Click,
+        Companion_Case{"LoaderWithoutInstrument", Remote_Interface::Gpib, false, true, &MainForm::MenuToolsBootload_Click,
                        "KR2270xBootloader", {}, "", ""},
-        Companion_Case{"LoaderMissing", 0, false, false, &MainForm::MenuToolsBootload_Click, "KR2270xBootloader", {},
+        Companion_Case{"LoaderMissing", Remote_Interface::Gpib, false, false, &MainForm::MenuToolsBootload_Click, "KR2270xBootloader", {},
                        "The GPIB bootloader has not been installed.", "Launch bootloader"},
-        Companion_Case{"DiagnosticsOverVisaGpib", 1, true, true, &MainForm::MenuToolsDiagnostic_Click,
+        Companion_Case{"DiagnosticsOverVisaGpib", Remote_Interface::Visa_Gpib, true, true, &MainForm::MenuToolsDiagnostic_Click,
                        "KR2270xDiagnostics", {}, "", ""},
-        Companion_Case{"DiagnosticsMissing", 0, true, false, &MainForm::MenuToolsDiagnostic_Click,
+        Companion_Case{"DiagnosticsMissing", Remote_Interface::Gpib, true, false, &MainForm::MenuToolsDiagnostic_Click,
                        "KR2270xDiagnostics", {}, "The diagnostics tool has not been installed.",
                        "Launch diagnostics tool"},
-        Companion_Case{"DiagnosticsOverLan", 3, true, false, &MainForm::MenuToolsDiagnostic_Click, "", {}, "", ""}),
+        Companion_Case{"DiagnosticsOverLan", Remote_Interface::Visa_Lan, true, false, &MainForm::MenuToolsDiagnostic_Click, "", {}, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Main_Window_Test, AboutWithoutInstrument) {

@@ -35,7 +35,7 @@ inline void Reset_Process_Records() {
   Run_Fields = Run_Control_Fields{};
   Test_Entries = Test_Entry_Table{};
   Connection = Connection_State{};
-  Connection_Hooks = Connection_Hook_Table{};
+  Use_Program_Mode(nullptr);
   Sync_Hooks = Sync_Hook_Table{};
 }
 

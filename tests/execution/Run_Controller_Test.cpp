@@ -296,7 +296,7 @@ TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {
 }
 
 TEST_F(Run_Test, LiveNetworkModeNeedsTheDutNetwork) {
-  Connection_Hooks.Set_QV_Mode(1);
+  Current_Program_Mode().Set_QV_Mode(1);
   Test_Config.Test_Mode = "NETWORK";
   Test_Config.Network_Connected = false;
   bool started = false;
@@ -318,7 +318,7 @@ TEST_F(Run_Test, StandardSelectLockRestoresWhatItFound) {
   test_mode->setObjectName("cmbTestMode");
   auto* guard_interval = new QComboBox(&Panel());
   guard_interval->setObjectName("cmb11nGInterval");
-  Connection_Hooks.Set_QV_Mode(1);
+  Current_Program_Mode().Set_QV_Mode(1);
   for (const bool was_enabled : {true, false}) {
     test_mode->setEnabled(was_enabled);
     Run_Controller::Disable_Standard_Select();

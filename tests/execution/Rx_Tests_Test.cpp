@@ -31,7 +31,7 @@ class Rx_Live_Test : public Live_Window_Fixture {
   void SetUp() override {
     Live_Window_Fixture::SetUp();
     Rx_State = Rx_Test_State{};
-    Connection_Hooks.Set_QV_Mode(1);
+    Current_Program_Mode().Set_QV_Mode(1);
     form->Panel()->SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
     // Direct mode needs no DUT network; 11 Mbit/s puts the DUT's waterfall near -87 dBm.
     KR2270CSettings::Set_Test_Mode("DIRECT");

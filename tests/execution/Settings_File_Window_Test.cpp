@@ -16,7 +16,7 @@ class Settings_File_Window_Test : public Live_Window_Fixture {
  protected:
   void SetUp() override {
     Live_Window_Fixture::SetUp();
-    Connection_Hooks.Set_QV_Mode(1);
+    Current_Program_Mode().Set_QV_Mode(1);
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath("bench.qvs").toStdString();
     sim->ui->messages.clear();

@@ -323,7 +323,7 @@ class Live_Panel_Test : public Live_Window_Fixture {
   void SetUp() override {
     Live_Window_Fixture::SetUp();
     App.Firmware_Accepted = true;
-    Connection_Hooks.Set_QV_Mode(1);
+    Current_Program_Mode().Set_QV_Mode(1);
     Panel().Set_Standard_List({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"}, "802.11g");
     sim->Clear_Wire();
     sim->ui->messages.clear();

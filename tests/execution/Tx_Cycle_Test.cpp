@@ -4,6 +4,7 @@
 
 #include "link/Instrument_Errors.h"
 #include "link/frmError.h"
+#include "simulator/model/Sim_Errors.h"
 
 #include <algorithm>
 
@@ -248,10 +249,10 @@ TEST_F(Tx_Run, ErrorWindowForTheMeasurementEndsTheRunWithoutAQuestion) {
   Use_Ofdm();
   Show_Windows({Power_Profile, -1, -1});
   script.faulty.insert("MEAS");
-  Link_Hooks.Show_Instrument_Errors = [this] {
-    Error_Report report;
-    report.Command_Error = "Command error";
-    frmError window(report, form.get());
+  // The instrument holds an error, so the report window comes up; it is shown and
+  // closed at once rather than run modally.
+  sim.Instrument().Inject_Error(Error_Code::No_Burst);
+  Exec_Error_Dialog = [](frmError& window) {
     window.show();
     window.close();
   };

@@ -7,7 +7,6 @@
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Results.h"
 #include "execution/Tx_View_Hooks.h"
-#include "link/Link_Hooks.h"
 #include "link/Trace_Tables.h"
 #include "simulator/standin/Standin.h"
 #include "tests/execution/Main_Window_Fixture.h"
@@ -173,7 +172,7 @@ class Tx_Live_Test : public ::testing::Test {
     Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
     Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
     sim.Connect(Link_Path::Gpib488);
-    Connection_Hooks.Set_QV_Mode(1);
+    Current_Program_Mode().Set_QV_Mode(1);
     Test_Config.Test_Mode = "DIRECT";
     Reset_Tx_Records();
     sim.ui->messages.clear();

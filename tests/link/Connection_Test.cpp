@@ -30,27 +30,28 @@ const std::string Mac_Query = "*CLS;*ESE 57;*SRE 49;MEASCFG? 1,UNITMACADDR";
 
 std::string Path_Test_Name(const ::testing::TestParamInfo<Link_Path>& info) { return Path_Name(info.param); }
 
-// The simulated instrument plus recording hooks for what the connect changes above the link.
-class Connection_Fixture {
+// The simulated instrument plus a record of what the connect changes above the link.
+class Connection_Fixture : public Program_Mode {
  public:
   Connection_Fixture() {
     Connection = {};
     Remote_Libraries = {};
-    Connection_Hooks.Set_QV_Mode = [this](int mode) { qv_modes.push_back(mode); };
-    Connection_Hooks.Operating_Mode = [this] { return operating_mode; };
-    Connection_Hooks.Set_Operating_Mode = [this](int mode) { operating_mode = mode; };
-    Connection_Hooks.Accept_Firmware = [this] { ++firmware_accepted; };
-    Connection_Hooks.Update_Form = [this] { ++form_updates; };
+    Use_Program_Mode(this);
   }
-  ~Connection_Fixture() {
-    Connection_Hooks = {};
+  ~Connection_Fixture() override {
+    Use_Program_Mode(nullptr);
     Connection = {};
     Remote_Libraries = {};
   }
+  void Set_QV_Mode(int mode) override { qv_modes.push_back(mode); }
+  int Operating_Mode() override { return operating_mode; }
+  void Set_Operating_Mode(int mode) override { operating_mode = mode; }
+  void Accept_Firmware() override { ++firmware_accepted; }
+  void Update_Form() override { ++form_updates; }
 
   // What the remote tab sets before it connects on `path`.
   void Choose(Link_Path path, short address = Sim_Link::Address) {
-    Link.Remote_Interface = static_cast<int>(path);
+    Link.Remote_Interface = Interface_Of(path);
     Link.GPIB_Address = address;
     Link.Host_Address = path == Link_Path::Visa_Lan ? "192.168.0.20" : "";
   }
@@ -241,7 +242,7 @@ TEST(Connect, FailedReconnectDoesNotReportTheEarlierLink) {
 
 TEST(Connect, SocketsInterfaceNeverConnects) {
   Connection_Fixture f;
-  Link.Remote_Interface = 2;
+  Link.Remote_Interface = Remote_Interface::Sockets;
   EXPECT_FALSE(Connect_Instrument());
   EXPECT_TRUE(f.sim.Wire().empty());
   EXPECT_TRUE(f.sim.ui->messages.empty());
@@ -612,7 +613,7 @@ TEST_P(Visa_Protocol_Choice, OffersToSwitchAutomaticSerialPollingOffUntilExit) {
   }
   EXPECT_TRUE(VisaPort::Session.Resource_Manager.Is_Open());
 
-  Link.Remote_Interface = 0;
+  Link.Remote_Interface = Remote_Interface::Gpib;
   int autopoll = -1;
   ASSERT_TRUE(GpibPort::Gpib_Ask(0, gpib::IbcAUTOPOLL, autopoll));
   EXPECT_EQ(autopoll, GetParam().autopoll_after);

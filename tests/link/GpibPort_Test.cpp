@@ -102,7 +102,7 @@ TEST(GpibPort, AddressMinusOneSendsNothing) {
 TEST(GpibPort, ChoosingVisaForGpibWarnsOncePerNi4882Call) {
   Sim_Link sim;
   sim.Connect(Link_Path::Gpib488);
-  Link.Remote_Interface = 1;
+  Link.Remote_Interface = Remote_Interface::Visa_Gpib;
   GpibPort::Gpib_Device_Clear(0, Sim_Link::Address);
   GpibPort::Gpib_Test_SRQ(0);
   short status_byte = 0;

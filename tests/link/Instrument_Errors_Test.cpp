@@ -3,7 +3,6 @@
 
 #include "link/GPIB_utils.h"
 #include "link/Instrument_Errors.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/frmError.h"
 #include "simulator/model/Sim_Errors.h"
@@ -251,7 +250,7 @@ TEST_P(Build_Report, ReadsBothListsAndLooksEveryCodeUp) {
   EXPECT_GE(f.sim.transport.device_clears[Sim_Link::Address], 1);
   ASSERT_GE(f.sim.Wire().size(), 2u);
   EXPECT_EQ(f.sim.Wire()[0], "*CLS;*ESE 57;*SRE 49;SYSCFG? ERRLST");
-  EXPECT_EQ(f.sim.show_errors_calls, 0);
+  EXPECT_EQ(f.sim.Error_Reports_Read(), 1);
   EXPECT_THAT(f.sim.ui->messages, IsEmpty());
 }
 
@@ -353,7 +352,6 @@ class Error_Reporting_On_Path : public ::testing::TestWithParam<Link_Path> {};
 TEST_P(Error_Reporting_On_Path, RefusedCommandOpensTheReportThroughTheCommandLayer) {
   Report_Fixture f(GetParam());
   Error_Window_Capture capture;
-  Install_Error_Reporting();
 
   EXPECT_FALSE(GPIB_utils::Send_Command(0, Sim_Link::Address, "MEASCFG 1,NOSUCHITEM,1"));
   EXPECT_EQ(capture.shown.runs, 1);

@@ -49,7 +49,7 @@ TEST_P(Query_On_Path, EveryModeSendsTheQueryPreambleAndSplitsTheReplyWithoutItsT
     EXPECT_THAT(sim.Wire(), ElementsAre("*CLS;*ESE 57;*SRE 49;*IDN?"));
   }
   EXPECT_TRUE(sim.ui->messages.empty());
-  EXPECT_EQ(sim.meas_status_calls, 1);  // mode 2 only
+  EXPECT_EQ(sim.meas_status.calls, 1);  // mode 2 only
 }
 
 TEST_P(Query_On_Path, ReadAtOnceNeverWaitsForTheServiceRequest) {
@@ -64,8 +64,8 @@ TEST_P(Query_On_Path, ReadAtOnceFailureNeverOpensTheErrorWindow) {
   EXPECT_EQ(Query("*CLS", GPIB_utils::Mode_Read_At_Once), Query_Result::Failed);
   EXPECT_TRUE(parts.empty());
   EXPECT_EQ(last_index, -1);
-  EXPECT_EQ(sim.show_errors_calls, 0);
-  EXPECT_EQ(sim.meas_status_calls, 0);
+  EXPECT_EQ(sim.Error_Reports_Read(), 0);
+  EXPECT_EQ(sim.meas_status.calls, 0);
 }
 
 TEST_P(Query_On_Path, ErrorMessageReplyKeepsTheCommasOfItsTextInTheFifthPart) {
@@ -95,14 +95,15 @@ TEST_P(Query_On_Path, InstrumentThatNeverRepliesTimesOut) {
     // Recovery: device clear and "*CLS", then the measurement status is still read.
     EXPECT_EQ(sim.transport.device_clears[Sim_Link::Address], 1);
     EXPECT_THAT(sim.Wire(), ElementsAre("*CLS;*ESE 57;*SRE 49;*IDN?", "*CLS"));
-    EXPECT_EQ(sim.meas_status_calls, 1);
-    EXPECT_EQ(sim.show_errors_calls, 0);
+    EXPECT_EQ(sim.meas_status.calls, 1);
+    EXPECT_EQ(sim.Error_Reports_Read(), 0);
   } else {
-    // VISA knows no time-out result: the wait just fails.
+    // VISA knows no time-out result: the wait just fails, and the error report
+    // reads the instrument's lists (whose own reads then fail too).
     EXPECT_EQ(result, Query_Result::Failed);
-    EXPECT_TRUE(sim.ui->messages.empty());
-    EXPECT_EQ(sim.show_errors_calls, 1);
-    EXPECT_EQ(sim.meas_status_calls, 0);
+    EXPECT_THAT(sim.Message_Texts(), Not(Contains("Command timed out.")));
+    EXPECT_EQ(sim.Error_Reports_Read(), 1);
+    EXPECT_EQ(sim.meas_status.calls, 0);
   }
 }
 
@@ -115,8 +116,8 @@ TEST_P(Query_On_Path, StopDuringTheWaitAbortsAndClearsTheInstrument) {
   EXPECT_EQ(last_index, 0);
   EXPECT_FALSE(Link.Abort_Requested);
   EXPECT_GE(sim.transport.device_clears[Sim_Link::Address], 1);
-  EXPECT_EQ(sim.show_errors_calls, 0);
-  EXPECT_EQ(sim.meas_status_calls, 0);
+  EXPECT_EQ(sim.Error_Reports_Read(), 0);
+  EXPECT_EQ(sim.meas_status.calls, 0);
   if (Is_Gpib488()) {
     EXPECT_THAT(sim.Wire(), Contains("MEASCFG 1,ABORT"));
   } else {
@@ -143,7 +144,7 @@ TEST_P(Query_On_Path, ServiceRequestWithoutMessageAvailableRunsToTheTimeOut) {
 TEST_P(Query_On_Path, RefusedQueryReportsTheInstrumentErrors) {
   // Event summary instead of a reply: the error window reads the instrument's queue.
   EXPECT_EQ(Query("MEASCFG? 1,NOSUCHITEM", GPIB_utils::Mode_Wait, 5s), Query_Result::Failed);
-  EXPECT_GE(sim.show_errors_calls, 1);
+  EXPECT_GE(sim.Error_Reports_Read(), 1);
 }
 
 struct Command_Case {
@@ -164,7 +165,7 @@ TEST_P(Command_On_Path, SucceedsOnlyOnOperationCompleteWithoutErrorBits) {
   ASSERT_FALSE(sim.Wire().empty());
   EXPECT_EQ(sim.Wire()[0], std::string("*CLS;*ESE 57;*SRE 48;") + command.command + ";*OPC");
   EXPECT_THAT(sim.Wire(), Contains(path == Link_Path::Gpib488 ? Padded_Esr : "*ESR?"));
-  EXPECT_EQ(sim.show_errors_calls, command.accepted ? 0 : 1);
+  EXPECT_EQ(sim.Error_Reports_Read(), command.accepted ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Query_Instrument, SocketsInterfaceDoesNothing) {
   Sim_Link sim;
   sim.Connect(Link_Path::Gpib488);
-  Link.Remote_Interface = 2;
+  Link.Remote_Interface = Remote_Interface::Sockets;
   std::vector<std::string> parts;
   int last_index = 0;
   EXPECT_EQ(GPIB_utils::Query_Instrument(0, Sim_Link::Address, "*IDN?", parts, last_index, 20s, 0),
@@ -304,7 +305,7 @@ TEST(Check_GPIB_Error, SilentWithoutAFailedNi4882Call) {
   Gpib.Gpib_Status = gpib::CMPL;
   EXPECT_EQ(GPIB_utils::Check_GPIB_Error("Read ESR"), 0);
   Gpib.Gpib_Status = static_cast<std::uint16_t>(gpib::ERR);
-  Link.Remote_Interface = 3;
+  Link.Remote_Interface = Remote_Interface::Visa_Lan;
   EXPECT_EQ(GPIB_utils::Check_GPIB_Error("Read ESR"), 0);
   EXPECT_TRUE(sim.ui->messages.empty());
 }

@@ -3,10 +3,12 @@
 
 #include "link/GPIB_utils.h"
 #include "link/GPIB_utils_Internal.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
+#include "link/Ui_Services.h"
+#include "link/VisaPort.h"
 #include "simulator/model/Signal_Model.h"
+#include "simulator/standin/Standin.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <QFile>
@@ -142,7 +144,7 @@ TEST_P(Trace_On_Path, AsciiReadersFillTheirTablesFromField7On) {
   GPIB_utils::Read_EVM_Channel_Profiles(20s);
   GPIB_utils::Read_EVM_Time_Profiles(20s);
   GPIB_utils::Read_Flatness_Profiles(20s);
-  EXPECT_EQ(sim.sig_type_calls, 1);
+  EXPECT_EQ(sim.channel_layout.sig_type_calls, 1);
   Expect_Same_Values(Ofdm_Traces.EVM_Chan_Mean, From_One(Signal_Model::Evm_Per_Carrier(Default_Setup, Statistic::Mean)));
   Expect_Same_Values(Ofdm_Traces.EVM_Chan_High, From_One(Signal_Model::Evm_Per_Carrier(Default_Setup, Statistic::High)));
   Expect_Same_Values(Ofdm_Traces.EVM_Chan_Low, From_One(Signal_Model::Evm_Per_Carrier(Default_Setup, Statistic::Low)));
@@ -160,7 +162,7 @@ TEST_P(Trace_On_Path, AsciiReadersFillTheirTablesFromField7On) {
 }
 
 TEST_P(Trace_On_Path, AsciiCountsFollowTheChannelLayout) {
-  Link_Hooks.Trace_Counts = [] { return Ofdm_Trace_Counts{10, 20}; };
+  sim.channel_layout.counts = Ofdm_Trace_Counts{10, 20};
   GPIB_utils::Read_Flatness_Profiles(20s);
   EXPECT_EQ(Ofdm_Traces.Flatness_Mean.size(), 21u);
   EXPECT_EQ(Ofdm_Traces.Flatness_Low.size(), 11u);
@@ -297,5 +299,76 @@ TEST(Profile_Block_Decoder_Nan, FoundAtEveryPositionAndOnlyThere) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Hands out a made-up block in place of the instrument's next reply, so that the
+// readers meet blocks the simulated instrument never sends.
+class Block_Substitute : public Recording_Transport {
+ public:
+  using Recording_Transport::Recording_Transport;
+  Bus_Read Read(int address, std::size_t max_bytes) override {
+    Bus_Read read = Recording_Transport::Read(address, max_bytes);
+    if (!block.empty() && read.error == Bus_Error::None && !read.pending) {
+      read.data = block.substr(0, max_bytes);
+      read.end = true;
+      block.clear();
+    }
+    return read;
+  }
+  std::string block;
+};
+
+struct Odd_Block_Case {
+  const char* name;
+  std::string block;
+  bool refused_with_message;
+};
+
+std::string Le_Values(int count) { return std::string(static_cast<std::size_t>(count) * 4, '\0'); }
+
+class Odd_Visa_Block : public ::testing::TestWithParam<Odd_Block_Case> {
+ protected:
+  // The stand-in's sessions belong to the transport they were opened on.
+  void SetUp() override {
+    Standin_Use_Transport(&substitute, Sim_Clock{[] { return Ui().Monotonic_Ms(); }, [](int ms) { Ui().Sleep_Ms(ms); }});
+    sim.Connect(Link_Path::Visa_Lan);
+  }
+  void TearDown() override {
+    VisaPort::Visa_Close_All();
+    Standin_Use_Transport(&sim.transport,
+                          Sim_Clock{[] { return Ui().Monotonic_Ms(); }, [](int ms) { Ui().Sleep_Ms(ms); }});
+  }
+
+  Sim_Link sim;
+  Block_Substitute substitute{sim.bus};
+};
+
+TEST_P(Odd_Visa_Block, IsRefusedWithoutReadingPastItsEnd) {
+  substitute.block = GetParam().block;
+  std::vector<float> values(3, 7.0f);
+  int count = -1;
+  EXPECT_EQ(GPIB_utils::Read_Binary_Profile("POWER", "MEAN", values, count, 20s), Query_Result::Failed);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(values.empty());
+  if (GetParam().refused_with_message) {
+    ASSERT_EQ(sim.ui->messages.size(), 1u);
+    EXPECT_EQ(sim.ui->messages[0].text, "Array Size too small for memory copy");
+    EXPECT_EQ(sim.ui->messages[0].title, "Quorvel Internal Error");
+  } else {
+    EXPECT_TRUE(sim.ui->messages.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, Odd_Visa_Block,
+    ::testing::Values(
+        // More values than any profile the reader holds (16384).
+        Odd_Block_Case{"AnnouncesTooManyValues", "PROFILE,1,POWER,MEAN,TRUE,BINARY,16385," + Le_Values(4), true},
+        Odd_Block_Case{"CutShort", "PROFILE,1,POWER,MEAN,TRUE,BINARY,5," + Le_Values(2), false},
+        Odd_Block_Case{"NoValueCount", "PROFILE,1,POWER,MEAN,TRUE,BINARY" + Le_Values(2), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // status polling, error messages and the instrument scan.
 
 #include "link/GPIB_utils.h"
+#include "link/Instrument_Session.h"
 #include "link/Link_State.h"
 #include "link/VisaPort.h"
 #include "simulator/standin/Standin.h"
@@ -79,10 +80,10 @@ TEST_F(Visa_Session_Test, LanOpensTheHostWithAMinuteTimeOutAndNoInterface) {
 }
 
 TEST_F(Visa_Session_Test, ResourceManagerIsOnlyForTheVisaInterfaces) {
-  for (int remote_interface : {0, 1, 2, 3}) {
-    Link.Remote_Interface = remote_interface;
-    EXPECT_EQ(VisaPort::Visa_Open_Resource_Manager(), remote_interface == 1 || remote_interface == 3)
-        << remote_interface;
+  for (Remote_Interface kind : {Remote_Interface::Gpib, Remote_Interface::Visa_Gpib, Remote_Interface::Sockets,
+                                 Remote_Interface::Visa_Lan}) {
+    Link.Remote_Interface = kind;
+    EXPECT_EQ(VisaPort::Visa_Open_Resource_Manager(), Is_Visa(kind)) << static_cast<int>(kind);
   }
   EXPECT_TRUE(sim.ui->messages.empty());
 }
@@ -115,7 +116,7 @@ TEST_F(Visa_Session_Test, MovedHandleHasOneOwner) {
 }
 
 TEST_F(Visa_Session_Test, MissingInstrumentFailsWithoutAMessage) {
-  Link.Remote_Interface = 1;
+  Link.Remote_Interface = Remote_Interface::Visa_Gpib;
   ASSERT_TRUE(VisaPort::Visa_Open_Resource_Manager());
   EXPECT_FALSE(VisaPort::Visa_Open_Instrument(7, ""));
   EXPECT_EQ(VisaPort::Session.Session_Address, 0);
@@ -125,7 +126,7 @@ TEST_F(Visa_Session_Test, MissingInstrumentFailsWithoutAMessage) {
 
 TEST(Visa_Session, ResourceManagerFailureExplainsWhatMayBeMissing) {
   Sim_Link sim;
-  Link.Remote_Interface = 3;
+  Link.Remote_Interface = Remote_Interface::Visa_Lan;
   Standin_Use_Transport(nullptr);
   EXPECT_FALSE(VisaPort::Visa_Open_Resource_Manager());
   char description[256] = {};
@@ -162,60 +163,61 @@ TEST(Visa_Session, ReadErrorShowsTheLibrarysDescription) {
   EXPECT_EQ(sim.ui->messages[0].icon, Msg_Icon::Information);
 }
 
-TEST(Visa_Wait_Status, LanNeedsRequestServiceTogetherWithMessageAvailable) {
+TEST(Visa_Status_Wait, LanNeedsRequestServiceTogetherWithMessageAvailable) {
   Sim_Link sim;
   sim.Connect(Link_Path::Visa_Lan);
-  ASSERT_TRUE(VisaPort::Visa_Write("*CLS;*ESE 57;*SRE 49;*IDN?"));
-  ASSERT_TRUE(VisaPort::Visa_Wait_Status(16, 5s));
+  Instrument_Session& session = *Link_Session();
+  ASSERT_TRUE(session.Write("*CLS;*ESE 57;*SRE 49;*IDN?"));
+  ASSERT_EQ(session.Wait_For_Status(16, 5s, 20ms).Outcome, Wait_Outcome::Seen);
   // That poll released the request; the reply is still unread, so only MAV stays up.
   visa::ViUInt16 status_byte = 0;
   ASSERT_EQ(sim.visa_api.viReadSTB(VisaPort::Session.Instrument_Session.Get(), &status_byte), visa::VI_SUCCESS);
   ASSERT_EQ(status_byte, 16);
   const auto start = sim.ui->now_ms;
-  EXPECT_FALSE(VisaPort::Visa_Wait_Status(16, 5s));
+  const Status_Wait waited = session.Wait_For_Status(16, 5s, 20ms);
+  EXPECT_EQ(waited.Outcome, Wait_Outcome::Timed_Out);
+  EXPECT_EQ(waited.Status_Byte, 16);
   EXPECT_GT(sim.ui->now_ms - start, 5000);
 }
 
-TEST(Visa_Wait_Status, GpibPollsOnlyWhileTheSrqLineIsUp) {
+TEST(Visa_Status_Wait, GpibPollsOnlyWhileTheSrqLineIsUp) {
   Sim_Link sim;
   sim.Connect(Link_Path::Visa_Gpib);
-  ASSERT_TRUE(VisaPort::Visa_Write("*CLS;*ESE 57;*SRE 0;*IDN?"));
-  EXPECT_FALSE(VisaPort::Visa_Wait_Status(16, 2s));
+  Instrument_Session& session = *Link_Session();
+  ASSERT_TRUE(session.Write("*CLS;*ESE 57;*SRE 0;*IDN?"));
+  EXPECT_EQ(session.Wait_For_Status(16, 2s, 20ms).Outcome, Wait_Outcome::Timed_Out);
   EXPECT_EQ(sim.transport.serial_polls[Sim_Link::Address], 0);
-  ASSERT_TRUE(VisaPort::Visa_Write("*CLS;*ESE 57;*SRE 16;*IDN?"));
-  EXPECT_TRUE(VisaPort::Visa_Wait_Status(16, 2s));
+  ASSERT_TRUE(session.Write("*CLS;*ESE 57;*SRE 16;*IDN?"));
+  EXPECT_EQ(session.Wait_For_Status(16, 2s, 20ms).Outcome, Wait_Outcome::Seen);
   EXPECT_EQ(sim.transport.serial_polls[Sim_Link::Address], 1);
 }
 
-TEST(Visa_Read_ESR, HighestErrorBitWins) {
+TEST(Visa_Status_Wait, StopEndsTheWaitAsItsOwnOutcome) {
+  Sim_Link sim;
+  sim.Connect(Link_Path::Visa_Lan);
+  sim.Instrument().Faults().never_reply = true;
+  Instrument_Session& session = *Link_Session();
+  ASSERT_TRUE(session.Write("*CLS;*ESE 57;*SRE 49;*IDN?"));
+  sim.ui->Schedule(sim.ui->now_ms + 500, [] { Link.Abort_Requested = true; });
+  EXPECT_EQ(session.Wait_For_Status(16, 60s, 20ms).Outcome, Wait_Outcome::Aborted);
+  EXPECT_LT(sim.ui->now_ms, 2000);
+}
+
+TEST(Visa_Command, EventStatusDecodeLetsTheHighestErrorBitWin) {
   Sim_Link sim;
   sim.Connect(Link_Path::Visa_Lan);
   struct Case {
     const char* command;
     int code;
   };
-  for (const Case& c : {Case{"*OPC", 1}, Case{"MEASCFG 1,TXPWR,5;*OPC", 3}, Case{"NOSUCH;MEASCFG 1,TXPWR,5;*OPC", 5},
-                        Case{"*CLS", 0}}) {
-    ASSERT_TRUE(VisaPort::Visa_Write(std::string("*CLS;") + c.command));
-    ASSERT_TRUE(VisaPort::Visa_Read_ESR());
+  for (const Case& c : {Case{"MEASCFG 1,TXPWR,-20", 1}, Case{"MEASCFG 1,TXPWR,5", 3},
+                        Case{"NOSUCH;MEASCFG 1,TXPWR,5", 5}}) {
+    sim.Clear_Wire();
+    EXPECT_EQ(GPIB_utils::Send_Command(0, Sim_Link::Address, c.command), c.code == 1) << c.command;
     EXPECT_EQ(VisaPort::Session.Last_ESR_Code, c.code) << c.command;
+    ASSERT_GE(sim.Wire().size(), 2u);
+    EXPECT_EQ(sim.Wire()[1], "*ESR?") << c.command;
   }
-  EXPECT_EQ(sim.Wire().back(), "*ESR?");
-}
-
-TEST(Visa_Read_Binary_Block, RefusesAnArrayTooSmallForTheBlock) {
-  Sim_Link sim;
-  sim.Connect(Link_Path::Visa_Gpib);
-  std::vector<float> values(10, 7.0f);
-  int count = -1;
-  EXPECT_FALSE(VisaPort::Visa_Read_Binary_Block("MEASCFG? 1,RDPROF,POWER,MEAN,BINARY", values, 8192, count));
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(values[0], 7.0f);
-  ASSERT_EQ(sim.ui->messages.size(), 1u);
-  EXPECT_EQ(sim.ui->messages[0].text, "Array Size too small for memory copy");
-  EXPECT_EQ(sim.ui->messages[0].title, "Quorvel Internal Error");
-  EXPECT_EQ(sim.ui->messages[0].icon, Msg_Icon::Warning);
-  EXPECT_EQ(sim.Wire()[0], "*CLS;*ESE 57;*SRE 48;MEASCFG? 1,RDPROF,POWER,MEAN,BINARY");
 }
 
 TEST(Visa_Scan_Instruments, RecordsTheIdentityOfEveryInstrumentFound) {
@@ -224,7 +226,7 @@ TEST(Visa_Scan_Instruments, RecordsTheIdentityOfEveryInstrumentFound) {
   other.serial = "KR0999";
   other.firmware = "10.05";
   sim.bus.Attach(5, other);
-  Link.Remote_Interface = 1;
+  Link.Remote_Interface = Remote_Interface::Visa_Gpib;
   ASSERT_TRUE(VisaPort::Visa_Open_Resource_Manager());
   EXPECT_EQ(VisaPort::Visa_Scan_Instruments(), 2);
   const auto& five = VisaPort::Found_Instruments[5];

@@ -1,10 +1,12 @@
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include "link/GpibPort.h"
-#include "link/Link_Hooks.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "link/VisaPort.h"
+#include "link/frmError.h"
+
+#include <algorithm>
 #include "simulator/standin/Standin.h"
 
 namespace {
@@ -37,10 +39,9 @@ Sim_Link::Sim_Link() : bus(Ui_Clock()), gpib_api(Standin_Gpib_Api()), visa_api(S
   Gpib = {};
   IQ_Constellation = {};
   Ofdm_Traces = {};
-  Link_Hooks = {};
-  Link_Hooks.Show_Instrument_Errors = [this] { ++show_errors_calls; };
-  Link_Hooks.Read_Meas_Status = [this] { ++meas_status_calls; };
-  Link_Hooks.Get_Sig_Type = [this] { ++sig_type_calls; };
+  Use_Measurement_Status_Check(&meas_status);
+  Use_Ofdm_Channel_Layout(&channel_layout);
+  Exec_Error_Dialog = [this](frmError&) { ++error_windows_shown; };
   GpibPort::Use_Api(&gpib_api);
   VisaPort::Use_Api(&visa_api);
   VisaPort::Session.Last_ESR_Code = 0;
@@ -52,24 +53,41 @@ Sim_Link::~Sim_Link() {
   GpibPort::Use_Api(nullptr);
   Standin_Use_Transport(nullptr);
   Standin_Set_Register_Result(0);
-  Link_Hooks = {};
+  Use_Measurement_Status_Check(nullptr);
+  Use_Ofdm_Channel_Layout(nullptr);
+  Exec_Error_Dialog = [](frmError& window) { window.exec(); };
   Link = {};
   Run = {};
   Gpib = {};
 }
 
 void Sim_Link::Connect(Link_Path path) {
-  Link.Remote_Interface = static_cast<int>(path);
+  Link.Remote_Interface = Interface_Of(path);
   Link.GPIB_Address = Address;
+  Link.Host_Address = path == Link_Path::Visa_Lan ? "192.168.0.20" : "";
   if (path != Link_Path::Gpib488) {
     VisaPort::Visa_Open_Resource_Manager();
-    VisaPort::Visa_Open_Instrument(Address, path == Link_Path::Visa_Lan ? "192.168.0.20" : "");
+    VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
   }
   Link.Instrument_Connected = true;
   Clear_Wire();
   transport.device_clears.clear();
   transport.serial_polls.clear();
   transport.interface_clears = 0;
+}
+
+Remote_Interface Interface_Of(Link_Path path) {
+  switch (path) {
+    case Link_Path::Gpib488: return Remote_Interface::Gpib;
+    case Link_Path::Visa_Gpib: return Remote_Interface::Visa_Gpib;
+    case Link_Path::Visa_Lan: return Remote_Interface::Visa_Lan;
+  }
+  return Remote_Interface::Sockets;
+}
+
+int Sim_Link::Error_Reports_Read() {
+  const auto& wire = Wire();
+  return static_cast<int>(std::count(wire.begin(), wire.end(), "*CLS;*ESE 57;*SRE 49;SYSCFG? ERRLST"));
 }
 
 std::vector<std::string> Sim_Link::Message_Texts() {

@@ -2,8 +2,12 @@
 // The real command layer over the stand-in NI-488.2 and VISA entry points and an
 // in-process simulated instrument, all on the scripted virtual clock: a 60 s
 // time-out costs microseconds. Construct one per test; it resets the link records,
-// installs counting hooks, and undoes everything when it goes.
+// registers a counting measurement status check and channel layout, keeps the
+// instrument error window from blocking, and undoes everything when it goes.
 
+#include "link/Measurement_Status_Check.h"
+#include "link/Remote_Interface.h"
+#include "link/Trace_Tables.h"
 #include "platform/Gpib_Api.h"
 #include "platform/Visa_Api.h"
 #include "simulator/model/Sim_Bus.h"
@@ -47,11 +51,26 @@ class Recording_Transport : public Bus_Transport {
   Sim_Bus& bus_;
 };
 
-// The remote paths, as Link.Remote_Interface names them.
+// The remote paths a user can choose.
 enum class Link_Path { Gpib488 = 0, Visa_Gpib = 1, Visa_Lan = 3 };
+Remote_Interface Interface_Of(Link_Path path);
 const char* Path_Name(Link_Path path);
 // Test output names the path rather than its bytes.
 inline void PrintTo(Link_Path path, std::ostream* out) { *out << Path_Name(path); }
+
+class Counting_Status_Check : public Measurement_Status_Check {
+ public:
+  void Read_Meas_Status() override { ++calls; }
+  int calls = 0;
+};
+
+class Counting_Channel_Layout : public Ofdm_Channel_Layout {
+ public:
+  void Get_Sig_Type() override { ++sig_type_calls; }
+  Ofdm_Trace_Counts Trace_Counts() override { return counts; }
+  int sig_type_calls = 0;
+  Ofdm_Trace_Counts counts;
+};
 
 class Sim_Link {
  public:
@@ -81,7 +100,11 @@ class Sim_Link {
   Gpib_Api gpib_api;
   Visa_Api visa_api;
 
-  int show_errors_calls = 0;
-  int meas_status_calls = 0;
-  int sig_type_calls = 0;
+  // How often the instrument's error lists were read: what the error window does
+  // when the instrument signalled an error.
+  int Error_Reports_Read();
+  // Error windows that had something to show.
+  int error_windows_shown = 0;
+  Counting_Status_Check meas_status;
+  Counting_Channel_Layout channel_layout;
 };

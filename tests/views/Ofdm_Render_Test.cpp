@@ -8,7 +8,7 @@
 
 #include "config/KR2270CSettings.h"
 #include "link/GPIB_utils.h"
-#include "link/Link_Hooks.h"
+#include "link/Trace_Tables.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -27,7 +27,7 @@ class Ofdm_Render : public Ofdm_Fixture, public ::testing::WithParamInterface<Re
  protected:
   Ofdm_Render() {
     sim.Connect(Link_Path::Gpib488);
-    Install_Ofdm_Link_Hooks();
+    Register_Ofdm_Channel_Layout();
     const bool ht40 = GetParam().ht40;
     Use_Signal_Type(ht40 ? 2 : -1);
     KR2270CSettings::Set_WLAN_Std(Test_Config.WLAN_Std_Code);
@@ -43,7 +43,7 @@ class Ofdm_Render : public Ofdm_Fixture, public ::testing::WithParamInterface<Re
     GPIB_utils::Read_EVM_Channel_Profiles(20s);
     GPIB_utils::Read_EVM_Time_Profiles(20s);
   }
-  ~Ofdm_Render() override { Link_Hooks = Link_Hook_Table{}; }
+  ~Ofdm_Render() override { Use_Ofdm_Channel_Layout(nullptr); }
 
   // Tick labels must not run into each other or out of the window.
   static void Check_Labels(Ofdm_View& view) {

@@ -1,3 +1,0 @@
-#include "link/Link_Hooks.h"
-
-Link_Hook_Table Link_Hooks;
