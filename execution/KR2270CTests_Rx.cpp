@@ -48,7 +48,7 @@ void Set_Status_Panel(int number, const std::string& text, bool enabled = true) 
 }
 
 bool Broadcast_Or_Direct() {
-  return !Sync_Hooks.Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT";
+  return !Shown_Settings().Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT";
 }
 
 // The MAC box's text; the record's address where the panel has no such box.
@@ -243,7 +243,7 @@ bool Step_Level(float& level) {
 bool Threshold_Crossed(float last_result) {
   const float threshold = static_cast<float>(Test_Config.PER_Search_Threshold);
   if (Rx_State.Rx_Is_PER) return last_result > threshold;
-  return last_result < threshold && Sync_Hooks.Rx_Unicast_Chosen();
+  return last_result < threshold && Shown_Settings().Rx_Unicast_Chosen();
 }
 
 void Run_Live_Search() {

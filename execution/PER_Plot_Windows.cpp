@@ -1,7 +1,7 @@
 #include "execution/PER_Plot_Windows.h"
 
 #include "config/Globals.h"
-#include "config/Settings_Sync.h"
+#include "config/Settings_Display.h"
 #include "execution/Rx_Tests.h"
 #include "views/PER_Graph.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // The receiver results cannot be read from the instrument with broadcast packets
 // or in direct mode.
-bool Note_Wanted() { return !Sync_Hooks.Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT"; }
+bool Note_Wanted() { return !Shown_Settings().Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT"; }
 
 PER_Graph* Put_Graph(QMdiSubWindow* window, PER_Graph::Kind kind) {
   auto* graph = new PER_Graph(kind);

@@ -4,7 +4,6 @@
 // type handler, and the hook-up of the tests and their windows.
 #include "config/Edit_Boxes.h"
 #include "config/Globals.h"
-#include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
 #include "config/TestSetupForm_Internal.h"
 #include "execution/FixedLevelPERResult.h"
@@ -155,10 +154,10 @@ void SSTab2_Click(int previous_tab) {
   TestSetupForm* panel = Panel();
   using TC = Test_Configuration;
   if (previous_tab == TestSetupForm::Sensitivity_Search_Tab) {
-    Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Search_Start);
+    panel->Confirm_Edit(&TC::Pending_PER_Search_Start);
     panel->RunTestCont->setEnabled(panel->RunTest->isEnabled());
   } else {
-    Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Fixed_Level);
+    panel->Confirm_Edit(&TC::Pending_PER_Fixed_Level);
     panel->RunTestCont->setEnabled(false);
   }
   Rx_View_Hooks.Show_Rx_Plot(panel->SSTab2->currentIndex());
@@ -259,7 +258,7 @@ void Set_Rx_Meas_Type() {
   Set_Window_Caption(Rx_Window::PER_vsTimePlot, type + " Fixed Level");
   Set_Window_Caption(Rx_Window::PER_Plot, type + " Sensitivity Search");
   Rx_View_Hooks.Rx_Meas_Type_Changed();
-  if (panel) Sync_Hooks.Confirm_Edit(&Test_Configuration::Pending_PER_Search_Threshold);
+  if (panel) panel->Confirm_Edit(&Test_Configuration::Pending_PER_Search_Threshold);
 }
 
 std::string Rx_Broadcast_Note() { return Broadcast_Note(); }
@@ -269,19 +268,16 @@ void Install_Receiver_Tests(MainForm* main_form) {
   Test_Config.Num_Packets = 100;
   Test_Entries.Run_PER_Fixed_Level = [](std::int32_t run_mode) { Run_PER_Fixed_Level(run_mode); };
   Test_Entries.Run_PER_Search = [] { Run_PER_Search(); };
-  Panel_Hooks.Set_Rx_Meas_Type = [] { Set_Rx_Meas_Type(); };
   Rx_View_Hooks.Show_Rx_Plot = [](int sub_tab) { Show_Rx_Plot(sub_tab); };
-  auto previous = Panel_Hooks.Measurement_Tab_Windows;
-  Panel_Hooks.Measurement_Tab_Windows = [previous](int inner_tab) {
-    previous(inner_tab);
-    Measurement_Tab_Windows(inner_tab);
-  };
+  TestSetupForm* panel = main_form->Panel();
+  QObject::connect(panel, &TestSetupForm::Set_Rx_Meas_Type_Requested, main_form, [] { Set_Rx_Meas_Type(); });
+  QObject::connect(panel, &TestSetupForm::Measurement_Tab_Windows_Requested, main_form,
+                   [](int inner_tab) { Measurement_Tab_Windows(inner_tab); });
   // The tests and hooks go with the window whose panel and windows they drive.
   QObject::connect(main_form, &QObject::destroyed, [] {
     const Test_Entry_Table defaults;
     Test_Entries.Run_PER_Fixed_Level = defaults.Run_PER_Fixed_Level;
     Test_Entries.Run_PER_Search = defaults.Run_PER_Search;
-    Panel_Hooks.Set_Rx_Meas_Type = [] {};
     Rx_View_Hooks = Rx_View_Hook_Table{};
   });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The "System Utilities" page built offscreen over the in-process simulated
 // instrument, starting as the program starts: unconnected, in simulation mode, with
-// every remote library found. Hooks record what the connect handler sets off in
-// other windows.
+// every remote library found. The recording display and the remote tab's signals
+// tell what the connect handler sets off in other windows.
 
 #include "config/Remote_Tab.h"
 #include "config/Settings_Sync.h"
@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 class System_Utilities_Test_Base : public Settings_Test {
  protected:
@@ -39,14 +41,10 @@ class System_Utilities_Test_Base : public Settings_Test {
     Connection_Hooks.Set_Operating_Mode = [](int mode) { App.Operating_Mode = mode; };
     Connection_Hooks.Accept_Firmware = [] { App.Firmware_Accepted = true; };
     Connection_Hooks.Update_Form = [] { Settings_Sync::Update_Form(); };
-    Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { remote_status = text; };
-    Sync_Hooks.End_Simulation_Banner = [this] { ++banner_ends; };
-    Sync_Hooks.Update_Graphs = [this] { ++graph_layouts; };
-    System_Utilities_Hooks.Clear_All_Graphs = [this] { ++graph_clears; };
-    System_Utilities_Hooks.Clear_Network_Device_Trees = [this] { ++tree_clears; };
-    System_Utilities_Hooks.Command_Words = [this] { return command_words; };
-
     page = std::make_unique<System_Utilities_Page>();
+    page->Remote->Command_Words = {};
+    QObject::connect(page->Remote, &Remote_Tab::Clear_All_Graphs_Requested, [this] { ++graph_clears; });
+    QObject::connect(page->Remote, &Remote_Tab::Clear_Network_Device_Trees_Requested, [this] { ++tree_clears; });
     page->Apply_Remote_Option_Plan(Plan_Remote_Options(true, true, true));
     page->show();
     Clear_Traffic();
@@ -56,8 +54,6 @@ class System_Utilities_Test_Base : public Settings_Test {
     page.reset();
     VisaPort::Visa_Close_All();
     Connection_Hooks = {};
-    Sync_Hooks = {};
-    System_Utilities_Hooks = {};
     Connection = {};
     Remote_Libraries = {};
     Settings_Test::TearDown();
@@ -107,11 +103,12 @@ class System_Utilities_Test_Base : public Settings_Test {
   }
 
   std::unique_ptr<System_Utilities_Page> page;
+  // How often the display was asked for this window work.
+  int Requests(const std::string& request) const {
+    return static_cast<int>(std::ranges::count(display.requests, request));
+  }
+
   std::vector<int> qv_modes;
-  std::string remote_status;
-  QStringList command_words;
-  int banner_ends = 0;
-  int graph_layouts = 0;
   int graph_clears = 0;
   int tree_clears = 0;
 };

@@ -36,7 +36,6 @@ inline void Reset_Process_Records() {
   Test_Entries = Test_Entry_Table{};
   Connection = Connection_State{};
   Connection_Hooks = Connection_Hook_Table{};
-  Sync_Hooks = Sync_Hook_Table{};
   Main_Window_Hooks = Main_Window_Hook_Table{};
 }
 
