@@ -4,7 +4,6 @@
 #include "config/Edit_Boxes.h"
 
 #include "config/Edit_Box_Rules.h"
-#include "config/Settings_Sync.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 
@@ -175,15 +174,15 @@ class Binder : public QObject {
 void Bind(QWidget* panel) { Bind(panel, Edit_Box_Rules()); }
 
 void Bind(QWidget* panel, const std::vector<Edit_Box_Rule>& rules) {
-  if (!panel) return;
-  QPointer<Binder> binder = new Binder(panel, rules);
-  // Flags of boxes other windows own go on to whoever confirmed them before.
-  auto previous = Sync_Hooks.Confirm_Edit;
-  Sync_Hooks.Confirm_Edit = [binder, previous](Edit_Flag flag) {
-    if (binder)
-      if (const auto confirmed = binder->Confirm_Flag(flag)) return *confirmed;
-    return previous(flag);
-  };
+  if (panel) new Binder(panel, rules);
+}
+
+std::optional<bool> Confirm(QWidget* panel, Edit_Flag flag) {
+  if (!panel) return std::nullopt;
+  for (QObject* child : panel->children())
+    if (auto* binder = dynamic_cast<Binder*>(child))
+      if (const auto confirmed = binder->Confirm_Flag(flag)) return confirmed;
+  return std::nullopt;
 }
 
 }  // namespace Edit_Boxes

@@ -4,9 +4,11 @@
 // one key filter and one confirm path for all of them. The panel builds the
 // boxes and calls Bind once; no box needs a class of its own.
 
+#include <optional>
 #include <vector>
 
 class QWidget;
+struct Test_Configuration;
 
 namespace Edit_Boxes {
 
@@ -19,5 +21,9 @@ void Bind(QWidget* panel);
 // The same for boxes of another table (which must outlive the panel), such as the
 // receiver tests' boxes.
 void Bind(QWidget* panel, const std::vector<Edit_Box_Rule>& rules);
+// Presses Enter in the bound box of `panel` whose pending flag this is: true when
+// its value was valid (and sent), false when the box refused it, nothing when no
+// box bound to `panel` has that flag.
+std::optional<bool> Confirm(QWidget* panel, bool Test_Configuration::*flag);
 
 }  // namespace Edit_Boxes

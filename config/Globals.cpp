@@ -2,7 +2,8 @@
 
 #include "config/Globals.h"
 
-#include "config/Config_Hooks.h"
+#include "config/KR2270CSettings.h"
+#include "config/Settings_Display.h"
 #include "link/Misc.h"
 #include "link/Wire_Format.h"
 
@@ -163,7 +164,7 @@ void Update_Modulation_Params() {
     }
     return;
   }
-  Config_Hooks.Get_N_Info();
+  KR2270CSettings::Get_N_Info();
   if (Is_HT_Format()) {
     const auto& classes = tables.MCS_Modulation_Class;
     const auto mcs = std::find_if(classes.begin(), classes.end(),
@@ -186,7 +187,7 @@ void Update_Constellation_Params() {
     Test_Config.Rate_Code = *code;
     Test_Config.Modulation_Class = Tables().Rate_Modulation_Class[static_cast<std::size_t>(*code)];
   }
-  Config_Hooks.Draw_Grid_Lines();
+  Shown_Settings().Draw_Grid_Lines();
 }
 
 void Update_Packet_Length_Limits() {
@@ -196,7 +197,7 @@ void Update_Packet_Length_Limits() {
   if (config.Std_Index == 3) {
     if (config.N_Rate_Code >= 0 && config.N_Rate_Code < N_Rate_Positions)
       limits = tables.N_Length[static_cast<std::size_t>(config.N_Rate_Code)];
-  } else if (config.Meas_Mode == 1 || (config.Meas_Mode == 2 && Config_Hooks.Tx_Dialog_Frame_Type() == "ACK")) {
+  } else if (config.Meas_Mode == 1 || (config.Meas_Mode == 2 && Shown_Settings().Tx_Dialog_Frame_Type() == "ACK")) {
     limits = Length_Limits{60, 1500};
   } else if (config.Rate_Code >= 0 && config.Rate_Code < Legacy_Rate_Count) {
     const auto& row = config.Test_Mode == "NETWORK" ? tables.Legacy_Length_Network : tables.Legacy_Length_Direct;
@@ -206,8 +207,8 @@ void Update_Packet_Length_Limits() {
     config.Packet_Length_Min = limits->Min;
     config.Packet_Length_Max = limits->Max;
   }
-  Config_Hooks.Set_Packet_Length_Tool_Tips("Enter value in range " + std::to_string(config.Packet_Length_Min) +
-                                           " to " + std::to_string(config.Packet_Length_Max));
+  Shown_Settings().Set_Packet_Length_Tool_Tips("Enter value in range " + std::to_string(config.Packet_Length_Min) +
+                                               " to " + std::to_string(config.Packet_Length_Max));
 }
 
 std::string Version_Text() {

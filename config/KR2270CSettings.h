@@ -19,20 +19,24 @@
 
 namespace KR2270CSettings {
 
-// Lets the record's helpers run the NCONFIG,INFO query (Config_Hooks.Get_N_Info).
-void Install_Config_Hooks();
 
 // ---- Wireless standard, channel and signal ----------------------------------
 
 // For "N" also sends the band the standard list shows ("2.4 GHz" or "5 GHz").
 void Set_WLAN_Std(const std::string& code);
 void Get_WLAN_Std();
-// Offset -1 or +1 places the secondary 40 MHz channel; 0 sends none. Channel
-// changes only when the instrument accepted the command (the result).
+// Offset -1 or +1 places the secondary 40 MHz channel; 0 sends none. True when
+// the instrument accepted the command; the record follows on Get_Channel.
 bool Set_Channel(std::int32_t channel, std::int16_t offset);
-// Channel number alone, without touching the record (settings file).
-void Set_Channel_Number(std::int32_t channel);
+// Reads the channel back into the record and the panel (Record_Channel).
 void Get_Channel();
+// The one writer of the record's channel: channel and secondary-channel offset,
+// both channel lists and the path loss lamps. The read-back calls it; so does a
+// choice made without an instrument.
+void Record_Channel(std::int32_t channel, std::int16_t offset);
+// A channel chosen on the panel or in a settings file: sent and read back with an
+// instrument connected, recorded as chosen without one.
+void Choose_Channel(std::int32_t channel, std::int16_t offset);
 void Set_Test_Mode(const std::string& text);  // "NETWORK" or "DIRECT"
 void Get_Test_Mode();
 void Set_Meas_Mode(std::int32_t mode);  // 1 receiver, 2 transmitter

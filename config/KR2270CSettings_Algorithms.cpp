@@ -126,13 +126,7 @@ bool Apply_Channel(const Reply& reply, std::size_t at) {
   const auto channel = Whole_Of(reply[at]);
   const auto offset = reply.Has(at + 1) ? Short_Of(reply[at + 1]) : std::optional<std::int16_t>(0);
   if (!channel || !offset) return false;
-  Test_Config.Channel = *channel;
-  Test_Config.Secondary_Channel = *offset;
-  const std::string text = Globals::Channel_List_Text(Test_Config.Std_Index, *channel, *offset);
-  Show().Select_Item(Box_Id::Channel_0, text);
-  // The signal generator's twin list does not offer 802.11n channels.
-  if (Test_Config.Std_Index != 3) Show().Select_Item(Box_Id::Channel_1, text);
-  Show().UpdatePLLED();
+  Record_Channel(*channel, *offset);
   return true;
 }
 
@@ -208,12 +202,29 @@ bool Set_Channel(std::int32_t channel, std::int16_t offset) {
   std::string value = std::to_string(channel);
   if (offset == -1) value += ",-1";
   if (offset == 1) value += ",+1";
-  const bool accepted = Send_Item(Item::Channel, value);
-  if (accepted) Test_Config.Channel = channel;
-  return accepted;
+  return Send_Item(Item::Channel, value);
 }
 
 void Get_Channel() { Get_Item(Item::Channel); }
+
+void Record_Channel(std::int32_t channel, std::int16_t offset) {
+  Test_Config.Channel = channel;
+  Test_Config.Secondary_Channel = offset;
+  const std::string text = Globals::Channel_List_Text(Test_Config.Std_Index, channel, offset);
+  Show().Select_Item(Box_Id::Channel_0, text);
+  // The signal generator's twin list does not offer 802.11n channels.
+  if (Test_Config.Std_Index != 3) Show().Select_Item(Box_Id::Channel_1, text);
+  Show().UpdatePLLED();
+}
+
+void Choose_Channel(std::int32_t channel, std::int16_t offset) {
+  if (!Link.Instrument_Connected) {
+    Record_Channel(channel, offset);
+    return;
+  }
+  Set_Channel(channel, offset);
+  Get_Channel();
+}
 
 // ---- Input level ranges ----------------------------------------------------------
 

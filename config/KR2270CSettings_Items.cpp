@@ -3,7 +3,6 @@
 
 #include "config/KR2270CSettings_Internal.h"
 
-#include "config/Config_Hooks.h"
 #include "config/Globals.h"
 
 namespace KR2270CSettings {
@@ -16,11 +15,8 @@ bool Applied(Item item) { return Get_Item(item) == Outcome::Applied; }
 
 }  // namespace
 
-void Install_Config_Hooks() { Config_Hooks.Get_N_Info = [] { Get_N_Info(); }; }
-
 // ---- Wireless standard, channel and signal ----------------------------------
 
-void Set_Channel_Number(std::int32_t channel) { Send_Item(Item::Channel, std::to_string(channel)); }
 void Set_Test_Mode(const std::string& text) { Send_Item(Item::Test_Mode, text); }
 void Get_Test_Mode() { Get_Item(Item::Test_Mode); }
 

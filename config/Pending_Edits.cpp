@@ -18,7 +18,7 @@ using Flag = bool Test_Configuration::*;
 // invalid (the box has said why and keeps its flag).
 bool Confirm_If_Pending(Flag flag) {
   if (!(Test_Config.*flag)) return false;
-  if (!Sync_Hooks.Confirm_Edit(flag)) return true;
+  if (!Shown_Settings().Confirm_Edit(flag)) return true;
   Test_Config.*flag = false;
   return false;
 }
@@ -45,11 +45,11 @@ std::string Box(Box_Id box) { return Shown_Settings().Box_Text(box); }
 bool Apply_Panel_Edits() {
   bool invalid = false;
   Send_If_Pending(&Test_Configuration::Pending_Channel, [] {
-    S::Set_Channel(std::atoi(Box(Box_Id::Channel_0).c_str()), 0);
+    S::Choose_Channel(std::atoi(Box(Box_Id::Channel_0).c_str()), 0);
     Shown_Settings().Setup_Ranges();
   });
   Send_If_Pending(&Test_Configuration::Pending_Rx_Packet_Type, [] {
-    S::Set_Rx_Packet_Type(Sync_Hooks.Rx_Unicast_Chosen() ? "Unicast" : "Broadcast");
+    S::Set_Rx_Packet_Type(Shown_Settings().Rx_Unicast_Chosen() ? "Unicast" : "Broadcast");
     S::Get_Rx_Packet_Type();
   });
   invalid |= Confirm_If_Pending(&Test_Configuration::Pending_Packet_Length);

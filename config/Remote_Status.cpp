@@ -1,4 +1,5 @@
 // The remote tab's status text and the status-bar panels that follow the link.
+#include "config/Dut_Radio.h"
 #include "config/Settings_Display.h"
 #include "config/Settings_Sync.h"
 #include "link/Connection.h"
@@ -37,8 +38,8 @@ std::string Remote_Status_Text() {
 
 void Update_Form() {
   if (Any_Remote_Library()) {
-    Sync_Hooks.Show_Remote_Status(Remote_Status_Text());
-    if (!Connection.Connecting && App.Operating_Mode == 1) Sync_Hooks.End_Simulation_Banner();
+    Shown_Settings().Show_Remote_Status(Remote_Status_Text());
+    if (!Connection.Connecting && App.Operating_Mode == 1) Shown_Settings().End_Simulation_Banner();
   }
   Shown_Settings().Show_Label(Box_Id::StatusBar1_Panel_1, Test_Config.Network_Connected
                                                               ? "Network Status: Connected"
@@ -46,10 +47,10 @@ void Update_Form() {
 }
 
 void Show_DUT_Radio_Status() {
-  Shown_Settings().Show_Label(Box_Id::StatusBar1_Panel_6, Sync_Hooks.Dut_Radio_State() == 0
+  Shown_Settings().Show_Label(Box_Id::StatusBar1_Panel_6, DUT_Radio().Current_State() == Dut_Radio::State::Idle
                                                               ? "PW3391A: Present"
                                                               : "PW3391A: Not Found");
-  Sync_Hooks.Refresh_Shown_Tab();
+  Shown_Settings().Refresh_Shown_Tab();
 }
 
 }  // namespace Settings_Sync

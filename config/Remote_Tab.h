@@ -7,6 +7,8 @@
 
 #include "link/Library_Checks.h"
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -46,6 +48,8 @@ class Remote_Tab : public QWidget {
 
   // Set by the page: switches every live-only control.
   std::function<void(bool)> Enable_Live_Controls = [](bool) {};
+  // The program's command-line words (the calibration warning looks for "ncw").
+  QStringList Command_Words = QCoreApplication::arguments().mid(1);
 
   std::array<QRadioButton*, 2> optRemInterface{};
   std::array<QRadioButton*, 2> optGPIBProtocol{};
@@ -62,6 +66,16 @@ class Remote_Tab : public QWidget {
   QLabel* lblIP;
   QLabel* lblSM;
   QLabel* lblHostname;
+
+ signals:
+  // Work of other windows that connecting and disconnecting sets off.
+  // The empty grids of every result view.
+  void Clear_All_Graphs_Requested();
+  // Both device trees of the network setup tab emptied.
+  void Clear_Network_Device_Trees_Requested();
+  // After a connect: the signal generator modes and the Tx advanced dialog's
+  // "RF Optimization Mode" frame that only a live instrument offers.
+  void Show_Live_Only_Modes_Requested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

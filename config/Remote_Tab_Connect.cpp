@@ -26,8 +26,8 @@ using namespace System_Utilities_Widgets;
 
 namespace {
 
-bool No_Calibration_Warning() {
-  for (const QString& word : System_Utilities_Hooks.Command_Words())
+bool No_Calibration_Warning(const QStringList& command_words) {
+  for (const QString& word : command_words)
     if (word.contains("ncw", Qt::CaseInsensitive)) return true;
   return false;
 }
@@ -137,7 +137,7 @@ void Remote_Tab::Remember_Host_Entry(const std::string& host) {
 
 void Remote_Tab::Went_Live(int index) {
   App.Operating_Mode = 1;
-  if (index == 1) Sync_Hooks.End_Simulation_Banner();
+  if (index == 1) Shown_Settings().End_Simulation_Banner();
   Update_Form();
   Enable_Live_Controls(true);
   Show_Live_Standard_List();
@@ -155,7 +155,7 @@ void Remote_Tab::Update_Form() {
 void Remote_Tab::Show_Live_Standard_List() {
   if (TestSetupForm* panel = Host_Panel(this))
     panel->Set_Standard_List({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"}, "802.11g");
-  System_Utilities_Hooks.Show_Live_Only_Modes();
+  emit Show_Live_Only_Modes_Requested();
 }
 
 void Remote_Tab::Back_To_Connect(int index) {
@@ -166,12 +166,12 @@ void Remote_Tab::Back_To_Connect(int index) {
 
 void Remote_Tab::Simulation_Fallback(bool reset_frame_type) {
   Link.Instrument_Connected = false;
-  System_Utilities_Hooks.Clear_All_Graphs();
-  System_Utilities_Hooks.Clear_Network_Device_Trees();
+  emit Clear_All_Graphs_Requested();
+  emit Clear_Network_Device_Trees_Requested();
   Enable_Live_Controls(false);
   if (reset_frame_type) {
     if (Test_Config.Frame_Type == "ACK") Test_Config.Frame_Type = "Data";
-    Sync_Hooks.Update_Graphs();
+    Shown_Settings().Update_Graphs();
   }
   // The main window's mode switch also puts the status bar back to its blinking
   // simulation banner.
@@ -180,13 +180,13 @@ void Remote_Tab::Simulation_Fallback(bool reset_frame_type) {
 
 void Remote_Tab::Simulation_Labels() {
   for (QLabel* label : {lblDHCPMode, lblHostname, lblIP, lblSM}) label->clear();
-  Sync_Hooks.Show_Remote_Status(Simulation_Status_Text);
+  Shown_Settings().Show_Remote_Status(Simulation_Status_Text);
 }
 
 void Remote_Tab::Finish_Connect() {
   Connection.Connecting = false;
   Follow_Signal_Kind();
-  System_Utilities_Hooks.Clear_All_Graphs();
+  emit Clear_All_Graphs_Requested();
 }
 
 void Remote_Tab::Report_Live_Link() {
@@ -198,13 +198,13 @@ void Remote_Tab::Report_Live_Link() {
     lblIP->setText(Q(ip));
     lblSM->setText(Q(automatic ? Link.LAN_Auto_Mask : Link.LAN_Manual_Mask));
     lblHostname->setText(Q(Lan_Hostname_Label()));
-    Sync_Hooks.Show_Remote_Status(Lan_Connected_Status(ip));
+    Shown_Settings().Show_Remote_Status(Lan_Connected_Status(ip));
   } else {
-    Sync_Hooks.Show_Remote_Status(Gpib_Connected_Status());
+    Shown_Settings().Show_Remote_Status(Gpib_Connected_Status());
   }
-  Sync_Hooks.End_Simulation_Banner();
+  Shown_Settings().End_Simulation_Banner();
   // The self test read with the settings tells which bands lack the 40 MHz calibration.
   Connection.Not_Calibrated_2G4_40MHz = Test_Config.Uncalibrated_40MHz_2G4;
   Connection.Not_Calibrated_5G_40MHz = Test_Config.Uncalibrated_40MHz_5G;
-  Warn_If_Not_Calibrated(No_Calibration_Warning());
+  Warn_If_Not_Calibrated(No_Calibration_Warning(Command_Words));
 }

@@ -7,7 +7,6 @@
 #include "config/KR2270CSettings.h"
 #include "config/Save_Settings.h"
 #include "config/Settings_Display.h"
-#include "config/Settings_Sync.h"
 
 #include <cctype>
 #include <charconv>
@@ -108,7 +107,7 @@ void Show_Twins(Box_Id first, Box_Id second, const std::string& text) {
 
 // ---- What each key does -------------------------------------------------------------
 
-using Apply_Function = void (*)(const std::string& value, bool connected);
+using Apply_Function = void (*)(const std::string& value, bool connected, Settings_File_Panel& panel);
 
 struct Key_Row {
   Form Value_Form = Form::Text;
@@ -117,20 +116,20 @@ struct Key_Row {
   bool N_Only = false;  // applies only while the standard is 802.11n
 };
 
-void Apply_N_Freq_Band(const std::string& value, bool connected) {
+void Apply_N_Freq_Band(const std::string& value, bool connected, Settings_File_Panel& panel) {
   if (!connected) {
     Test_Config.N_Freq_Band = value;
     return;
   }
-  if (value == "2PT4GHZ") Settings_File_Hooks.Choose_Standard("802.11n (2.4 GHz)");
-  if (value == "5GHZ") Settings_File_Hooks.Choose_Standard("802.11n (5 GHz)");
-  Settings_File_Hooks.Enable_Panel(false);
+  if (value == "2PT4GHZ") panel.Choose_Standard("802.11n (2.4 GHz)");
+  if (value == "5GHZ") panel.Choose_Standard("802.11n (5 GHz)");
+  panel.Enable_Panel(false);
   S::Set_N_Freq_Band(value);
   S::Get_N_Freq_Band();
 }
 
 template <std::string Test_Configuration::*Field, void (*Set)(const std::string&), void (*Get)()>
-void Text_Setting(const std::string& value, bool connected) {
+void Text_Setting(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!connected) {
     Test_Config.*Field = value;
     return;
@@ -140,7 +139,7 @@ void Text_Setting(const std::string& value, bool connected) {
 }
 
 template <std::int32_t Test_Configuration::*Field, void (*Set)(std::int32_t), void (*Get)()>
-void Whole_Setting(const std::string& value, bool connected) {
+void Whole_Setting(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!connected) {
     Test_Config.*Field = Whole(value);
     return;
@@ -149,7 +148,7 @@ void Whole_Setting(const std::string& value, bool connected) {
   Get();
 }
 
-void Apply_SigGen_Mode(const std::string& value, bool connected) {
+void Apply_SigGen_Mode(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!connected) return;
   // The instrument takes the generator mode only as a receiver in direct mode.
   S::Set_Meas_Mode(1);
@@ -160,19 +159,19 @@ void Apply_SigGen_Mode(const std::string& value, bool connected) {
   S::Set_Meas_Mode(Test_Config.Meas_Mode);
 }
 
-void Apply_RF_Optimization(const std::string& value, bool connected) {
+void Apply_RF_Optimization(const std::string& value, bool connected, Settings_File_Panel&) {
   Test_Config.RF_Optimization = value;
   if (!connected) return;
   S::Set_RF_Optimization(value == "LOWNOISE" ? 1 : 2);
   S::Get_RF_Optimization();
 }
 
-void Apply_Spectral_Meas_Type(const std::string& value, bool) {
+void Apply_Spectral_Meas_Type(const std::string& value, bool, Settings_File_Panel&) {
   static const std::map<std::string, std::int16_t, std::less<>> types{{"SM", 0}, {"PSD", 1}, {"OBW", 2}, {"CSUP", 3}};
   if (const auto found = types.find(value); found != types.end()) Test_Config.Spectral_Meas_Type = found->second;
 }
 
-void Apply_EVM_Auto_Config(const std::string& value, bool connected) {
+void Apply_EVM_Auto_Config(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!connected) return;
   S::Set_EVM_Auto_Config(value);
   S::Get_EVM_Auto_Config();
@@ -187,15 +186,15 @@ void Choice_Setting(const std::string& value, bool connected, const char* first,
   Get();
 }
 
-void Apply_Pilot_Tracking(const std::string& value, bool connected) {
+void Apply_Pilot_Tracking(const std::string& value, bool connected, Settings_File_Panel&) {
   Choice_Setting<S::Set_Pilot_Tracking, S::Get_Pilot_Tracking>(value, connected, "PHASE", "PHASEMAG");
 }
 
-void Apply_Channel_Estimation(const std::string& value, bool connected) {
+void Apply_Channel_Estimation(const std::string& value, bool connected, Settings_File_Panel&) {
   Choice_Setting<S::Set_Channel_Estimation, S::Get_Channel_Estimation>(value, connected, "TRAINSEQ", "FULLPKT");
 }
 
-void Apply_Meas_Mode(const std::string& value, bool connected) {
+void Apply_Meas_Mode(const std::string& value, bool connected, Settings_File_Panel&) {
   const std::int32_t mode = value == "TXMODE" ? 2 : value == "RXMODE" ? 1 : 0;
   if (!connected) {
     if (mode != 0) Test_Config.Meas_Mode = mode;
@@ -205,26 +204,14 @@ void Apply_Meas_Mode(const std::string& value, bool connected) {
   S::Get_Meas_Mode();
 }
 
-void Apply_Channel(const std::string& value, bool connected) {
+void Apply_Channel(const std::string& value, bool connected, Settings_File_Panel&) {
   const auto parts = Split(value, ',');
   const std::int32_t channel = Whole(parts[0]);
   const auto offset = static_cast<std::int16_t>(parts.size() == 2 ? Whole(parts[1]) : 0);
-  if (connected) {
-    if (parts.size() == 2)
-      S::Set_Channel(channel, offset);
-    else
-      S::Set_Channel_Number(channel);
-    S::Get_Channel();
-    return;
-  }
-  Test_Config.Channel = channel;
-  Test_Config.Secondary_Channel = offset;
-  const std::string entry = Globals::Channel_List_Text(Test_Config.Std_Index, channel, offset);
-  Shown().Select_Item(Box_Id::Channel_0, entry);
-  Shown().Select_Item(Box_Id::Channel_1, entry);
+  S::Choose_Channel(channel, offset);
 }
 
-void Apply_Test_Mode(const std::string& value, bool connected) {
+void Apply_Test_Mode(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_Test_Mode(value);
     S::Get_Test_Mode();
@@ -238,7 +225,7 @@ void Apply_Test_Mode(const std::string& value, bool connected) {
   Shown().Config_Tabs();
 }
 
-void Apply_Power(const std::string& value, bool connected) {
+void Apply_Power(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_Power_Level(value);
     S::Get_Power_Level();
@@ -248,7 +235,7 @@ void Apply_Power(const std::string& value, bool connected) {
   Test_Config.Power_Level = Number(value);
 }
 
-void Apply_DUT_Power(const std::string& value, bool connected) {
+void Apply_DUT_Power(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_DUT_Power(value);
     S::Get_DUT_Power();
@@ -258,7 +245,7 @@ void Apply_DUT_Power(const std::string& value, bool connected) {
   Test_Config.DUT_Power = Whole(value);
 }
 
-void Apply_Data_Rate(const std::string& value, bool connected) {
+void Apply_Data_Rate(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_Data_Rate(value);
     S::Get_Data_Rate();
@@ -268,14 +255,14 @@ void Apply_Data_Rate(const std::string& value, bool connected) {
   Test_Config.Data_Rate = Shown().Select_Item(Box_Id::cmbDataRate_0, value);
 }
 
-void Apply_Frame_Type(const std::string& value, bool connected) {
+void Apply_Frame_Type(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!connected) return;
   S::Set_Frame_Type(value);
   S::Get_Frame_Type();
-  Sync_Hooks.Update_Graphs();
+  Shown().Update_Graphs();
 }
 
-void Apply_Num_Packets(const std::string& value, bool connected) {
+void Apply_Num_Packets(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_Num_Packets(Whole(value));
     S::Get_Num_Packets();
@@ -285,7 +272,7 @@ void Apply_Num_Packets(const std::string& value, bool connected) {
   Test_Config.Num_Packets = Whole(value);
 }
 
-void Apply_Packet_Length(const std::string& value, bool connected) {
+void Apply_Packet_Length(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_Packet_Length(value);
     S::Get_Packet_Length();
@@ -300,7 +287,7 @@ void Apply_Packet_Length(const std::string& value, bool connected) {
 // A setting shown in two twin lists.
 template <std::string Test_Configuration::*Field, void (*Set)(const std::string&), void (*Get)(), Box_Id First,
           Box_Id Second>
-void Twin_List_Setting(const std::string& value, bool connected) {
+void Twin_List_Setting(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     Set(value);
     Get();
@@ -310,11 +297,11 @@ void Twin_List_Setting(const std::string& value, bool connected) {
   Test_Config.*Field = Shown().Select_Item(First, value);
 }
 
-void Apply_Network_Role(const std::string& value, bool) { Settings_File_Hooks.Choose_Network_Role(value); }
+void Apply_Network_Role(const std::string& value, bool, Settings_File_Panel& panel) { panel.Choose_Network_Role(value); }
 
-void Apply_Beacon_Interval(const std::string& value, bool connected) {
+void Apply_Beacon_Interval(const std::string& value, bool connected, Settings_File_Panel& panel) {
   // In an ad-hoc network the beacon interval goes out when the network is created.
-  if (!connected || Settings_File_Hooks.Network_Role().starts_with("ADHOC")) {
+  if (!connected || panel.Network_Role().starts_with("ADHOC")) {
     Test_Config.Beacon_Interval = Whole(value);
     return;
   }
@@ -322,7 +309,7 @@ void Apply_Beacon_Interval(const std::string& value, bool connected) {
   S::Get_Beacon_Interval();
 }
 
-void Apply_SSID(const std::string& value, bool connected) {
+void Apply_SSID(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_SSID(value);
     S::Get_SSID();
@@ -333,7 +320,7 @@ void Apply_SSID(const std::string& value, bool connected) {
   Shown().Show_Text(Box_Id::SSID_Create, value);
 }
 
-void Apply_Rx_Packet_Type(const std::string& value, bool connected) {
+void Apply_Rx_Packet_Type(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_Rx_Packet_Type(value);
     S::Get_Rx_Packet_Type();
@@ -344,7 +331,7 @@ void Apply_Rx_Packet_Type(const std::string& value, bool connected) {
   Shown().Show_Check(unicast ? Box_Id::optRxType_0 : Box_Id::optRxType_1, true);
 }
 
-void Apply_MAC_Address(const std::string& value, bool connected) {
+void Apply_MAC_Address(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_DUT_MAC_Address(value);
     S::Get_DUT_MAC_Address();
@@ -354,21 +341,21 @@ void Apply_MAC_Address(const std::string& value, bool connected) {
   Show_Twins(Box_Id::txtMACAddress_0, Box_Id::txtMACAddress_1, value);
 }
 
-void Apply_Tx_Interval(const std::string& value, bool connected) {
-  Whole_Setting<&Test_Configuration::Tx_Interval, S::Set_Tx_Interval, S::Get_Tx_Interval>(value, connected);
+void Apply_Tx_Interval(const std::string& value, bool connected, Settings_File_Panel& panel) {
+  Whole_Setting<&Test_Configuration::Tx_Interval, S::Set_Tx_Interval, S::Get_Tx_Interval>(value, connected, panel);
   if (!connected) Shown().Show_Text(Box_Id::txtTxInterval, value);
 }
 
-void Apply_IF_Interval(const std::string& value, bool connected) {
-  Whole_Setting<&Test_Configuration::IF_Interval, S::Set_IF_Interval, S::Get_IF_Interval>(value, connected);
+void Apply_IF_Interval(const std::string& value, bool connected, Settings_File_Panel& panel) {
+  Whole_Setting<&Test_Configuration::IF_Interval, S::Set_IF_Interval, S::Get_IF_Interval>(value, connected, panel);
   if (!connected) Show_Twins(Box_Id::txtIFInterval_0, Box_Id::txtIFInterval_1, value);
 }
 
 // The receiver-test boxes validate and send their own value; where a box does not
 // exist (yet) the record takes the value as the box would.
 template <const char* Box_Name, float Test_Configuration::*Field>
-void PER_Level_Box(const std::string& value, bool) {
-  if (!Settings_File_Hooks.Enter_Box(Box_Name, value)) Test_Config.*Field = Number(value);
+void PER_Level_Box(const std::string& value, bool, Settings_File_Panel& panel) {
+  if (!panel.Enter_Box(Box_Name, value)) Test_Config.*Field = Number(value);
 }
 
 constexpr char Fixed_Level_Box[] = "FixedPowerLevel";
@@ -376,11 +363,11 @@ constexpr char Start_Level_Box[] = "Startlevel";
 constexpr char Stop_Level_Box[] = "Stoplevel";
 constexpr char Step_Box[] = "Step";
 
-void Apply_PER_Threshold(const std::string& value, bool) {
-  if (!Settings_File_Hooks.Enter_Box("Threshold", value)) Test_Config.PER_Search_Threshold = Whole(value);
+void Apply_PER_Threshold(const std::string& value, bool, Settings_File_Panel& panel) {
+  if (!panel.Enter_Box("Threshold", value)) Test_Config.PER_Search_Threshold = Whole(value);
 }
 
-void Apply_Range_Mode(const std::string& value, bool) {
+void Apply_Range_Mode(const std::string& value, bool, Settings_File_Panel& panel) {
   static constexpr const char* marks[] = {"Range 1", "Range 2", "Range 3", "low", "high"};
   // The Range list writes "Auto Range Low" and "Auto Range High": the automatic
   // modes match whatever their case, or a saved automatic range would never load.
@@ -388,27 +375,27 @@ void Apply_Range_Mode(const std::string& value, bool) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (int position = 0; position < 5; ++position)
     if ((position < 3 ? value : lower).find(marks[position]) != std::string::npos)
-      return Settings_File_Hooks.Choose_Range(position);
+      return panel.Choose_Range(position);
 }
 
-void Apply_Trigger_Source(const std::string& value, bool connected) {
+void Apply_Trigger_Source(const std::string& value, bool connected, Settings_File_Panel&) {
   Shown().Select_Item(Box_Id::TrigSource, value);
   if (!connected) return;
   S::Set_Trigger();
   S::Get_Trigger();
 }
 
-void Apply_Trigger_Threshold(const std::string& value, bool) { Shown().Show_Text(Box_Id::TrigThresh, value); }
-void Apply_Trigger_Edge(const std::string& value, bool) { Shown().Select_Item(Box_Id::Trigedge, value); }
+void Apply_Trigger_Threshold(const std::string& value, bool, Settings_File_Panel&) { Shown().Show_Text(Box_Id::TrigThresh, value); }
+void Apply_Trigger_Edge(const std::string& value, bool, Settings_File_Panel&) { Shown().Select_Item(Box_Id::Trigedge, value); }
 
-void Apply_Pretrigger(const std::string& value, bool connected) {
+void Apply_Pretrigger(const std::string& value, bool connected, Settings_File_Panel&) {
   Test_Config.Capture_Pretrigger = Number(value);
   if (!connected) return;
   S::Set_Capture_Pretrigger();
   S::Get_Capture_Pretrigger();
 }
 
-void Apply_Capture_Width(const std::string& value, bool connected) {
+void Apply_Capture_Width(const std::string& value, bool connected, Settings_File_Panel&) {
   Test_Config.Capture_Width = Number(value);
   if (!connected) return;
   S::Set_Capture_Width("POWER");
@@ -417,11 +404,11 @@ void Apply_Capture_Width(const std::string& value, bool connected) {
 
 // Sent once, after the last line (the gates are checked against the capture).
 template <float Test_Configuration::*Field>
-void Gate_Time(const std::string& value, bool) {
+void Gate_Time(const std::string& value, bool, Settings_File_Panel&) {
   Test_Config.*Field = Number(value);
 }
 
-void Apply_Averaging(const std::string& value, bool connected) {
+void Apply_Averaging(const std::string& value, bool connected, Settings_File_Panel&) {
   if (connected) {
     S::Set_Averaging(Number(value));
     S::Get_Averaging();
@@ -431,7 +418,7 @@ void Apply_Averaging(const std::string& value, bool connected) {
   Test_Config.Averaging_Number = Number(value);
 }
 
-void Apply_OBW_Percentage(const std::string& value, bool connected) {
+void Apply_OBW_Percentage(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!connected) {
     Test_Config.OBW_Percent = Number(value);
     return;
@@ -440,16 +427,16 @@ void Apply_OBW_Percentage(const std::string& value, bool connected) {
   S::Get_OBW_Percentage();
 }
 
-void Apply_EVM_DSSS_Method(const std::string& value, bool connected) {
+void Apply_EVM_DSSS_Method(const std::string& value, bool connected, Settings_File_Panel& panel) {
   if (!connected) return;
   S::Set_EVM_DSSS_Method(value);
   S::Get_EVM_DSSS_Method();
-  Settings_File_Hooks.Show_EVM_DSSS_Method();
+  panel.Show_EVM_DSSS_Method();
 }
 
 // Only instruments whose self test found the DSSS filter take its settings.
 template <std::string Test_Configuration::*Field, void (*Send)(const std::string&)>
-void DSSS_Filter_Setting(const std::string& value, bool connected) {
+void DSSS_Filter_Setting(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!Test_Config.DSSS_Filter_Available) return;
   if (!connected) {
     Test_Config.*Field = value;
@@ -463,14 +450,14 @@ void Send_Filter(const std::string& value) { S::Set_DSSS_Filter(value); }
 void Send_Filter_BT(const std::string& value) { S::Set_DSSS_Filter_BT(Number(value)); }
 void Send_Filter_Alpha(const std::string& value) { S::Set_DSSS_Filter_Alpha(Number(value)); }
 
-void Apply_IP_Auto(const std::string& value, bool connected) {
+void Apply_IP_Auto(const std::string& value, bool connected, Settings_File_Panel&) {
   Test_Config.IP_Auto = value == "TRUE";
   if (!connected) return;
   S::Set_IP_Properties_Mode(Test_Config.IP_Auto);
   S::Get_IP_Properties_Mode();
 }
 
-void Apply_DUT_IP(const std::string& value, bool connected) {
+void Apply_DUT_IP(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!connected) {
     Test_Config.DUT_IP_Address = value;
   } else if (!Test_Config.IP_Auto) {
@@ -479,7 +466,7 @@ void Apply_DUT_IP(const std::string& value, bool connected) {
   }
 }
 
-void Apply_Base_Mask(const std::string& value, bool connected) {
+void Apply_Base_Mask(const std::string& value, bool connected, Settings_File_Panel&) {
   const auto parts = Split(value, '#');
   if (!connected) {
     Test_Config.Base_IP_Address = parts[0];
@@ -490,7 +477,7 @@ void Apply_Base_Mask(const std::string& value, bool connected) {
   }
 }
 
-void Apply_Country_State(const std::string& value, bool connected) {
+void Apply_Country_State(const std::string& value, bool connected, Settings_File_Panel&) {
   if (!connected) {
     Test_Config.Country_Info_Enabled = value == "TRUE";
     return;
@@ -499,7 +486,7 @@ void Apply_Country_State(const std::string& value, bool connected) {
   S::Get_Country_State();
 }
 
-void Apply_Country_Info(const std::string& value, bool connected) {
+void Apply_Country_Info(const std::string& value, bool connected, Settings_File_Panel&) {
   const auto parts = Split(value, ',');
   const auto band = Country_Band(parts);
   if (!band) return;
@@ -626,11 +613,11 @@ std::optional<Checked_File> Check_Settings_Lines(const std::vector<std::string>&
   return file;
 }
 
-bool Apply_Line(const Settings_Line& line, bool connected) {
+bool Apply_Line(const Settings_Line& line, bool connected, Settings_File_Panel& panel) {
   const auto row = Key_Rows().find(line.Key);
   if (row == Key_Rows().end()) return false;
   if (row->second.N_Only && Test_Config.WLAN_Std_Code != "N") return false;
-  row->second.Apply(line.Value, connected);
+  row->second.Apply(line.Value, connected, panel);
   return row->second.Counts;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Settings_File_Panel;
+
 namespace Save_Settings {
 
 // One "KEY= value" line: the key before the first "=", the value up to a second
@@ -29,6 +31,6 @@ std::optional<Checked_File> Check_Settings_Lines(const std::vector<std::string>&
 // Applies one line; true when it counts on the progress bar. Lines of keys the
 // file format does not know, and the 802.11n keys outside an 802.11n load, do
 // nothing.
-bool Apply_Line(const Settings_Line& line, bool connected);
+bool Apply_Line(const Settings_Line& line, bool connected, Settings_File_Panel& panel);
 
 }  // namespace Save_Settings

@@ -49,18 +49,21 @@ std::optional<std::vector<std::string>> Read_Lines(const std::string& path) {
 // Every step of the load that the user sees undone however the load ends.
 class Load_Scope {
  public:
-  Load_Scope() {
-    Settings_File_Hooks.Show_Progress("Load Settings", "Loading settings from file", Progress_Maximum);
-    Settings_File_Hooks.Enable_Panel(false);
+  explicit Load_Scope(Settings_File_Panel& panel) : panel_(panel) {
+    panel_.Show_Progress("Load Settings", "Loading settings from file", Progress_Maximum);
+    panel_.Enable_Panel(false);
     Ui().Push_Busy_Cursor();
   }
   ~Load_Scope() {
     Ui().Pop_Busy_Cursor();
-    Settings_File_Hooks.Enable_Panel(true);
-    Settings_File_Hooks.Hide_Progress();
+    panel_.Enable_Panel(true);
+    panel_.Hide_Progress();
   }
   Load_Scope(const Load_Scope&) = delete;
   Load_Scope& operator=(const Load_Scope&) = delete;
+
+ private:
+  Settings_File_Panel& panel_;
 };
 
 const char* Standard_Entry(const std::string& code) {
@@ -77,8 +80,8 @@ bool Model_Runs_802_11g() {
 }
 
 // The standard line, applied; false when the load must end (after saying why).
-bool Apply_Standard(const std::string& code, bool connected) {
-  Settings_File_Hooks.Step_Progress();
+bool Apply_Standard(const std::string& code, bool connected, Settings_File_Panel& panel) {
+  panel.Step_Progress();
   Test_Config.WLAN_Std_Code = code;
   if (connected) {
     if (code == "G" && !Model_Runs_802_11g()) {
@@ -87,15 +90,15 @@ bool Apply_Standard(const std::string& code, bool connected) {
     }
     // "N" keeps only the code: the band line chooses the list entry.
     if (const char* entry = Standard_Entry(code)) {
-      Settings_File_Hooks.Choose_Standard(entry);
-      Settings_File_Hooks.Enable_Panel(false);
+      panel.Choose_Standard(entry);
+      panel.Enable_Panel(false);
     }
   }
-  Settings_File_Hooks.Step_Progress();
+  panel.Step_Progress();
   return true;
 }
 
-void Finish(bool connected) {
+void Finish(bool connected, Settings_File_Panel& panel) {
   Settings_Display& shown = Shown_Settings();
   if (Test_Config.Std_Index == 3)
     shown.Switch_UI_to_n();
@@ -109,17 +112,17 @@ void Finish(bool connected) {
     for (std::int32_t gate : {1, 2}) {
       S::Set_Gate(gate);
       S::Get_Gate(gate);
-      Settings_File_Hooks.Step_Progress();
+      panel.Step_Progress();
     }
   }
   shown.Setup_TrigSource_Dialog();
-  Sync_Hooks.Update_Graphs();
+  shown.Update_Graphs();
 }
 
 }  // namespace
 
-void Load_Settings_File(const std::string& path) {
-  const Load_Scope scope;
+void Load_Settings_File(const std::string& path, Settings_File_Panel& panel) {
+  const Load_Scope scope(panel);
   const auto lines = Read_Lines(path);
   const auto file = lines ? Check_Settings_Lines(*lines) : std::nullopt;
   if (!file) {
@@ -132,15 +135,15 @@ void Load_Settings_File(const std::string& path) {
     S::Preset_Instrument();
     Settings_Sync::Request_All_Settings();
   }
-  if (!Apply_Standard(file->Standard, connected)) return;
+  if (!Apply_Standard(file->Standard, connected, panel)) return;
 
-  Settings_File_Hooks.Reset_Tabs_And_Trees();
+  panel.Reset_Tabs_And_Trees();
   Shown_Settings().Show_Label(Box_Id::StatusBar1_Panel_1, "Network Status: Disconnected");
   Test_Config.Network_Connected = false;
 
   for (const Settings_Line& line : file->Lines)
-    if (Apply_Line(line, connected)) Settings_File_Hooks.Step_Progress();
-  Finish(connected);
+    if (Apply_Line(line, connected, panel)) panel.Step_Progress();
+  Finish(connected, panel);
 }
 
 }  // namespace Save_Settings

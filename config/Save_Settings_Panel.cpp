@@ -3,7 +3,7 @@
 // boxes, the Tx Advanced dialog): those that do not exist yet are passed over.
 #include "config/Save_Settings.h"
 
-#include "config/Settings_Sync.h"
+#include "config/Globals.h"
 #include "config/TestSetupForm.h"
 #include "config/TestSetupForm_Internal.h"
 
@@ -13,7 +13,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -80,11 +79,11 @@ class Load_Progress : public QDialog {
 };
 
 template <typename T>
-T* Control(const QPointer<TestSetupForm>& panel, const char* name) {
-  return panel ? qobject_cast<T*>(panel->Find_Control(name)) : nullptr;
+T* Control(TestSetupForm& panel, const char* name) {
+  return qobject_cast<T*>(panel.Find_Control(name));
 }
 
-void Clear_Device_Trees(const QPointer<TestSetupForm>& panel) {
+void Clear_Device_Trees(TestSetupForm& panel) {
   for (const char* name : {"TreeView1", "TreeView2"}) {
     if (auto* tree = Control<QTreeWidget>(panel, name))
       tree->clear();
@@ -93,7 +92,7 @@ void Clear_Device_Trees(const QPointer<TestSetupForm>& panel) {
   }
 }
 
-void Show_EVM_DSSS_Method(const QPointer<TestSetupForm>& panel) {
+void Show_EVM_Method(TestSetupForm& panel) {
   auto* rms = Control<QAbstractButton>(panel, "OptEVM_Calc_0");
   auto* accuracy = Control<QAbstractButton>(panel, "OptEVM_Calc_1");
   auto* chips = Control<QLineEdit>(panel, "txtChips");
@@ -109,60 +108,68 @@ void Show_EVM_DSSS_Method(const QPointer<TestSetupForm>& panel) {
   chips->setEnabled(!one_k);
 }
 
+// The one progress window of the panel's window, made on the first load.
+Load_Progress* Progress_Of(TestSetupForm& panel) {
+  auto* found = panel.window()->findChild<QDialog*>("frmLoadProgress", Qt::FindDirectChildrenOnly);
+  return static_cast<Load_Progress*>(found);
+}
+
 }  // namespace
 
-void Install_Panel_Hooks(TestSetupForm* form) {
-  const QPointer<TestSetupForm> panel(form);
-  auto progress = std::make_shared<QPointer<Load_Progress>>();
-  auto& hooks = Settings_File_Hooks;
+void Panel_File_Work::Show_Progress(const std::string& caption, const std::string& text, int maximum) {
+  Load_Progress* progress = Progress_Of(panel_);
+  if (!progress) progress = new Load_Progress(panel_.window());
+  progress->Start(caption, text, maximum);
+}
 
-  hooks.Show_Progress = [panel, progress](const std::string& caption, const std::string& text, int maximum) {
-    if (!*progress && panel) *progress = new Load_Progress(panel->window());
-    if (*progress) (*progress)->Start(caption, text, maximum);
-  };
-  hooks.Step_Progress = [progress] {
-    if (*progress) (*progress)->Step();
-  };
-  hooks.Hide_Progress = [progress] {
-    if (*progress) (*progress)->hide();
-  };
-  hooks.Enable_Panel = [panel](bool enabled) {
-    if (panel) panel->setEnabled(enabled);
-  };
-  hooks.Choose_Standard = [panel](const std::string& entry) {
-    if (!panel || !Panel_Detail::Show_Entry(panel->cmbWLANstd, QString::fromStdString(entry))) return;
-    panel->cmbWLANstd_Click();
-  };
-  hooks.Reset_Tabs_And_Trees = [panel] {
-    if (!panel) return;
-    panel->SSTab1->setCurrentIndex(0);
-    panel->SSTab2->setCurrentIndex(0);
-    Clear_Device_Trees(panel);
-  };
-  hooks.Choose_Range = [panel](int position) {
-    if (!panel || position >= panel->Range->count()) return;
-    panel->Range->setCurrentIndex(position);
-    panel->Range_Click();
-  };
-  hooks.Network_Role = [panel] {
-    for (const Role_Button& role : Role_Buttons)
-      if (auto* button = Control<QAbstractButton>(panel, role.Name); button && button->isChecked()) return std::string(role.Word);
-    return std::string("STA");
-  };
-  hooks.Choose_Network_Role = [panel](const std::string& word) {
-    for (const Role_Button& role : Role_Buttons)
-      if (word == role.Word)
-        if (auto* button = Control<QAbstractButton>(panel, role.Name)) button->click();
-  };
-  hooks.Show_EVM_DSSS_Method = [panel] { Show_EVM_DSSS_Method(panel); };
-  hooks.Enter_Box = [panel](const std::string& name, const std::string& text) -> std::optional<bool> {
-    auto* box = Control<QLineEdit>(panel, name.c_str());
-    if (!box) return std::nullopt;
-    box->setText(QString::fromStdString(text));
-    for (const auto& [box_name, flag] : Rx_Boxes)
-      if (name == box_name) return Sync_Hooks.Confirm_Edit(flag);
-    return true;
-  };
+void Panel_File_Work::Step_Progress() {
+  if (Load_Progress* progress = Progress_Of(panel_)) progress->Step();
+}
+
+void Panel_File_Work::Hide_Progress() {
+  if (Load_Progress* progress = Progress_Of(panel_)) progress->hide();
+}
+
+void Panel_File_Work::Enable_Panel(bool enabled) { panel_.setEnabled(enabled); }
+
+void Panel_File_Work::Choose_Standard(const std::string& entry) {
+  if (Panel_Detail::Show_Entry(panel_.cmbWLANstd, QString::fromStdString(entry))) panel_.cmbWLANstd_Click();
+}
+
+void Panel_File_Work::Reset_Tabs_And_Trees() {
+  panel_.SSTab1->setCurrentIndex(0);
+  panel_.SSTab2->setCurrentIndex(0);
+  Clear_Device_Trees(panel_);
+}
+
+void Panel_File_Work::Choose_Range(int position) {
+  if (position >= panel_.Range->count()) return;
+  panel_.Range->setCurrentIndex(position);
+  panel_.Range_Click();
+}
+
+std::string Panel_File_Work::Network_Role() {
+  for (const Role_Button& role : Role_Buttons)
+    if (auto* button = Control<QAbstractButton>(panel_, role.Name); button && button->isChecked())
+      return std::string(role.Word);
+  return std::string("STA");
+}
+
+void Panel_File_Work::Choose_Network_Role(const std::string& word) {
+  for (const Role_Button& role : Role_Buttons)
+    if (word == role.Word)
+      if (auto* button = Control<QAbstractButton>(panel_, role.Name)) button->click();
+}
+
+void Panel_File_Work::Show_EVM_DSSS_Method() { Show_EVM_Method(panel_); }
+
+std::optional<bool> Panel_File_Work::Enter_Box(const std::string& name, const std::string& text) {
+  auto* box = Control<QLineEdit>(panel_, name.c_str());
+  if (!box) return std::nullopt;
+  box->setText(QString::fromStdString(text));
+  for (const auto& [box_name, flag] : Rx_Boxes)
+    if (name == box_name) return panel_.Confirm_Edit(flag);
+  return true;
 }
 
 }  // namespace Save_Settings

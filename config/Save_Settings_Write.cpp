@@ -8,8 +8,6 @@
 #include <array>
 #include <fstream>
 
-Settings_File_Hook_Table Settings_File_Hooks;
-
 namespace Save_Settings {
 namespace {
 
@@ -37,7 +35,7 @@ const char* Spectral_Meas_Word(std::int16_t type) {
 
 }  // namespace
 
-std::vector<std::string> Settings_Lines() {
+std::vector<std::string> Settings_Lines(Settings_File_Panel& panel) {
   const Test_Configuration& config = Test_Config;
   Settings_Display& shown = Shown_Settings();
   const bool n = config.WLAN_Std_Code == "N";
@@ -69,7 +67,7 @@ std::vector<std::string> Settings_Lines() {
   file.Add("PACKET_LENGTH", config.Packet_Length);
   file.Add("PACKET_PREAMBLE", config.Packet_Preamble);
   file.Add("PACKET_PAYLOAD", config.Packet_Payload);
-  file.Add("NETWORKMODE", Settings_File_Hooks.Network_Role());
+  file.Add("NETWORKMODE", panel.Network_Role());
   file.Add("PKTTYPE", config.Rx_Packet_Type);
   file.Add("MACADDR", config.DUT_MAC_Address);
   file.Add("TX_INTERVAL", config.Tx_Interval);
@@ -124,9 +122,9 @@ std::vector<std::string> Settings_Lines() {
   return file.Take();
 }
 
-bool Save_Settings_File(const std::string& path) {
+bool Save_Settings_File(const std::string& path, Settings_File_Panel& panel) {
   std::string text;
-  for (const std::string& line : Settings_Lines()) text += line + "\r\n";
+  for (const std::string& line : Settings_Lines(panel)) text += line + "\r\n";
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (file) file.close();
@@ -137,14 +135,16 @@ bool Save_Settings_File(const std::string& path) {
   return false;
 }
 
-void MenuFileSaveSettings_Click() {
+void MenuFileSaveSettings_Click(TestSetupForm& panel) {
   const std::string path = Ui().Save_File_Dialog(Save_Title, "", File_Filter);
-  if (!path.empty()) Save_Settings_File(path);
+  Panel_File_Work work(panel);
+  if (!path.empty()) Save_Settings_File(path, work);
 }
 
-void MenuFileLoadSettings_Click() {
+void MenuFileLoadSettings_Click(TestSetupForm& panel) {
   const std::string path = Ui().Open_File_Dialog(Load_Title, "", File_Filter);
-  if (!path.empty()) Load_Settings_File(path);
+  Panel_File_Work work(panel);
+  if (!path.empty()) Load_Settings_File(path, work);
 }
 
 }  // namespace Save_Settings

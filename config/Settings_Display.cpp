@@ -1,5 +1,8 @@
 #include "config/Settings_Display.h"
 
+#include "config/Globals.h"
+#include "config/Installed_Seam.h"
+
 #include <array>
 
 namespace {
@@ -10,15 +13,7 @@ constexpr std::array Box_Names{
 #undef QUORVEL_BOX_NAME
 };
 
-Null_Settings_Display& Null_Display() {
-  static Null_Settings_Display display;
-  return display;
-}
-
-Settings_Display*& Current() {
-  static Settings_Display* current = &Null_Display();
-  return current;
-}
+using Display_Slot = Installed_Seam<Settings_Display, Null_Settings_Display>;
 
 }  // namespace
 
@@ -27,10 +22,10 @@ const char* Box_Name(Box_Id box) {
   return index < Box_Names.size() ? Box_Names[index] : "";
 }
 
-Settings_Display& Shown_Settings() { return *Current(); }
+Settings_Display& Shown_Settings() { return Display_Slot::Current(); }
 
-Settings_Display* Use_Settings_Display(Settings_Display* display) {
-  Settings_Display* previous = Current();
-  Current() = display ? display : &Null_Display();
-  return previous == &Null_Display() ? nullptr : previous;
-}
+Settings_Display* Use_Settings_Display(Settings_Display* display) { return Display_Slot::Use(display); }
+
+bool Null_Settings_Display::Rx_Unicast_Chosen() { return Test_Config.Rx_Packet_Type != "Broadcast"; }
+
+std::string Null_Settings_Display::Tx_Dialog_Frame_Type() { return Test_Config.Frame_Type; }

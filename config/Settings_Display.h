@@ -3,11 +3,14 @@
 // result views and the main window's status bar sit above this library, so the
 // operations reach them only through this interface: one method per family of
 // controls, each receiving the exact text the control must show, plus one method
-// for each piece of window logic a read-back sets off. Until the windows install
-// an implementation, a do-nothing display is in place.
+// for each piece of window logic a read-back sets off. The panel implements it and
+// passes on, as its own signals, what belongs to the windows above it. Until the
+// panel installs itself, a do-nothing display is in place.
 
 #include <string>
 #include <vector>
+
+struct Test_Configuration;
 
 // The controls the settings operations write or read, by their names in the
 // windows. Members of a control array carry their index ("PowerLevel_1"), the
@@ -89,6 +92,36 @@ class Settings_Display {
   virtual void Set_IQ_View_Span(float start_ms, float end_ms) = 0;
   // Replaces entry `mask` of the spectral mask table.
   virtual void Replace_Spectral_Mask(int mask, const std::vector<Mask_Point>& points, bool step) = 0;
+  // The spectral mask table for the standard in force.
+  virtual void Setup_Spectral_Masks() = 0;
+  // Redraws the constellation grid for the signal in force.
+  virtual void Draw_Grid_Lines() = 0;
+  // The result window layout, and "Numeric Results Only", after settings changed.
+  virtual void Update_Graphs() = 0;
+  virtual void Apply_Numeric_Results_Only() = 0;
+  // Stops the blinking simulation banner and gives the status bar its panels back.
+  virtual void End_Simulation_Banner() = 0;
+
+  // Panel work the operations set off.
+  // The channel and window lists (and the path loss dialog's channels), the data-rate list.
+  virtual void Fill_Channel_And_Window_Lists() = 0;
+  virtual void Fill_Data_Rate_List() = 0;
+  // Runs the measurement tabs' tab handler again for the tab that is showing.
+  virtual void Refresh_Shown_Tab() = 0;
+  // The remote tab's status label.
+  virtual void Show_Remote_Status(const std::string& text) = 0;
+  // The tool tip of the packet-length boxes of the receiver tab, the generator tab
+  // and the Tx Characteristics dialog.
+  virtual void Set_Packet_Length_Tool_Tips(const std::string& tool_tip) = 0;
+  // The receiver tab's packet-type option that is on: true for "Unicast".
+  virtual bool Rx_Unicast_Chosen() = 0;
+  // The frame type the Tx Characteristics dialog shows: while it is open, the edit in
+  // it; otherwise the record's own.
+  virtual std::string Tx_Dialog_Frame_Type() = 0;
+  // Presses Enter in the box whose pending flag this is: validates the typed value
+  // and sends it when connected. False when the value is invalid (the box has shown
+  // its own message).
+  virtual bool Confirm_Edit(bool Test_Configuration::*flag) = 0;
 };
 
 // Shows nothing; lists report the text they were asked to show, boxes read empty.
@@ -112,6 +145,21 @@ class Null_Settings_Display : public Settings_Display {
   void Redraw_Spectral_Graphs() override {}
   void Set_IQ_View_Span(float, float) override {}
   void Replace_Spectral_Mask(int, const std::vector<Mask_Point>&, bool) override {}
+  void Setup_Spectral_Masks() override {}
+  void Draw_Grid_Lines() override {}
+  void Update_Graphs() override {}
+  void Apply_Numeric_Results_Only() override {}
+  void End_Simulation_Banner() override {}
+  void Fill_Channel_And_Window_Lists() override {}
+  void Fill_Data_Rate_List() override {}
+  void Refresh_Shown_Tab() override {}
+  void Show_Remote_Status(const std::string&) override {}
+  void Set_Packet_Length_Tool_Tips(const std::string&) override {}
+  // Without the panel, the record's choices are the ones in force, and every typed
+  // value is taken as valid.
+  bool Rx_Unicast_Chosen() override;
+  std::string Tx_Dialog_Frame_Type() override;
+  bool Confirm_Edit(bool Test_Configuration::*) override { return true; }
 };
 
 // The display in use; never null.

@@ -1,7 +1,7 @@
 #include "config/Settings_Sync.h"
 
-#include "config/Config_Hooks.h"
 #include "config/KR2270CSettings.h"
+#include "config/Dut_Radio.h"
 #include "config/Settings_Display.h"
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
@@ -14,8 +14,6 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-Sync_Hook_Table Sync_Hooks;
 
 namespace Settings_Sync {
 namespace {
@@ -43,9 +41,8 @@ void Read_Identity_Independent_Settings() {
   Query_Steps({S::Get_Channel, S::Get_Frame_Type, S::Get_Data_Rate});
 
   // The lists depend on the standard just read, whatever the bus did.
-  Sync_Hooks.Fill_Channel_And_Window_Lists();
-  Sync_Hooks.Fill_Data_Rate_List();
-  Sync_Hooks.Fill_Path_Loss_Channel_List();
+  Shown_Settings().Fill_Channel_And_Window_Lists();
+  Shown_Settings().Fill_Data_Rate_List();
 }
 
 void Read_Test_Settings() {
@@ -79,16 +76,16 @@ void Read_Test_Settings() {
   Query_Steps({S::Get_EVM_Chip_Clock, S::Get_EVM_Symbol_Clock, S::Get_EVM_Chips, S::Get_EVM_Symbols,
                S::Get_EVM_Auto_Config, S::Get_Channel_Estimation, S::Get_EVM_DSSS_Method});
 
-  if (Sync_Hooks.Dut_Radio_State() == 1) Sync_Hooks.Connect_Dut_Radio();
+  if (DUT_Radio().Current_State() == Dut_Radio::State::Disconnected) DUT_Radio().Connect();
   Show_DUT_Radio_Status();
 }
 
 void Lay_Out_Windows() {
   Globals::Update_Modulation_Params();
-  Config_Hooks.Draw_Grid_Lines();
-  Sync_Hooks.Apply_Numeric_Results_Only();
-  Sync_Hooks.Refresh_Radio_Controls();
-  Sync_Hooks.Update_Graphs();
+  Settings_Display& windows = Shown_Settings();
+  windows.Draw_Grid_Lines();
+  windows.Apply_Numeric_Results_Only();
+  windows.Update_Graphs();
 }
 
 void Clear_Pending_Edits() {
@@ -103,7 +100,7 @@ void Clear_Pending_Edits() {
 
 void Read_Everything() {
   if (!Link.Instrument_Connected) {
-    Sync_Hooks.Setup_Spectral_Masks();
+    Shown_Settings().Setup_Spectral_Masks();
   } else {
     App.Requesting_Settings = true;
     Read_Identity_Independent_Settings();

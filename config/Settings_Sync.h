@@ -6,46 +6,7 @@
 
 #include "config/Globals.h"
 
-#include <functional>
 #include <string>
-
-// The window work the sequences set off. The windows sit above this library and
-// install these at start-up; until then they do nothing, a confirm finds its value
-// valid, and the DUT radio reads as disconnected.
-struct Sync_Hook_Table {
-  // Before the read-back: the panel's channel and window lists, its data-rate list,
-  // the path loss dialog's channel list.
-  std::function<void()> Fill_Channel_And_Window_Lists = [] {};
-  std::function<void()> Fill_Data_Rate_List = [] {};
-  std::function<void()> Fill_Path_Loss_Channel_List = [] {};
-  // The spectral mask table for the standard in force.
-  std::function<void()> Setup_Spectral_Masks = [] {};
-  // After the read-back: "Numeric Results Only", the run buttons and level boxes for
-  // the reference and DUT radios, and the result window layout.
-  std::function<void()> Apply_Numeric_Results_Only = [] {};
-  std::function<void()> Refresh_Radio_Controls = [] {};
-  std::function<void()> Update_Graphs = [] {};
-  // Runs the measurement tabs' tab handler again for the tab that is showing.
-  std::function<void()> Refresh_Shown_Tab = [] {};
-
-  // Presses Enter in the box whose pending flag this is: validates the typed value
-  // and sends it when connected. False when the value is invalid (the box has shown
-  // its own message).
-  std::function<bool(bool Test_Configuration::*flag)> Confirm_Edit = [](bool Test_Configuration::*) { return true; };
-  // The receiver tab's packet-type option that is on: true for "Unicast".
-  std::function<bool()> Rx_Unicast_Chosen = [] { return Test_Config.Rx_Packet_Type != "Broadcast"; };
-
-  // The remote tab's status label.
-  std::function<void(const std::string& text)> Show_Remote_Status = [](const std::string&) {};
-  // Stops the blinking simulation banner and gives the status bar its panels back.
-  std::function<void()> End_Simulation_Banner = [] {};
-
-  // The external DUT radio: 1 disconnected, 0 idle, 2 transmitting.
-  std::function<int()> Dut_Radio_State = [] { return 1; };
-  std::function<void()> Connect_Dut_Radio = [] {};
-};
-
-extern Sync_Hook_Table Sync_Hooks;
 
 namespace Settings_Sync {
 

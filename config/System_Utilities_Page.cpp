@@ -10,8 +10,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-System_Utilities_Hook_Table System_Utilities_Hooks;
-
 namespace System_Utilities_Widgets {
 
 TestSetupForm* Host_Panel(QWidget* widget) {

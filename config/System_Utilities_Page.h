@@ -3,37 +3,19 @@
 // with the remote connection tab ("KR2270C Remote") and the instrument utilities
 // (communicator and system settings), plus the two dialogs they open. The panel
 // hosts it through Create_System_Utilities_Page and keeps lblRemoteStatus itself;
-// the page writes that label through Sync_Hooks.Show_Remote_Status.
+// the page writes that label through the settings display (Show_Remote_Status).
+// What connecting sets off in other windows, the remote tab (Remote) raises as
+// signals.
 
 #include "link/Library_Checks.h"
 
-#include <QCoreApplication>
-#include <QStringList>
 #include <QWidget>
-
-#include <functional>
 
 class QTabWidget;
 class Remote_Tab;
 class System_Utilities_Tab;
 class frmLANConfig;
 class frmRemoteAdvanced;
-
-// Work of other windows that connecting and disconnecting sets off. The main
-// window and the result views install these; until then they do nothing.
-struct System_Utilities_Hook_Table {
-  // Redraws the empty grids of every result view.
-  std::function<void()> Clear_All_Graphs = [] {};
-  // Empties both device trees of the network setup tab.
-  std::function<void()> Clear_Network_Device_Trees = [] {};
-  // After a connect: the signal generator modes and the Tx advanced dialog's
-  // "RF Optimization Mode" frame that only a live instrument offers.
-  std::function<void()> Show_Live_Only_Modes = [] {};
-  // The program's command-line words (the calibration warning looks for "ncw").
-  std::function<QStringList()> Command_Words = [] { return QCoreApplication::arguments().mid(1); };
-};
-
-extern System_Utilities_Hook_Table System_Utilities_Hooks;
 
 class System_Utilities_Page : public QWidget {
   Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
+#include "config/Settings_Display.h"
 #include "config/Settings_Sync.h"
 #include "config/System_Utilities_Widgets.h"
 #include "link/GPIB_utils.h"
@@ -245,8 +246,8 @@ void System_Utilities_Tab::cmdChangeGPIBAddress_Click() {
   if (Is_Gpib_Bus(Link.Remote_Interface)) {
     const auto& identity = Link.Instrument_Identity;
     auto field = [&identity](std::size_t i) { return i < identity.size() ? identity[i] : std::string(); };
-    Sync_Hooks.Show_Remote_Status(field(1) + " (Serial " + field(2) + ") found at GPIB Address " +
-                                  std::to_string(address) + ".\n\nConnection Established.");
+    Shown_Settings().Show_Remote_Status(field(1) + " (Serial " + field(2) + ") found at GPIB Address " +
+                                        std::to_string(address) + ".\n\nConnection Established.");
   }
   Ui().Sleep_Ms(Address_Settle_Ms);
   // The VISA session is bound to the old address; the instrument now listens at the new one.

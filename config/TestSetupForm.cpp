@@ -1,6 +1,6 @@
 #include "config/TestSetupForm.h"
 
-#include "config/Config_Hooks.h"
+#include "config/Dut_Radio.h"
 #include "config/Edit_Boxes.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
@@ -31,13 +31,11 @@
 
 #include <cstdlib>
 
-Panel_Hook_Table Panel_Hooks;
-
 using namespace Panel_Detail;
 namespace S = KR2270CSettings;
 
 bool PW3391A_In_Use() {
-  return Sync_Hooks.Dut_Radio_State() == 0 && Test_Config.Std_Index == 3 && App.Operating_Mode == 1;
+  return DUT_Radio().Current_State() == Dut_Radio::State::Idle && Test_Config.Std_Index == 3 && App.Operating_Mode == 1;
 }
 
 std::array<int, 3> Default_Slot_Positions() {
@@ -104,19 +102,13 @@ TestSetupForm::TestSetupForm(QWidget* parent) : QWidget(parent) {
   layout->addWidget(scroll);
 
   Connect_Handlers();
-  Install_Hooks();
+  Use_Settings_Display(this);
   Edit_Boxes::Bind(this);
-  Settings_Dialogs::Install(*this);
+  dialogs_ = new Settings_Dialogs(*this);
 }
 
 TestSetupForm::~TestSetupForm() {
   if (&Shown_Settings() == static_cast<Settings_Display*>(this)) Use_Settings_Display(nullptr);
-  const Sync_Hook_Table defaults;
-  Sync_Hooks.Fill_Channel_And_Window_Lists = defaults.Fill_Channel_And_Window_Lists;
-  Sync_Hooks.Fill_Data_Rate_List = defaults.Fill_Data_Rate_List;
-  Sync_Hooks.Rx_Unicast_Chosen = defaults.Rx_Unicast_Chosen;
-  Sync_Hooks.Refresh_Shown_Tab = defaults.Refresh_Shown_Tab;
-  Config_Hooks.Set_Packet_Length_Tool_Tips = Config_Hook_Table{}.Set_Packet_Length_Tool_Tips;
 }
 
 void TestSetupForm::Tidy_Layouts() {
@@ -128,21 +120,6 @@ void TestSetupForm::Tidy_Layouts() {
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) grid->setVerticalSpacing(4);
     if (auto* column = qobject_cast<QVBoxLayout*>(layout)) column->setSpacing(4);
   }
-}
-
-void TestSetupForm::Install_Hooks() {
-  Use_Settings_Display(this);
-  Sync_Hooks.Fill_Channel_And_Window_Lists = [this] { Fill_Channel_And_Window_Lists(true); };
-  Sync_Hooks.Fill_Data_Rate_List = [this] { Fill_Data_Rate_List(); };
-  Sync_Hooks.Rx_Unicast_Chosen = [this] {
-    if (auto* unicast = qobject_cast<QRadioButton*>(Find_Control("optRxType_0"))) return unicast->isChecked();
-    return Test_Config.Rx_Packet_Type != "Broadcast";
-  };
-  Sync_Hooks.Refresh_Shown_Tab = [this] { SSTab1_Click(SSTab1->currentIndex()); };
-  Config_Hooks.Set_Packet_Length_Tool_Tips = [this](const std::string& tool_tip) {
-    for (const char* name : {"Pktlength_0", "Pktlength_1", "Loopback_Pktlength"})
-      if (auto* box = qobject_cast<QWidget*>(Find_Control(name))) box->setToolTip(QString::fromStdString(tool_tip));
-  };
 }
 
 void TestSetupForm::Connect_Handlers() {
@@ -182,10 +159,10 @@ void TestSetupForm::Connect_Handlers() {
   connect(cmd11nInfo, &QPushButton::clicked, this, [this] { cmd11nInfo_Click(); });
   connect(cmdAutoConfig, &QPushButton::clicked, this, [this] { cmdAutoConfig_Click(); });
   connect(cmdTxChar, &QPushButton::clicked, this, [this] { cmdTxChar_Click(); });
-  connect(cmdTxAdvanced, &QPushButton::clicked, this, [] { Panel_Hooks.Open_Tx_Advanced(); });
-  connect(cmdRxAdvanced, &QPushButton::clicked, this, [] { Panel_Hooks.Open_Rx_Advanced(); });
-  connect(cmdTriggerSettings, &QPushButton::clicked, this, [] { Panel_Hooks.Open_Trigger_Settings(); });
-  connect(cmdGateSettings, &QPushButton::clicked, this, [] { Panel_Hooks.Open_Gate_Settings(); });
+  connect(cmdTxAdvanced, &QPushButton::clicked, this, [this] { dialogs_->Open_Tx_Advanced(); });
+  connect(cmdRxAdvanced, &QPushButton::clicked, this, [this] { dialogs_->Open_Rx_Advanced(); });
+  connect(cmdTriggerSettings, &QPushButton::clicked, this, [this] { dialogs_->Open_Trigger_Settings(); });
+  connect(cmdGateSettings, &QPushButton::clicked, this, &TestSetupForm::Open_Gate_Settings_Requested);
 }
 
 void TestSetupForm::Load() {
@@ -249,7 +226,7 @@ void TestSetupForm::Load() {
   SSTab4->setCurrentIndex(System_Utilities_Tab);
   show();
 
-  Panel_Hooks.Set_Rx_Meas_Type();
+  emit Set_Rx_Meas_Type_Requested();
   lblDirectNetworkSetup->setText(
       Lines({"'Direct' Test Mode Selected.", "",
              "In order to establish a network connection with the DUT, please set the Test Mode parameter to "
@@ -261,7 +238,7 @@ void TestSetupForm::Load() {
 
   loading = false;
   Fill_Channel_And_Window_Lists(true);
-  Panel_Hooks.Path_Loss_Update_List();
+  Update_Path_Loss_List();
 }
 
 int TestSetupForm::Window_Type_Of_Slot(int slot) const {
@@ -423,17 +400,17 @@ void TestSetupForm::SSTab1_Click(int previous_tab) {
       Setup_Rx_Controls();
     select_mode(1);
     if (connected) UpdatePLLED();
-    Panel_Hooks.Measurement_Tab_Windows(Rx_Testing_Tab);
+    emit Measurement_Tab_Windows_Requested(Rx_Testing_Tab);
   } else if (outer == Wireless_Test_Tab && inner == Tx_Testing_Tab) {
     cmb11nPPDUFormat->setEnabled(true);
     Restore_Sideband_Types();
     if (auto* broadcast = qobject_cast<QWidget*>(Find_Control("optRxType_1"))) broadcast->setEnabled(true);
     select_mode(2);
     if (connected) UpdatePLLED();
-    Panel_Hooks.Measurement_Tab_Windows(Tx_Testing_Tab);
+    emit Measurement_Tab_Windows_Requested(Tx_Testing_Tab);
     if (Test_Config.Frame_Type == "Data") emit cmbWindow_Click(0);
   }
-  if (Test_Config.Meas_Mode == 2 && chkDisableGraph->isChecked()) Panel_Hooks.Focus_Numeric_Results();
+  if (Test_Config.Meas_Mode == 2 && chkDisableGraph->isChecked()) emit Focus_Numeric_Results_Requested();
 }
 
 bool TestSetupForm::eventFilter(QObject* watched, QEvent* event) {

@@ -5,9 +5,9 @@
 // the instrument at once when one is connected and no test runs, or is kept
 // pending, and the panel then shows what the instrument made of it.
 //
-// The panel sits below the main window, the run controller, the result views and
-// the dialogs: it raises signals or calls Panel_Hooks for what they handle and
-// never calls them. It is also what the settings operations show through
+// The panel sits below the main window, the run controller and the result views:
+// it raises signals for what they handle and never calls them. It owns its
+// settings dialogs, and it is what the settings operations show through
 // (Settings_Display); controls of other windows are found by object name.
 
 #include "config/Settings_Display.h"
@@ -20,6 +20,7 @@
 #include <vector>
 
 class QCheckBox;
+class Settings_Dialogs;
 class System_Utilities_Page;
 class QComboBox;
 class QFrame;
@@ -35,41 +36,6 @@ bool PW3391A_In_Use();
 
 // Slot list positions 1..3 for the frame type and signal kind in force.
 std::array<int, 3> Default_Slot_Positions();
-
-// Work of the windows above the panel (dialogs, result views, path loss). Until
-// installed they do nothing.
-struct Panel_Hook_Table {
-  // The settings dialogs, modal.
-  std::function<void()> Open_Tx_Advanced = [] {};
-  std::function<void()> Open_Rx_Advanced = [] {};
-  std::function<void()> Open_Trigger_Settings = [] {};
-  std::function<void()> Open_Tx_Characteristics = [] {};
-  std::function<void()> Open_Gate_Settings = [] {};
-  // Path loss dialog: its table, its channel list (texts, then position 0) and the
-  // indicator lamps beside the "Path Loss Settings..." buttons.
-  std::function<void()> Path_Loss_Update_List = [] {};
-  std::function<void(const std::vector<std::string>& channels)> Path_Loss_Channels = [](const std::vector<std::string>&) {};
-  std::function<void()> UpdatePLLED = [] {};
-  // Trigger dialog: enable level and edge for the source it shows.
-  std::function<void()> Setup_TrigSource_Dialog = [] {};
-  // Result views.
-  std::function<void()> Redraw_Spectral_Graphs = [] {};
-  std::function<void(float start_ms, float end_ms)> Set_IQ_View_Span = [](float, float) {};
-  std::function<void(int mask, const std::vector<Mask_Point>& points, bool step)> Replace_Spectral_Mask =
-      [](int, const std::vector<Mask_Point>&, bool) {};
-  std::function<void(int gate, float start_ms, float stop_ms)> Update_Gate_Times = [](int, float, float) {};
-  // Redraws the power profile when its window is visible.
-  std::function<void()> Update_PP = [] {};
-  // Shows the result windows of the measurement tab now in view (1 receiver,
-  // 2 transmitter) and hides the other tab's.
-  std::function<void(int inner_tab)> Measurement_Tab_Windows = [](int) {};
-  // The numeric results window takes the focus.
-  std::function<void()> Focus_Numeric_Results = [] {};
-  // The receiver measurement type (PER or FRR) in force.
-  std::function<void()> Set_Rx_Meas_Type = [] {};
-};
-
-extern Panel_Hook_Table Panel_Hooks;
 
 class TestSetupForm : public QWidget, public Settings_Display {
   Q_OBJECT
@@ -94,7 +60,7 @@ class TestSetupForm : public QWidget, public Settings_Display {
   // with `rebuild_windows` also the three slot lists, positioned for the frame type
   // and signal kind, after which the slot handler runs for slot 0.
   void Fill_Channel_And_Window_Lists(bool rebuild_windows);
-  void Fill_Data_Rate_List();
+  void Fill_Data_Rate_List() override;
   void PopulateMCSIndex() override;
   // The input ranges of the current channel (live mode only).
   void Setup_Ranges() override;
@@ -121,7 +87,7 @@ class TestSetupForm : public QWidget, public Settings_Display {
   // The standard list: replaced whole, and the standard's handler.
   void Set_Standard_List(const std::vector<std::string>& entries, const std::string& selected);
   // The remote tab's status label.
-  void Show_Remote_Status(const std::string& text);
+  void Show_Remote_Status(const std::string& text) override;
 
   // ---- Event handlers (run by the user's choice, Enter in a list, or by code) ----
   void SSTab4_Click(int previous_tab);
@@ -156,6 +122,17 @@ class TestSetupForm : public QWidget, public Settings_Display {
   void Redraw_Spectral_Graphs() override;
   void Set_IQ_View_Span(float start_ms, float end_ms) override;
   void Replace_Spectral_Mask(int mask, const std::vector<Mask_Point>& points, bool step) override;
+  void Setup_Spectral_Masks() override;
+  void Draw_Grid_Lines() override;
+  void Update_Graphs() override;
+  void Apply_Numeric_Results_Only() override;
+  void End_Simulation_Banner() override;
+  void Fill_Channel_And_Window_Lists() override;
+  void Refresh_Shown_Tab() override;
+  void Set_Packet_Length_Tool_Tips(const std::string& tool_tip) override;
+  bool Rx_Unicast_Chosen() override;
+  std::string Tx_Dialog_Frame_Type() override;
+  bool Confirm_Edit(bool Test_Configuration::*flag) override;
 
   // The control or menu entry of this object name: on the panel, else anywhere in
   // its window or in another top-level window; nullptr when none exists yet.
@@ -248,6 +225,30 @@ class TestSetupForm : public QWidget, public Settings_Display {
   // setting a slot's selection outside `loading`.
   void cmbWindow_Click(int index);
 
+  // Work of the windows above the panel. Nothing happens until they connect.
+  // "Gate Settings...": the power profile's gate dialog.
+  void Open_Gate_Settings_Requested();
+  // New gate times (ms) for the power profile's gate lines and table, and a
+  // redraw of the profile when its window is visible.
+  void Update_Gate_Times_Requested(int gate, float start_ms, float stop_ms);
+  void Update_PP_Requested();
+  // The spectral views: both graphs redrawn, the hidden one first; a mask table
+  // entry replaced; the table set up for the standard in force.
+  void Redraw_Spectral_Graphs_Requested();
+  void Replace_Spectral_Mask_Requested(int mask, const std::vector<Mask_Point>& points, bool step);
+  void Setup_Spectral_Masks_Requested();
+  void Draw_Grid_Lines_Requested();
+  // The result window layout and "Numeric Results Only", after settings changed.
+  void Update_Graphs_Requested();
+  void Apply_Numeric_Results_Only_Requested();
+  void End_Simulation_Banner_Requested();
+  // Shows the result windows of the measurement tab now in view (Rx_Testing_Tab,
+  // Tx_Testing_Tab) and hides the other tab's.
+  void Measurement_Tab_Windows_Requested(int inner_tab);
+  void Focus_Numeric_Results_Requested();
+  // The receiver measurement type (PER or FRR) in force, at start-up.
+  void Set_Rx_Meas_Type_Requested();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -266,7 +267,6 @@ class TestSetupForm : public QWidget, public Settings_Display {
   QWidget* Path_Loss_Row(int index, QWidget* parent, QPushButton* beside = nullptr);
   void Connect_Handlers();
   void Tidy_Layouts();
-  void Install_Hooks();
 
   void Tab_Changed(QTabWidget* tabs, int& shown, void (TestSetupForm::*handler)(int));
   // The head of both tab handlers: true when the handler stops here (start-up, the
@@ -292,6 +292,7 @@ class TestSetupForm : public QWidget, public Settings_Display {
   void Rate_Text_Changed();
   void Twin_Takes_Text(std::array<QComboBox*, 2>& twins, int index);
 
+  Settings_Dialogs* dialogs_ = nullptr;
   int outer_tab_shown_ = 0;
   int inner_tab_shown_ = 0;
   bool checking_rate_change_ = false;

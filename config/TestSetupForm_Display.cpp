@@ -1,5 +1,8 @@
 // What the settings operations show: each box by its object name, on the panel or
-// in another window; window work a read-back sets off goes to Panel_Hooks.
+// in another window; window work a read-back sets off goes to the panel's dialogs
+// or, as a signal, to the windows above the panel.
+#include "config/Edit_Boxes.h"
+#include "config/Settings_Dialogs.h"
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm_Internal.h"
 
@@ -104,11 +107,49 @@ std::string TestSetupForm::Box_Text(Box_Id box) {
   return text.toStdString();
 }
 
-void TestSetupForm::Setup_TrigSource_Dialog() { Panel_Hooks.Setup_TrigSource_Dialog(); }
-void TestSetupForm::Update_Path_Loss_List() { Panel_Hooks.Path_Loss_Update_List(); }
-void TestSetupForm::UpdatePLLED() { Panel_Hooks.UpdatePLLED(); }
-void TestSetupForm::Redraw_Spectral_Graphs() { Panel_Hooks.Redraw_Spectral_Graphs(); }
-void TestSetupForm::Set_IQ_View_Span(float start_ms, float end_ms) { Panel_Hooks.Set_IQ_View_Span(start_ms, end_ms); }
+// The dialogs are made last while the panel is built; lists filled before that
+// have no dialog to update yet.
+void TestSetupForm::Setup_TrigSource_Dialog() {
+  if (dialogs_) dialogs_->Setup_TrigSource_Dialog();
+}
+void TestSetupForm::Update_Path_Loss_List() {
+  if (dialogs_) dialogs_->Update_Path_Loss_List();
+}
+void TestSetupForm::UpdatePLLED() {
+  if (dialogs_) dialogs_->Light_Path_Loss_Lamps();
+}
+void TestSetupForm::Redraw_Spectral_Graphs() { emit Redraw_Spectral_Graphs_Requested(); }
+// No window above the panel keeps its own copy of the span.
+void TestSetupForm::Set_IQ_View_Span(float, float) {}
 void TestSetupForm::Replace_Spectral_Mask(int mask, const std::vector<Mask_Point>& points, bool step) {
-  Panel_Hooks.Replace_Spectral_Mask(mask, points, step);
+  emit Replace_Spectral_Mask_Requested(mask, points, step);
+}
+void TestSetupForm::Setup_Spectral_Masks() { emit Setup_Spectral_Masks_Requested(); }
+void TestSetupForm::Draw_Grid_Lines() { emit Draw_Grid_Lines_Requested(); }
+void TestSetupForm::Update_Graphs() { emit Update_Graphs_Requested(); }
+void TestSetupForm::Apply_Numeric_Results_Only() { emit Apply_Numeric_Results_Only_Requested(); }
+void TestSetupForm::End_Simulation_Banner() { emit End_Simulation_Banner_Requested(); }
+
+void TestSetupForm::Fill_Channel_And_Window_Lists() { Fill_Channel_And_Window_Lists(true); }
+void TestSetupForm::Refresh_Shown_Tab() { SSTab1_Click(SSTab1->currentIndex()); }
+
+void TestSetupForm::Set_Packet_Length_Tool_Tips(const std::string& tool_tip) {
+  for (const char* name : {"Pktlength_0", "Pktlength_1", "Loopback_Pktlength"})
+    if (auto* box = qobject_cast<QWidget*>(Find_Control(name))) box->setToolTip(Q(tool_tip));
+}
+
+bool TestSetupForm::Rx_Unicast_Chosen() {
+  if (auto* unicast = qobject_cast<QAbstractButton*>(Find_Control("optRxType_0"))) return unicast->isChecked();
+  return Test_Config.Rx_Packet_Type != "Broadcast";
+}
+
+std::string TestSetupForm::Tx_Dialog_Frame_Type() {
+  return dialogs_ ? dialogs_->Tx_Frame_Type() : Test_Config.Frame_Type;
+}
+
+bool TestSetupForm::Confirm_Edit(bool Test_Configuration::*flag) {
+  if (const auto confirmed = Edit_Boxes::Confirm(this, flag)) return *confirmed;
+  if (dialogs_)
+    if (const auto confirmed = dialogs_->Confirm_Edit(flag)) return *confirmed;
+  return true;
 }

@@ -1,7 +1,7 @@
 // What a choice in one of the panel's lists or a click on its buttons does: send
 // it (or keep it pending while a test runs), read back what the instrument made of
 // it, and bring the dependent lists and layouts in line.
-#include "config/Config_Hooks.h"
+#include "config/Settings_Dialogs.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
@@ -56,7 +56,7 @@ void TestSetupForm::cmbWLANstd_Click() {
       if (config.Frame_Type != "Data") {
         S::Set_Frame_Type("Data");
         S::Get_Frame_Type();
-        Sync_Hooks.Update_Graphs();
+        emit Update_Graphs_Requested();
       }
       if (cmbTestMode->currentText() != "Direct") {
         S::Set_Test_Mode("Direct");
@@ -90,8 +90,8 @@ void TestSetupForm::cmbWLANstd_Click() {
       S::Get_Path_Loss_Tables();
     }
     Fill_Channel_And_Window_Lists(true);
-    Panel_Hooks.Path_Loss_Update_List();
-    if (code != "N") Sync_Hooks.Update_Graphs();
+    Update_Path_Loss_List();
+    if (code != "N") emit Update_Graphs_Requested();
     Show_Entry(cmb11nDataRate, QString::fromStdString(Globals::To_User_Decimal(config.N_Tx_Data_Rate)));
     for (QComboBox* list : cmbDataRate) Show_Entry(list, QString::fromStdString(Globals::To_User_Decimal(config.Data_Rate)));
     Refresh_Ranges();
@@ -101,12 +101,12 @@ void TestSetupForm::cmbWLANstd_Click() {
     Globals::Update_Modulation_Params();
     for (QComboBox* list : cmbDataRate) Show_Entry(list, QString::fromStdString(config.Data_Rate));
     Fill_Channel_And_Window_Lists(true);
-    Panel_Hooks.Path_Loss_Update_List();
+    Update_Path_Loss_List();
   }
 
   Fill_Data_Rate_List();
   Globals::Update_Packet_Length_Limits();
-  Config_Hooks.Draw_Grid_Lines();
+  emit Draw_Grid_Lines_Requested();
   Apply_Mask_Menu_Rule();
   if (code == "N")
     Switch_UI_to_n();
@@ -141,7 +141,7 @@ void TestSetupForm::cmbTestMode_Click() {
   if (Test_Config.Frame_Type != "Data") {
     S::Set_Frame_Type("Data");
     S::Get_Frame_Type();
-    Sync_Hooks.Update_Graphs();
+    emit Update_Graphs_Requested();
   }
   S::Set_Test_Mode("DIRECT");
   S::Get_Test_Mode();
@@ -153,21 +153,15 @@ void TestSetupForm::Channel_Click(int index) {
   const std::string text = Text_Of(Channel[static_cast<std::size_t>(index)]);
   if (!Run.Test_Idle) {
     Test_Config.Pending_Channel = true;
-  } else if (Connected()) {
-    const std::int32_t signal_class = Globals::N_Signal_Class();
-    if (signal_class == 2 || signal_class == 4) {
-      // "6, +1 (2447 MHz)": the channel, then its secondary channel's side.
-      const auto comma = text.find(',');
-      const int offset = comma == std::string::npos ? 0 : Leading_Number(text.substr(comma + 1));
-      S::Set_Channel(Leading_Number(text), static_cast<std::int16_t>(offset));
-    } else {
-      S::Set_Channel(Leading_Number(text), 0);
-    }
-    Setup_Ranges();
-    S::Get_Channel();
   } else {
-    Test_Config.Channel = Leading_Number(text);
-    UpdatePLLED();
+    // "6, +1 (2447 MHz)": the channel, then its secondary channel's side.
+    const std::int32_t signal_class = Globals::N_Signal_Class();
+    const auto comma = text.find(',');
+    const bool secondary = (signal_class == 2 || signal_class == 4) && comma != std::string::npos;
+    const int offset = secondary ? Leading_Number(text.substr(comma + 1)) : 0;
+    S::Choose_Channel(Leading_Number(text), static_cast<std::int16_t>(offset));
+    // The ranges are those of the channel the instrument took.
+    if (Connected()) Setup_Ranges();
   }
   Twin_Takes_Text(Channel, index);
 }
@@ -175,7 +169,7 @@ void TestSetupForm::Channel_Click(int index) {
 // A change between DSSS and OFDM rates changes the windows and ranges on offer.
 void TestSetupForm::After_Rate_Choice(bool switched) {
   Fill_Channel_And_Window_Lists(switched);
-  Panel_Hooks.Path_Loss_Update_List();
+  Update_Path_Loss_List();
   if (switched) Refresh_Ranges();
   if (Live()) Settings_Sync::Check_Config_Changes();
   Apply_Mask_Menu_Rule();
@@ -198,7 +192,7 @@ void TestSetupForm::cmbDataRate_Click(int index) {
       config.Data_Rate = text;
       Globals::Update_Modulation_Params();
     }
-    Config_Hooks.Draw_Grid_Lines();
+    emit Draw_Grid_Lines_Requested();
     taken = true;
   } else {
     config.Pending_Data_Rate = true;
@@ -206,7 +200,7 @@ void TestSetupForm::cmbDataRate_Click(int index) {
   const bool switched = taken && Is_DSSS_Rate(old_rate) != Is_DSSS_Rate(config.Data_Rate);
   After_Rate_Choice(switched);
   Twin_Takes_Text(cmbDataRate, index);
-  if (config.Frame_Type == "ACK" && switched) Sync_Hooks.Update_Graphs();
+  if (config.Frame_Type == "ACK" && switched) emit Update_Graphs_Requested();
 }
 
 void TestSetupForm::cmb11nDataRate_Click() {
@@ -220,7 +214,7 @@ void TestSetupForm::cmb11nDataRate_Click() {
       S::Set_N_Tx_Data_Rate(Text_Of(cmb11nDataRate));
       S::Get_N_Tx_Data_Rate();
     }
-    Config_Hooks.Draw_Grid_Lines();
+    emit Draw_Grid_Lines_Requested();
     taken = true;
   } else if (!Run.Test_Idle) {
     config.Pending_N_Tx_Data_Rate = true;
@@ -236,7 +230,7 @@ void TestSetupForm::cmb11nMCSIndex_Click() {
       S::Get_N_MCS_Index();
     }
     Fill_Data_Rate_List();
-    Config_Hooks.Draw_Grid_Lines();
+    emit Draw_Grid_Lines_Requested();
   }
   Ui().Process_Events();
 }
@@ -245,10 +239,10 @@ void TestSetupForm::cmb11nMCSIndex_Click() {
 // and the ranges all follow the frame.
 void TestSetupForm::Follow_N_Frame() {
   Fill_Channel_And_Window_Lists(true);
-  Panel_Hooks.Path_Loss_Update_List();
+  Update_Path_Loss_List();
   Refresh_Ranges();
   Fill_Data_Rate_List();
-  Config_Hooks.Draw_Grid_Lines();
+  emit Draw_Grid_Lines_Requested();
 }
 
 void TestSetupForm::cmb11nPPDUFormat_Click() {
@@ -356,14 +350,14 @@ void TestSetupForm::cmdAutoConfig_Click() {
   S::Get_DUT_Power();
   S::Get_Range();
   const auto& config = Test_Config;
-  Panel_Hooks.Update_Gate_Times(1, config.Gate1_Start, config.Gate1_Stop);
-  Panel_Hooks.Update_Gate_Times(2, config.Gate2_Start, config.Gate2_Stop);
-  Panel_Hooks.Update_PP();
+  emit Update_Gate_Times_Requested(1, config.Gate1_Start, config.Gate1_Stop);
+  emit Update_Gate_Times_Requested(2, config.Gate2_Start, config.Gate2_Stop);
+  emit Update_PP_Requested();
 }
 
 void TestSetupForm::cmdTxChar_Click() {
-  Panel_Hooks.Open_Tx_Characteristics();
+  dialogs_->Open_Tx_Characteristics();
   if (!Test_Config.Frame_Type_Changed) return;
-  if (Connected()) Sync_Hooks.Update_Graphs();
+  if (Connected()) emit Update_Graphs_Requested();
   Test_Config.Frame_Type_Changed = false;
 }

@@ -187,7 +187,7 @@ void TestSetupForm::Config_Tabs() {
     }
   }
 
-  const bool unicast = Sync_Hooks.Rx_Unicast_Chosen();
+  const bool unicast = Rx_Unicast_Chosen();
   auto show_mac = [&](bool enabled) {
     for (const char* name : {"txtMACAddress_0", "txtMACAddress_1"})
       if (auto* box = qobject_cast<QLineEdit*>(Find_Control(name))) {

@@ -2,6 +2,7 @@
 // ranges: channels, result windows, data rates, MCS indexes, input ranges.
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
+#include "config/Settings_Dialogs.h"
 #include "config/TestSetupForm_Internal.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
@@ -62,7 +63,7 @@ void TestSetupForm::Fill_Channel_And_Window_Lists(bool rebuild_windows) {
     Refill(Channel[1], texts);
     Show_Entry(Channel[1], shown);
   }
-  Panel_Hooks.Path_Loss_Channels(path_loss_texts);
+  if (dialogs_) dialogs_->Set_Path_Loss_Channels(path_loss_texts);
   UpdatePLLED();
 
   if (!rebuild_windows) return;

@@ -3,7 +3,6 @@
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Display.h"
-#include "config/Settings_Sync.h"
 #include "config/System_Utilities_Widgets.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
@@ -59,6 +58,5 @@ void frmRxAdvanced::optRefRadio_Click(int index) {
 }
 
 void frmRxAdvanced::cmdOK_Click() {
-  Sync_Hooks.Refresh_Radio_Controls();
   accept();
 }

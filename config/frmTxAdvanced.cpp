@@ -5,7 +5,6 @@
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Display.h"
 #include "config/System_Utilities_Widgets.h"
-#include "config/TestSetupForm.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 
@@ -366,7 +365,7 @@ void frmTxAdvanced::Prepare() {
 
 void frmTxAdvanced::optPPMeasType_Click(int index) {
   Test_Config.PP_Meas_Type = index == 1 ? 1 : 0;
-  Panel_Hooks.Update_PP();
+  emit PP_Meas_Type_Changed();
 }
 
 void frmTxAdvanced::chkPPMinMax_Click() { Test_Config.PP_Max_Min = chkPPMinMax->isChecked(); }

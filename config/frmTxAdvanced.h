@@ -69,6 +69,10 @@ class frmTxAdvanced : public QDialog {
   // Set whenever an analysis or filter box's text changes.
   bool Analysis_Edited = false;
 
+ signals:
+  // The power profile's measurement type changed: the profile is redrawn.
+  void PP_Meas_Type_Changed();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

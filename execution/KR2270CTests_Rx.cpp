@@ -261,7 +261,7 @@ bool Step_Level(float& level) {
 bool Threshold_Crossed(float last_result) {
   const float threshold = static_cast<float>(Test_Config.PER_Search_Threshold);
   if (Rx_State.Rx_Is_PER) return last_result > threshold;
-  return last_result < threshold && Sync_Hooks.Rx_Unicast_Chosen();
+  return last_result < threshold && Shown_Settings().Rx_Unicast_Chosen();
 }
 
 void Run_Live_Search() {

@@ -4,6 +4,8 @@
 #include "config/KR2270CSettings.h"
 #include "config/Save_Settings.h"
 #include "config/Settings_Sync.h"
+#include "config/Remote_Tab.h"
+#include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm.h"
 #include "network/Network_Setup.h"
 #include "execution/KR2270CTests.h"
@@ -79,12 +81,6 @@ MainForm::MainForm(QStringList command_words, Main_Window_Services services, QWi
 MainForm::~MainForm() {
   Run_Controller::Attach(nullptr);
   if (&Current_Program_Mode() == &program_mode_) Use_Program_Mode(nullptr);
-  Sync_Hooks.Update_Graphs = [] {};
-  Sync_Hooks.Apply_Numeric_Results_Only = [] {};
-  Sync_Hooks.Show_Remote_Status = [](const std::string&) {};
-  Sync_Hooks.End_Simulation_Banner = [] {};
-  Panel_Hooks.Measurement_Tab_Windows = [](int) {};
-  Panel_Hooks.Focus_Numeric_Results = [] {};
   Use_Measurement_Status_Check(nullptr);
   // The views chain the cycle's hand-overs to what was installed before them; once
   // they are gone, the cycle gets its own defaults back, whatever order the views
@@ -113,8 +109,8 @@ void MainForm::Build_Menus() {
   help->setObjectName("MenuHelp");
   MenuHelpAbout = Named_Action(help, "MenuHelpAbout", "&About Tessaly Quorvel");
 
-  connect(MenuFileSaveSettings, &QAction::triggered, this, [] { Save_Settings::MenuFileSaveSettings_Click(); });
-  connect(MenuFileLoadSettings, &QAction::triggered, this, [] { Save_Settings::MenuFileLoadSettings_Click(); });
+  connect(MenuFileSaveSettings, &QAction::triggered, this, [this] { Save_Settings::MenuFileSaveSettings_Click(*panel_); });
+  connect(MenuFileLoadSettings, &QAction::triggered, this, [this] { Save_Settings::MenuFileLoadSettings_Click(*panel_); });
   connect(MenuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(MenuToolsBootload, &QAction::triggered, this, &MainForm::MenuToolsBootload_Click);
   connect(MenuToolsDiagnostic, &QAction::triggered, this, &MainForm::MenuToolsDiagnostic_Click);
@@ -133,18 +129,19 @@ void MainForm::Connect_Panel() {
   connect(panel_->StopTest, &QPushButton::clicked, this, [] { Run_Controller::StopTest_Click(); });
   connect(panel_->chkDisableGraph, &QCheckBox::clicked, this, [] { Run_Controller::chkDisableGraph_Click(); });
   connect(panel_, &TestSetupForm::cmbWindow_Click, this, [] { Run_Controller::Arrange_Result_Windows(); });
+  connect(panel_, &TestSetupForm::Update_Graphs_Requested, this, [] { Run_Controller::Update_Graphs(); });
+  connect(panel_, &TestSetupForm::Apply_Numeric_Results_Only_Requested, this,
+          [] { Run_Controller::Apply_Numeric_Results_Only(); });
+  connect(panel_, &TestSetupForm::End_Simulation_Banner_Requested, this, &MainForm::End_Simulation_Banner);
+  connect(panel_, &TestSetupForm::Measurement_Tab_Windows_Requested, this,
+          [](int inner_tab) { Run_Controller::Show_Measurement_Tab_Windows(inner_tab); });
+  connect(panel_, &TestSetupForm::Focus_Numeric_Results_Requested, this,
+          [] { Run_Controller::Focus_Numeric_Results(); });
+  panel_->System_Utilities->Remote->Command_Words = command_words_;
 }
 
 void MainForm::Install_Hooks() {
   Use_Program_Mode(&program_mode_);
-  Sync_Hooks.Update_Graphs = [] { Run_Controller::Update_Graphs(); };
-  Sync_Hooks.Apply_Numeric_Results_Only = [] { Run_Controller::Apply_Numeric_Results_Only(); };
-  Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { panel_->Show_Remote_Status(text); };
-  Sync_Hooks.End_Simulation_Banner = [this] { End_Simulation_Banner(); };
-  Panel_Hooks.Measurement_Tab_Windows = [](int inner_tab) { Run_Controller::Show_Measurement_Tab_Windows(inner_tab); };
-  Panel_Hooks.Focus_Numeric_Results = [] { Run_Controller::Focus_Numeric_Results(); };
-  Save_Settings::Install_Panel_Hooks(panel_);
-  KR2270CSettings::Install_Config_Hooks();
   // The settings read-back asks for the measurement status too.
   KR2270CTests::Install_Meas_Status();
 }

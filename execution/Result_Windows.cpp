@@ -7,6 +7,7 @@
 #include "execution/PER_Plot_Windows.h"
 #include "execution/PowProfile_Window.h"
 #include "execution/Emission_Mask_Window.h"
+#include "execution/MainForm.h"
 #include "execution/frmTxNumeric.h"
 
 #include <QMdiArea>
@@ -66,6 +67,11 @@ QMdiSubWindow* Create_Window(QMdiArea* area, const char* name, const char* capti
 }
 
 }  // namespace
+
+TestSetupForm* Panel_Of_Window(const QWidget* window) {
+  const auto* main_form = qobject_cast<const MainForm*>(window->window());
+  return main_form ? main_form->Panel() : nullptr;
+}
 
 Result_Windows::Result_Windows(QMdiArea* area, Rx_Result_Feed* rx_results) : area_(area), rx_results_(rx_results) {}
 

@@ -8,12 +8,18 @@
 class QMdiArea;
 class QMdiSubWindow;
 class Rx_Result_Feed;
+class QWidget;
+class TestSetupForm;
 
 constexpr int Window_Type_Count = 8;
 
 // The receiver tests' windows: the results table and the two PER plots.
 enum class Rx_Window { FixedLevelPERResult = 0, PER_vsTimePlot = 1, PER_Plot = 2 };
 constexpr int Rx_Window_Count = 3;
+
+// The configuration panel of the main window that holds `window`; nullptr when no
+// main window holds it.
+TestSetupForm* Panel_Of_Window(const QWidget* window);
 
 class Result_Windows {
  public:

@@ -1,7 +1,7 @@
 #include "execution/Rx_Input_Rules.h"
 
 #include "config/KR2270CSettings.h"
-#include "config/Settings_Sync.h"
+#include "config/Settings_Display.h"
 #include "config/TestSetupForm.h"
 #include "execution/Rx_Internal.h"
 #include "link/Link_State.h"
@@ -118,8 +118,8 @@ const std::vector<Edit_Boxes::Edit_Box_Rule>& Rx_Box_Rules() {
          if (Decimals_Wrong(text, sep)) return Refuse("Only 1 decimal place allowed.", "Search step");
          // The range comes from the start and stop boxes as they read now; a box
          // that is refused has said so itself.
-         if (!Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Search_Start) ||
-             !Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Search_Stop))
+         if (!Shown_Settings().Confirm_Edit(&TC::Pending_PER_Search_Start) ||
+             !Shown_Settings().Confirm_Edit(&TC::Pending_PER_Search_Stop))
            return Refuse("", "Search step");
          return Check_Step(text, sep,
                            std::fabs(Test_Config.PER_Search_Start) + std::fabs(Test_Config.PER_Search_Stop));

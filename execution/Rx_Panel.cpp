@@ -4,7 +4,6 @@
 // type handler, and the hook-up of the tests and their windows.
 #include "config/Edit_Boxes.h"
 #include "config/Globals.h"
-#include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
 #include "config/TestSetupForm_Internal.h"
 #include "execution/MainForm.h"
@@ -71,7 +70,7 @@ double Leading_Number(const std::string& text) {
   return std::strtod(Globals::To_Wire_Decimal(text).c_str(), nullptr);
 }
 
-bool Results_Unreadable() { return !Sync_Hooks.Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT"; }
+bool Results_Unreadable() { return !Shown_Settings().Rx_Unicast_Chosen() || Test_Config.Test_Mode == "DIRECT"; }
 
 Rx_Plot_Labels Plot_Labels() { return {Rx_State.Rx_Is_PER, Rx_Broadcast_Note(), Results_Unreadable()}; }
 
@@ -163,10 +162,10 @@ void SSTab2_Click(int previous_tab) {
   TestSetupForm* panel = Panel();
   using TC = Test_Configuration;
   if (previous_tab == TestSetupForm::Sensitivity_Search_Tab) {
-    Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Search_Start);
+    panel->Confirm_Edit(&TC::Pending_PER_Search_Start);
     panel->RunTestCont->setEnabled(panel->RunTest->isEnabled());
   } else {
-    Sync_Hooks.Confirm_Edit(&TC::Pending_PER_Fixed_Level);
+    panel->Confirm_Edit(&TC::Pending_PER_Fixed_Level);
     panel->RunTestCont->setEnabled(false);
   }
   Show_Rx_Plot(panel->SSTab2->currentIndex());
@@ -276,7 +275,7 @@ void Set_Rx_Meas_Type() {
   if (feed) emit feed->Results_Cleared(type);
   Set_Window_Caption(Rx_Window::PER_vsTimePlot, type + " Fixed Level");
   Set_Window_Caption(Rx_Window::PER_Plot, type + " Sensitivity Search");
-  if (panel) Sync_Hooks.Confirm_Edit(&Test_Configuration::Pending_PER_Search_Threshold);
+  if (panel) panel->Confirm_Edit(&Test_Configuration::Pending_PER_Search_Threshold);
 }
 
 std::string Rx_Broadcast_Note() { return Broadcast_Note(); }
@@ -286,18 +285,15 @@ void Install_Receiver_Tests(MainForm* main_form) {
   Test_Config.Num_Packets = 100;
   Test_Entries.Run_PER_Fixed_Level = [](std::int32_t run_mode) { Run_PER_Fixed_Level(run_mode); };
   Test_Entries.Run_PER_Search = [] { Run_PER_Search(); };
-  Panel_Hooks.Set_Rx_Meas_Type = [] { Set_Rx_Meas_Type(); };
-  auto previous = Panel_Hooks.Measurement_Tab_Windows;
-  Panel_Hooks.Measurement_Tab_Windows = [previous](int inner_tab) {
-    previous(inner_tab);
-    Measurement_Tab_Windows(inner_tab);
-  };
+  TestSetupForm* panel = main_form->Panel();
+  QObject::connect(panel, &TestSetupForm::Set_Rx_Meas_Type_Requested, main_form, [] { Set_Rx_Meas_Type(); });
+  QObject::connect(panel, &TestSetupForm::Measurement_Tab_Windows_Requested, main_form,
+                   [](int inner_tab) { Measurement_Tab_Windows(inner_tab); });
   // The tests and hooks go with the window whose panel and windows they drive.
   QObject::connect(main_form, &QObject::destroyed, [] {
     const Test_Entry_Table defaults;
     Test_Entries.Run_PER_Fixed_Level = defaults.Run_PER_Fixed_Level;
     Test_Entries.Run_PER_Search = defaults.Run_PER_Search;
-    Panel_Hooks.Set_Rx_Meas_Type = [] {};
   });
 }
 

@@ -3,7 +3,7 @@
 // present but unusable, and a connected one as an error, so a receiver run with it
 // ends at its first burst.
 #include "config/Globals.h"
-#include "config/Settings_Sync.h"
+#include "config/Dut_Radio.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller_Internal.h"
 #include "execution/Rx_Tests.h"
@@ -23,9 +23,10 @@ void Set_Radio_Status(const char* text) {
 }  // namespace
 
 bool Run_PW3391A_Burst(const std::string&, std::int32_t, std::int32_t) {
-  if (Sync_Hooks.Dut_Radio_State() == 1) {
-    Sync_Hooks.Connect_Dut_Radio();
-    if (Sync_Hooks.Dut_Radio_State() == 1) {
+  Dut_Radio& radio = DUT_Radio();
+  if (radio.Current_State() == Dut_Radio::State::Disconnected) {
+    radio.Connect();
+    if (radio.Current_State() == Dut_Radio::State::Disconnected) {
       Set_Radio_Status("PW3391A: Present");
       return false;
     }

@@ -1,7 +1,6 @@
 #include "views/GateSetup.h"
 
 #include "config/Globals.h"
-#include "config/TestSetupForm.h"
 #include "link/Ui_Services.h"
 #include "views/Number_Format.h"
 
@@ -104,8 +103,6 @@ void GateSetup::cmdOK_Click() {
   config.Gate1_Stop = config.Gate1_Start + static_cast<float>(gate1->Width);
   config.Gate2_Start = static_cast<float>(gate2->Start - pretrigger);
   config.Gate2_Stop = config.Gate2_Start + static_cast<float>(gate2->Width);
-  Panel_Hooks.Update_Gate_Times(1, config.Gate1_Start, config.Gate1_Stop);
-  Panel_Hooks.Update_Gate_Times(2, config.Gate2_Start, config.Gate2_Stop);
   config.Pending_Gate1 = true;
   config.Pending_Gate2 = true;
   accept();

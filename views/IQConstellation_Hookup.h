@@ -3,7 +3,7 @@
 // hook table and readout record belong to the layer above the views, so they come
 // in as template arguments: the main window writes
 //
-//   Install_IQConstellation_Hooks(*view, Tx_View_Hooks, Tx_Readouts, Config_Hooks);
+//   Install_IQConstellation_Hooks(*view, Tx_View_Hooks, Tx_Readouts);
 //
 // The cycle keeps the numeric panel's texts in its readout record (the numeric page
 // reads them there), so an analysis without EVM marks them "Inv" in the record and
@@ -45,10 +45,9 @@ void Mark_EVM_Invalid(Readout_Record& r) {
 }
 
 // The cycle names the views with warning labels by an enum whose IQ entry is the
-// constellation's. `Config_Hook_Table` carries the panel's Draw_Grid_Lines.
-template <typename Hook_Table, typename Readout_Record, typename Config_Hook_Table>
-void Install_IQConstellation_Hooks(IQConstellation& view, Hook_Table& hooks, Readout_Record& readouts,
-                                   Config_Hook_Table& config_hooks) {
+// constellation's.
+template <typename Hook_Table, typename Readout_Record>
+void Install_IQConstellation_Hooks(IQConstellation& view, Hook_Table& hooks, Readout_Record& readouts) {
   // The layers the EVM and flatness windows put on the same entries, so a window
   // that goes is cut out of them wherever it sits.
   Chain_Redraw(hooks, view, IQ_Window_Type, [](IQConstellation& shown) { shown.redraw_graph(); });
@@ -61,6 +60,5 @@ void Install_IQConstellation_Hooks(IQConstellation& view, Hook_Table& hooks, Rea
   Chain_Hook(hooks.Set_Warning, view, [](IQConstellation& shown, auto which, int, const std::string& text) {
     if (which == decltype(which)::IQ) shown.Set_Warning(text);
   });
-  Chain_Hook(config_hooks.Draw_Grid_Lines, view, [](IQConstellation& shown) { shown.Draw_Grid_Lines(); });
   view.Show_Readouts(IQ_Readouts_Of(readouts));
 }

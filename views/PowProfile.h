@@ -171,6 +171,8 @@ bool Power_Profile_Shown();
 // the program folder: B_PP01.CSV .. B_PP05.CSV (DSSS) or G_PP01.CSV .. (OFDM).
 std::string Next_Power_Profile_Sample(const std::string& last_file);
 
-// The configuration panel's gate hand-overs (gate times, redraw, "Gate Settings...")
-// go to `view`.
-void Install_PowProfile_Panel_Hooks(PowProfile& view);
+class TestSetupForm;
+
+// The configuration panel's gate requests (gate times, redraw, "Gate Settings...")
+// go to `view` for as long as both exist.
+void Connect_PowProfile_To_Panel(PowProfile& view, TestSetupForm& panel);

@@ -169,23 +169,19 @@ void PowProfile::Update_PP() {
   }
 }
 
-// ---- The panel's hand-overs --------------------------------------------------------
+// ---- The panel's requests ------------------------------------------------------------
 
-void Install_PowProfile_Panel_Hooks(PowProfile& view) {
-  Panel_Hooks.Update_Gate_Times = [&view](int gate, float start, float stop) {
-    view.Update_Gate_Times(gate, start, stop);
-  };
-  Panel_Hooks.Update_PP = [&view] {
+void Connect_PowProfile_To_Panel(PowProfile& view, TestSetupForm& panel) {
+  QObject::connect(&panel, &TestSetupForm::Update_Gate_Times_Requested, &view, &PowProfile::Update_Gate_Times);
+  QObject::connect(&panel, &TestSetupForm::Update_PP_Requested, &view, [&view] {
     if (view.isVisible()) view.Update_PP();
-  };
-  Panel_Hooks.Open_Gate_Settings = [&view] {
+  });
+  QObject::connect(&panel, &TestSetupForm::Open_Gate_Settings_Requested, &view, [&view] {
     GateSetup dialog(view.window());
-    if (dialog.exec() == QDialog::Accepted) view.Update_PP();
-  };
-  QObject::connect(&view, &QObject::destroyed, [] {
-    const Panel_Hook_Table defaults;
-    Panel_Hooks.Update_Gate_Times = defaults.Update_Gate_Times;
-    Panel_Hooks.Update_PP = defaults.Update_PP;
-    Panel_Hooks.Open_Gate_Settings = defaults.Open_Gate_Settings;
+    if (dialog.exec() != QDialog::Accepted) return;
+    const auto& config = Test_Config;
+    view.Update_Gate_Times(1, config.Gate1_Start, config.Gate1_Stop);
+    view.Update_Gate_Times(2, config.Gate2_Start, config.Gate2_Stop);
+    view.Update_PP();
   });
 }

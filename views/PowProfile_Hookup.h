@@ -41,5 +41,4 @@ void Install_PowProfile_Hooks(PowProfile& view, Hook_Table& hooks, const Result_
     shown.Update_PP();
   });
   Chain_Hook(hooks.PP_Load_Fake_Data, view, [](PowProfile& shown, bool redraw) { shown.PP_Load_Fake_Data(redraw); });
-  Install_PowProfile_Panel_Hooks(view);
 }

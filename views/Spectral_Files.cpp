@@ -4,7 +4,6 @@
 #include "views/Spectral_Profiles.h"
 
 #include "config/Globals.h"
-#include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
 #include "views/Number_Format.h"
 #include "views/Plot_File_IO.h"
@@ -109,23 +108,20 @@ bool Spectral_Profiles::Save_Plot_File(const std::string& path, int graph) const
 
 // ---- The panel's and the read-back's hand-overs -------------------------------------
 
-void Install_Spectral_Panel_Hooks(Spectral_Profiles& view) {
-  Sync_Hooks.Setup_Spectral_Masks = [] { Spectral_Masks::Setup_Spectrum_Masks(); };
-  Panel_Hooks.Replace_Spectral_Mask = [](int mask, const std::vector<Mask_Point>& points, bool step) {
-    if (mask < 0 || mask >= static_cast<int>(Mask_Entries)) return;
-    Mask_Entry entry;
-    for (const Mask_Point& point : points) {
-      if (entry.Point_Count >= static_cast<std::int32_t>(Mask_Entry::Capacity)) break;
-      entry.Points[static_cast<std::size_t>(entry.Point_Count++)] = {point.Offset_MHz, point.Level_dBr};
-    }
-    entry.Step = step;
-    Mask_Table[static_cast<std::size_t>(mask)] = entry;
-  };
-  Panel_Hooks.Redraw_Spectral_Graphs = [&view] { view.Redraw_Both(); };
-  QObject::connect(&view, &QObject::destroyed, [] {
-    Sync_Hooks.Setup_Spectral_Masks = Sync_Hook_Table{}.Setup_Spectral_Masks;
-    const Panel_Hook_Table defaults;
-    Panel_Hooks.Replace_Spectral_Mask = defaults.Replace_Spectral_Mask;
-    Panel_Hooks.Redraw_Spectral_Graphs = defaults.Redraw_Spectral_Graphs;
-  });
+void Connect_Spectral_To_Panel(Spectral_Profiles& view, TestSetupForm& panel) {
+  QObject::connect(&panel, &TestSetupForm::Setup_Spectral_Masks_Requested, &view,
+                   [] { Spectral_Masks::Setup_Spectrum_Masks(); });
+  QObject::connect(&panel, &TestSetupForm::Replace_Spectral_Mask_Requested, &view,
+                   [](int mask, const std::vector<Mask_Point>& points, bool step) {
+                     if (mask < 0 || mask >= static_cast<int>(Mask_Entries)) return;
+                     Mask_Entry entry;
+                     for (const Mask_Point& point : points) {
+                       if (entry.Point_Count >= static_cast<std::int32_t>(Mask_Entry::Capacity)) break;
+                       entry.Points[static_cast<std::size_t>(entry.Point_Count++)] = {point.Offset_MHz,
+                                                                                      point.Level_dBr};
+                     }
+                     entry.Step = step;
+                     Mask_Table[static_cast<std::size_t>(mask)] = entry;
+                   });
+  QObject::connect(&panel, &TestSetupForm::Redraw_Spectral_Graphs_Requested, &view, &Spectral_Profiles::Redraw_Both);
 }

@@ -42,5 +42,4 @@ void Install_Spectral_Hooks(Spectral_Profiles& view, Hook_Table& hooks, const Re
     shown.Update_Graph(tab);
   });
   Chain_Warnings(view, hooks, spectral);
-  Install_Spectral_Panel_Hooks(view);
 }

@@ -110,6 +110,8 @@ class Spectral_Profiles : public Two_Gate_View {
 // The main window's "Spectral_Profiles" MDI window gets its view, filling its client.
 Spectral_Profiles* Install_Spectral_Profiles(QMdiSubWindow* window);
 
-// The configuration panel's and the settings read-back's spectral hand-overs (mask
-// table, redraw of both graphs) go to `view`.
-void Install_Spectral_Panel_Hooks(Spectral_Profiles& view);
+class TestSetupForm;
+
+// The configuration panel's and the settings read-back's spectral requests (mask
+// table, redraw of both graphs) go to `view` for as long as both exist.
+void Connect_Spectral_To_Panel(Spectral_Profiles& view, TestSetupForm& panel);

@@ -1,8 +1,7 @@
 #pragma once
-// Every configuration test starts from the start-up record, mode fields and hooks
+// Every configuration test starts from the start-up record, and mode fields
 // with a point as decimal separator, and leaves them so for the next test.
 
-#include "config/Config_Hooks.h"
 #include "config/Globals.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@ inline void Reset_Config_State(const std::string& decimal_separator = ".") {
   App = App_State{};
   App.Decimal_Separator = decimal_separator;
   Test_Config = Test_Configuration{};
-  Config_Hooks = Config_Hook_Table{};
 }
 
 class Config_Test : public ::testing::Test {

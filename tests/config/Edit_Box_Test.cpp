@@ -164,6 +164,10 @@ class Line_Edit_Display : public Null_Settings_Display {
     QLineEdit* edit = panel_->findChild<QLineEdit*>(Box_Name(box));
     return edit ? edit->text().toStdString() : std::string();
   }
+  // The held-back edits confirm the boxes through the display, as on the real panel.
+  bool Confirm_Edit(bool Test_Configuration::*flag) override {
+    return Edit_Boxes::Confirm(panel_, flag).value_or(true);
+  }
 
  private:
   QWidget* panel_;
@@ -175,7 +179,6 @@ class Edit_Box_Test : public Settings_Test {
   void SetUp() override {
     Settings_Test::SetUp();
     ::Run = Run_Control{};
-    Sync_Hooks = Sync_Hook_Table{};
     for (const char* name : Box_Names) {
       auto* box = new QLineEdit(&panel);
       box->setObjectName(name);
@@ -186,7 +189,6 @@ class Edit_Box_Test : public Settings_Test {
     Clear_Traffic();
   }
   void TearDown() override {
-    Sync_Hooks = Sync_Hook_Table{};
     ::Run = Run_Control{};
     Settings_Test::TearDown();
   }
@@ -417,22 +419,16 @@ TEST_F(Edit_Box_Test, PacketLengthOutOfRangeStopsTheRunWithItsMessage) {
   EXPECT_EQ(Text("Pktlength_0"), "1000");
 }
 
-TEST_F(Edit_Box_Test, FlagsOfOtherBoxesGoToTheirOwnConfirm) {
+TEST_F(Edit_Box_Test, FlagsOfOtherBoxesAreLeftToTheirOwnConfirm) {
   // A panel that lacks every box but the averaging one.
   QWidget small_panel;
   (new QLineEdit(&small_panel))->setObjectName("AvNum");
-  Sync_Hooks = Sync_Hook_Table{};
-  std::vector<std::string> confirmed_elsewhere;
-  Sync_Hooks.Confirm_Edit = [&](bool Test_Configuration::*flag) {
-    confirmed_elsewhere.push_back(flag == &Test_Configuration::Pending_Trigger ? "trigger" : "other");
-    return false;
-  };
   Edit_Boxes::Bind(&small_panel);
-  EXPECT_FALSE(Sync_Hooks.Confirm_Edit(&Test_Configuration::Pending_Trigger));
-  EXPECT_FALSE(Sync_Hooks.Confirm_Edit(&Test_Configuration::Pending_Packet_Length));
-  EXPECT_EQ(confirmed_elsewhere, (std::vector<std::string>{"trigger", "other"}));
+  EXPECT_EQ(Edit_Boxes::Confirm(&small_panel, &Test_Configuration::Pending_Trigger), std::nullopt);
+  EXPECT_EQ(Edit_Boxes::Confirm(&small_panel, &Test_Configuration::Pending_Packet_Length), std::nullopt);
+  EXPECT_TRUE(Commands().empty());
   small_panel.findChild<QLineEdit*>("AvNum")->setText("12");
-  EXPECT_TRUE(Sync_Hooks.Confirm_Edit(&Test_Configuration::Pending_Averaging));
+  EXPECT_EQ(Edit_Boxes::Confirm(&small_panel, &Test_Configuration::Pending_Averaging), std::optional<bool>(true));
   EXPECT_TRUE(Has_Command("MEASCFG 1,NUMMEAS,12"));
 }
 

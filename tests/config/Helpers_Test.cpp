@@ -2,6 +2,7 @@
 // modulation bookkeeping and the packet-length boxes see them.
 
 #include "tests/config/Config_Fixture.h"
+#include "tests/config/Settings_Fixture.h"
 
 #include "link/Wire_Format.h"
 #include "platform/Locale_Info.h"
@@ -182,7 +183,14 @@ struct Modulation_Case {
   int info_queries;
 };
 
-class Modulation_Params : public Config_Test, public ::testing::WithParamInterface<Modulation_Case> {};
+// Live 802.11n goes to the instrument for the rate of the MCS in force.
+class Modulation_Params : public Settings_Test, public ::testing::WithParamInterface<Modulation_Case> {
+ protected:
+  void Reply_N_Info(const std::string& rate) {
+    Reply("MEASCFG? 1,NCONFIG,INFO", "MEASCFG 1,INFO,NONHT,BPSK,1/2," + rate + "Mbps");
+  }
+  int N_Info_Queries() { return static_cast<int>(std::ranges::count(Queries(), "MEASCFG? 1,NCONFIG,INFO")); }
+};
 
 TEST_P(Modulation_Params, FollowTheRateInForce) {
   const auto& c = GetParam();
@@ -193,16 +201,13 @@ TEST_P(Modulation_Params, FollowTheRateInForce) {
   Test_Config.N_MCS_Index = c.mcs;
   Test_Config.N_Tx_Data_Rate = c.n_rate;
   Test_Config.Rate_Code = Test_Config.N_Rate_Code = Test_Config.Modulation_Class = -7;
-  int info_queries = 0;
-  Config_Hooks.Get_N_Info = [&] {
-    ++info_queries;
-    Test_Config.N_Info_Rate = c.info_rate;
-  };
+  Reply_N_Info(c.info_rate);
+  Clear_Traffic();
   Update_Modulation_Params();
   EXPECT_EQ(Test_Config.Rate_Code, c.rate_code);
   EXPECT_EQ(Test_Config.N_Rate_Code, c.n_rate_code);
   EXPECT_EQ(Test_Config.Modulation_Class, c.modulation_class);
-  EXPECT_EQ(info_queries, c.info_queries);
+  EXPECT_EQ(N_Info_Queries(), c.info_queries);
 }
 
 constexpr std::int32_t Kept = -7;
@@ -236,8 +241,7 @@ TEST_F(Config_Test, ConstellationParamsTakeOFDMRatesOnlyAndRedrawTheGrid) {
                {3, "54", "2", Kept, Kept}, {3, "54", "", Kept, Kept}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.std_index) + " " + c.data_rate + " " + c.n_rate);
-    int redraws = 0;
-    Config_Hooks.Draw_Grid_Lines = [&] { ++redraws; };
+    Recording_Settings_Display panel;
     Test_Config.Std_Index = c.std_index;
     Test_Config.Data_Rate = c.data_rate;
     Test_Config.N_Tx_Data_Rate = c.n_rate;
@@ -245,7 +249,7 @@ TEST_F(Config_Test, ConstellationParamsTakeOFDMRatesOnlyAndRedrawTheGrid) {
     Update_Constellation_Params();
     EXPECT_EQ(Test_Config.Rate_Code, c.rate_code);
     EXPECT_EQ(Test_Config.Modulation_Class, c.modulation_class);
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(panel.requests, std::vector<std::string>{"Draw_Grid_Lines"});
   }
 }
 
@@ -274,9 +278,8 @@ TEST_F(Config_Test, PacketLengthLimitsByStandardModeAndRate) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.std_index) + " mode " + std::to_string(c.meas_mode) + " " + c.dialog_frame_type +
                  " " + c.test_mode + " " + std::to_string(c.rate_code) + "/" + std::to_string(c.n_rate_code));
-    std::vector<std::string> tool_tips;
-    Config_Hooks.Set_Packet_Length_Tool_Tips = [&](const std::string& text) { tool_tips.push_back(text); };
-    Config_Hooks.Tx_Dialog_Frame_Type = [&] { return std::string(c.dialog_frame_type); };
+    Recording_Settings_Display panel;
+    panel.dialog_frame_type = c.dialog_frame_type;
     Test_Config.Std_Index = c.std_index;
     Test_Config.Meas_Mode = c.meas_mode;
     Test_Config.Test_Mode = c.test_mode;
@@ -285,8 +288,8 @@ TEST_F(Config_Test, PacketLengthLimitsByStandardModeAndRate) {
     Update_Packet_Length_Limits();
     EXPECT_EQ(Test_Config.Packet_Length_Min, c.min);
     EXPECT_EQ(Test_Config.Packet_Length_Max, c.max);
-    EXPECT_EQ(tool_tips, (std::vector<std::string>{"Enter value in range " + std::to_string(c.min) + " to " +
-                                                   std::to_string(c.max)}));
+    EXPECT_EQ(panel.requests, (std::vector<std::string>{"Set_Packet_Length_Tool_Tips: Enter value in range " +
+                                                        std::to_string(c.min) + " to " + std::to_string(c.max)}));
   }
 }
 
@@ -297,7 +300,8 @@ TEST_F(Config_Test, PacketLengthLimitsReadTheDialogFrameTypeNotTheRecords) {
   Test_Config.Frame_Type = "ACK";
   Update_Packet_Length_Limits();  // no dialog: the record's frame type stands in
   EXPECT_EQ(Test_Config.Packet_Length_Max, 1500);
-  Config_Hooks.Tx_Dialog_Frame_Type = [] { return std::string("Data"); };
+  Recording_Settings_Display panel;
+  panel.dialog_frame_type = "Data";
   Update_Packet_Length_Limits();
   EXPECT_EQ(Test_Config.Packet_Length_Max, 33750);
 }
@@ -397,10 +401,9 @@ TEST_P(User_Separator, RateTextsAndFilterDefaultsUseIt) {
   Test_Config.Meas_Mode = 2;
   Test_Config.Test_Mode = "DIRECT";
   Test_Config.Rate_Code = 11;
-  std::string tool_tip;
-  Config_Hooks.Set_Packet_Length_Tool_Tips = [&](const std::string& text) { tool_tip = text; };
+  Recording_Settings_Display panel;
   Update_Packet_Length_Limits();
-  EXPECT_EQ(tool_tip, "Enter value in range 435 to 33750");
+  EXPECT_EQ(panel.requests, std::vector<std::string>{"Set_Packet_Length_Tool_Tips: Enter value in range 435 to 33750"});
 }
 
 TEST_P(User_Separator, RatesMatchWhetherFromTheInstrumentOrTheUsersList) {
@@ -414,16 +417,25 @@ TEST_P(User_Separator, RatesMatchWhetherFromTheInstrumentOrTheUsersList) {
     EXPECT_EQ(Test_Config.Rate_Code, 2);
     EXPECT_TRUE(Is_DSSS_Signal());
   }
+}
+
+// The instrument writes its rates with a point whatever the user's separator.
+class N_Info_Under_Locale : public Settings_Test, public ::testing::WithParamInterface<Locale_Case> {};
+
+TEST_P(N_Info_Under_Locale, TheInstrumentsRateFindsItsCode) {
+  App.Decimal_Separator = platform::Locale_Info(platform::Locale_Decimal_Separator, QLocale(GetParam().language));
   App.Operating_Mode = 1;
   Select_802_11n("2PT4GHZ", "40MHZ", "HTMF");
   Test_Config.N_MCS_Index = "6";
-  for (const std::string& rate : {std::string("121.5"), To_User_Decimal("121.5")}) {
-    Config_Hooks.Get_N_Info = [&] { Test_Config.N_Info_Rate = rate; };
-    Test_Config.N_Rate_Code = Kept;
-    Update_Modulation_Params();
-    EXPECT_EQ(Test_Config.N_Rate_Code, 41) << rate;
-  }
+  Reply("MEASCFG? 1,NCONFIG,INFO", "MEASCFG 1,INFO,6,64-QAM,3/4,121.5Mbps");
+  Test_Config.N_Rate_Code = Kept;
+  Update_Modulation_Params();
+  EXPECT_EQ(Test_Config.N_Rate_Code, 41);
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, N_Info_Under_Locale,
+                         ::testing::Values(Locale_Case{QLocale::English, "."}, Locale_Case{QLocale::German, ","}),
+                         [](const auto& info) { return QLocale::languageToString(info.param.language).toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Locales, User_Separator,
                          ::testing::Values(Locale_Case{QLocale::English, "."}, Locale_Case{QLocale::German, ","}),

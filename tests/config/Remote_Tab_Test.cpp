@@ -132,21 +132,21 @@ TEST_P(Remote_Path_Test, ConnectGoesLiveAndDisconnectFallsBackToSimulation) {
   EXPECT_FALSE(Connection.Connecting);
   EXPECT_TRUE(page->isEnabled());
   EXPECT_EQ(link.ui->busy_depth, 0);
-  EXPECT_GE(banner_ends, 1);
+  EXPECT_GE(Requests("End_Simulation_Banner"), 1);
   for (const char* live : {"cmdSendGPIB_1", "cmdSendGPIB_0", "cmdReceiveGPIB", "cmdRefreshGPIB", "cmdPreset",
                            "cmdShutdown", "cmdChangeGPIBAddress", "cmdLANConfig"})
     EXPECT_TRUE(Find(live)->isEnabled()) << live;
   // Only the path in use stays selectable while connected.
   EXPECT_FALSE(Remote().optRemInterface[1 - button]->isEnabled());
   if (path == Link_Path::Visa_Lan) {
-    EXPECT_EQ(remote_status,
+    EXPECT_EQ(display.Remote_Status(),
               "KR2270C (Serial KR0123456) found at IP address 192.168.1.57.\n\nConnection Established.");
     EXPECT_EQ(Remote().lblDHCPMode->text(), "Automatic");
     EXPECT_EQ(Remote().lblIP->text(), "192.168.1.57");
     EXPECT_EQ(Remote().lblSM->text(), "255.255.255.0");
     EXPECT_EQ(Remote().lblHostname->text(), "A0123456");
   } else {
-    EXPECT_EQ(remote_status, "KR2270C (Serial KR0123456) found at GPIB address 25.\n\nConnection Established.");
+    EXPECT_EQ(display.Remote_Status(), "KR2270C (Serial KR0123456) found at GPIB address 25.\n\nConnection Established.");
     EXPECT_FALSE(Remote().cmdGPIBScan->isEnabled());
     EXPECT_FALSE(Remote().optGPIBProtocol[path == Link_Path::Gpib488 ? 1 : 0]->isEnabled());
   }
@@ -158,7 +158,7 @@ TEST_P(Remote_Path_Test, ConnectGoesLiveAndDisconnectFallsBackToSimulation) {
   EXPECT_EQ(App.Operating_Mode, 2);
   EXPECT_THAT(qv_modes, ElementsAre(2));
   EXPECT_EQ(Remote().cmdRemConnect[button]->text(), "Connect");
-  EXPECT_EQ(remote_status, Simulation_Status_Text);
+  EXPECT_EQ(display.Remote_Status(), Simulation_Status_Text);
   EXPECT_FALSE(Connection.Connecting);
   EXPECT_TRUE(Remote().lblIP->text().isEmpty());
   EXPECT_TRUE(Remote().lblHostname->text().isEmpty());
@@ -232,7 +232,7 @@ TEST_P(Remote_Refusal_Test, RefusedInstrumentKeepsSimulationMode) {
   EXPECT_FALSE(Link.Instrument_Connected);
   EXPECT_EQ(App.Operating_Mode, 2);
   EXPECT_EQ(Remote().cmdRemConnect[Button_Of(path)]->text(), "Connect");
-  EXPECT_EQ(remote_status, Simulation_Status_Text);
+  EXPECT_EQ(display.Remote_Status(), Simulation_Status_Text);
   EXPECT_TRUE(Remote().optRemInterface[0]->isEnabled());
   EXPECT_TRUE(Remote().optRemInterface[1]->isEnabled());
   EXPECT_FALSE(Find("cmdSendGPIB_1")->isEnabled());
@@ -451,7 +451,7 @@ TEST_P(Remote_Calibration_Test, WarnsOfMissing40MHzCalibrationUnlessSuppressed) 
   Instrument_Options options;
   options.self_test_bits = c.self_test_bits;
   link.bus.Attach(Sim_Link::Address, options);
-  command_words = c.words;
+  Remote().Command_Words = c.words;
   Choose(Link_Path::Gpib488);
   Press_Connect(Link_Path::Gpib488);
 

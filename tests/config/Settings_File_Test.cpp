@@ -2,9 +2,11 @@
 // the files that are refused before anything is sent.
 
 #include "config/Save_Settings.h"
+#include "config/TestSetupForm.h"
 #include "tests/config/Settings_Fixture.h"
 #include "tests/support/Case_Name.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -41,29 +43,35 @@ std::string File_Of(std::initializer_list<const char*> lines) {
   return text;
 }
 
+// The panel's side of a load, as a log of what it was asked; it has no receiver
+// boxes and shows no EVM method.
+class Logged_File_Panel : public Settings_File_Panel {
+ public:
+  void Show_Progress(const std::string& caption, const std::string& text, int maximum) override {
+    log.push_back("progress " + caption + "|" + text + "|" + std::to_string(maximum));
+  }
+  void Step_Progress() override { ++steps; }
+  void Hide_Progress() override { log.push_back("hide"); }
+  void Enable_Panel(bool enabled) override { log.push_back(enabled ? "panel on" : "panel off"); }
+  void Choose_Standard(const std::string& entry) override { log.push_back("standard " + entry); }
+  void Reset_Tabs_And_Trees() override { log.push_back("first tabs"); }
+  void Choose_Range(int position) override { log.push_back("range " + std::to_string(position)); }
+  std::string Network_Role() override { return role; }
+  void Choose_Network_Role(const std::string& word) override { log.push_back("role " + word); }
+  void Show_EVM_DSSS_Method() override {}
+  std::optional<bool> Enter_Box(const std::string&, const std::string&) override { return std::nullopt; }
+
+  std::vector<std::string> log;
+  int steps = 0;
+  std::string role = "ADHOCJOINS";
+};
+
 class Settings_File_Test : public Settings_Test {
  protected:
   void SetUp() override {
     Settings_Test::SetUp();
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath("bench.qvs").toStdString();
-    auto& hooks = Settings_File_Hooks;
-    hooks = Settings_File_Hook_Table{};
-    hooks.Show_Progress = [this](const std::string& caption, const std::string& text, int maximum) {
-      log.push_back("progress " + caption + "|" + text + "|" + std::to_string(maximum));
-    };
-    hooks.Step_Progress = [this] { ++steps; };
-    hooks.Hide_Progress = [this] { log.push_back("hide"); };
-    hooks.Enable_Panel = [this](bool enabled) { log.push_back(enabled ? "panel on" : "panel off"); };
-    hooks.Choose_Standard = [this](const std::string& entry) { log.push_back("standard " + entry); };
-    hooks.Reset_Tabs_And_Trees = [this] { log.push_back("first tabs"); };
-    hooks.Choose_Range = [this](int position) { log.push_back("range " + std::to_string(position)); };
-    hooks.Network_Role = [this] { return role; };
-    hooks.Choose_Network_Role = [this](const std::string& word) { log.push_back("role " + word); };
-  }
-  void TearDown() override {
-    Settings_File_Hooks = Settings_File_Hook_Table{};
-    Settings_Test::TearDown();
   }
 
   // Loads `text` from the file, with the wire log and the display cleared first.
@@ -71,16 +79,17 @@ class Settings_File_Test : public Settings_Test {
     Write_File(path, text);
     Clear_Traffic();
     log.clear();
-    Load_Settings_File(path);
+    Load_Settings_File(path, panel);
   }
 
   std::vector<std::string> Messages() { return link.Message_Texts(); }
 
   QTemporaryDir dir;
   std::string path;
-  std::vector<std::string> log;
-  int steps = 0;
-  std::string role = "ADHOCJOINS";
+  Logged_File_Panel panel;
+  std::vector<std::string>& log = panel.log;
+  int& steps = panel.steps;
+  std::string& role = panel.role;
 };
 
 // ---- Writing --------------------------------------------------------------------------
@@ -98,7 +107,7 @@ class Settings_File_Write : public Settings_File_Test, public ::testing::WithPar
 
 TEST_P(Settings_File_Write, WritesTheLinesOfTheRecord) {
   GetParam().setup();
-  const auto lines = Settings_Lines();
+  const auto lines = Settings_Lines(panel);
   for (const std::string& line : GetParam().lines) EXPECT_TRUE(Has_Line(lines, line)) << line;
   for (const std::string& key : GetParam().absent) EXPECT_FALSE(Has_Key(lines, key)) << key;
 }
@@ -151,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings_File_Test, SaveWritesEveryLineWithCarriageReturnAndLineFeed) {
-  ASSERT_TRUE(Save_Settings_File(path));
+  ASSERT_TRUE(Save_Settings_File(path, panel));
   const std::string text = Read_File(path);
   EXPECT_EQ(text.rfind("WLANSTD= B\r\nTESTMODE= NETWORK\r\nCHANNEL= 6\r\n", 0), 0u);
   EXPECT_TRUE(text.ends_with("BASEMASK= 192.0.0.1#255.255.255.0\r\n"));
@@ -164,12 +173,12 @@ TEST_F(Settings_File_Test, SaveWritesEveryLineWithCarriageReturnAndLineFeed) {
 TEST_F(Settings_File_Test, SaveUsesTheUsersDecimalSeparator) {
   App.Decimal_Separator = ",";
   Test_Config.Capture_Pretrigger = -0.1f;
-  EXPECT_TRUE(Has_Line(Settings_Lines(), "PRE-TRIGGER= -0,1"));
+  EXPECT_TRUE(Has_Line(Settings_Lines(panel), "PRE-TRIGGER= -0,1"));
 }
 
 TEST_F(Settings_File_Test, SaveToAFolderThatDoesNotExistSaysSo) {
   const std::string nowhere = dir.filePath("missing/bench.qvs").toStdString();
-  EXPECT_FALSE(Save_Settings_File(nowhere));
+  EXPECT_FALSE(Save_Settings_File(nowhere, panel));
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0], "The settings could not be written to\n" + nowhere);
 }
@@ -253,11 +262,11 @@ TEST_F(Settings_File_Test, SaveThenLoadWithoutInstrumentRestoresTheRecord) {
   Test_Config.Country_Info[1] = {20.0f, 36, 4};
   Test_Config.Base_Subnet_Mask = "255.255.0.0";
   Test_Config.Gate2_Stop = 0.25f;
-  ASSERT_TRUE(Save_Settings_File(path));
+  ASSERT_TRUE(Save_Settings_File(path, panel));
   const Test_Configuration saved = Test_Config;
   Test_Config = Test_Configuration{};
   Clear_Traffic();
-  Load_Settings_File(path);
+  Load_Settings_File(path, panel);
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(Commands().empty());
   EXPECT_EQ(Join(Test_Config.Channel, Test_Config.Power_Level, Test_Config.DUT_MAC_Address, Test_Config.Packet_Length,
@@ -329,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Settings_File_Test, MissingFileIsRefusedWithTheSameWarning) {
   Clear_Traffic();
-  Load_Settings_File(dir.filePath("nothing-here.qvs").toStdString());
+  Load_Settings_File(dir.filePath("nothing-here.qvs").toStdString(), panel);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0], "The stored settings are invalid");
   EXPECT_TRUE(Commands().empty());
@@ -354,23 +363,24 @@ class Dialog_Recorder : public Scripted_Ui_Services {
 };
 
 TEST_F(Settings_File_Test, MenuEntriesAskForQvsFilesAndACancelEndsQuietly) {
+  TestSetupForm form;
   auto recorder = std::make_unique<Dialog_Recorder>();
   Dialog_Recorder* dialogs = recorder.get();
   auto previous = Install_Ui_Services(std::move(recorder));
   Clear_Traffic();
-  MenuFileSaveSettings_Click();
-  MenuFileLoadSettings_Click();
+  MenuFileSaveSettings_Click(form);
+  MenuFileLoadSettings_Click(form);
   EXPECT_EQ(dialogs->asked, (std::vector<std::string>{"save Save settings|QVS (Quorvel settings)(*.qvs)",
                                                       "open Load settings|QVS (Quorvel settings)(*.qvs)"}));
   EXPECT_TRUE(dialogs->messages.empty());
   EXPECT_TRUE(link.Wire().empty());
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(form.findChild<QDialog*>("frmLoadProgress"), nullptr);
   Install_Ui_Services(std::move(previous));
 }
 
 TEST_F(Settings_File_Test, FolderInsteadOfAFileIsRefused) {
   Clear_Traffic();
-  Load_Settings_File(dir.path().toStdString());
+  Load_Settings_File(dir.path().toStdString(), panel);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0], "The stored settings are invalid");
   EXPECT_TRUE(Commands().empty());

@@ -63,7 +63,6 @@ TEST_F(Settings_Test, Standard802_11nReadsItsSettingsInOrder) {
   Reply("MEASCFG? 1,NCONFIG,TXRATE", "MEASCFG 1,NCONFIG,TXRATE,24");
   Reply("MEASCFG? 1,NCONFIG,INFO", "MEASCFG 1,INFO,NONHT,16-QAM,1/2,24Mbps");
   App.Operating_Mode = 1;
-  KR2270CSettings::Install_Config_Hooks();
   Get_WLAN_Std();
 
   const std::vector<std::string> expected_queries = {

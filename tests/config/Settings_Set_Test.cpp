@@ -22,7 +22,7 @@ std::vector<Set_Case> Set_Cases() {
       {"ChannelOffsetAbove", [] { Set_Channel(6, 1); }, {"MEASCFG 1,CHANNELNUM,6,+1"}},
       {"ChannelOffsetBelow", [] { Set_Channel(5, -1); }, {"MEASCFG 1,CHANNELNUM,5,-1"}},
       {"ChannelNoOffset", [] { Set_Channel(6, 0); }, {"MEASCFG 1,CHANNELNUM,6"}},
-      {"ChannelNumber", [] { Set_Channel_Number(36); }, {"MEASCFG 1,CHANNELNUM,36"}},
+      {"ChosenChannel", [] { Choose_Channel(36, 0); }, {"MEASCFG 1,CHANNELNUM,36"}},
       {"MeasModeTx", [] { Set_Meas_Mode(2); }, {"MEASCFG 1,MODE,TXMODE"}},
       {"MeasModeRx", [] { Set_Meas_Mode(1); }, {"MEASCFG 1,MODE,RXMODE"}},
       {"PowerLevelUserText", [] { Set_Power_Level(Globals::To_User_Decimal("-12.5")); }, {"MEASCFG 1,TXPWR,-12.5"}},
@@ -151,11 +151,22 @@ TEST_F(Settings_Test, TriggerFromDialogBoxes) {
   }
 }
 
-TEST_F(Settings_Test, ChannelChangesOnlyWhenTheInstrumentAcceptsIt) {
-  EXPECT_TRUE(Set_Channel(11, 0));
+TEST_F(Settings_Test, AChosenChannelIsWhatTheInstrumentReadsBack) {
+  Choose_Channel(11, 0);
   EXPECT_EQ(Test_Config.Channel, 11);
+  EXPECT_EQ(display.Shown(Box_Id::Channel_0), Globals::Channel_List_Text(Test_Config.Std_Index, 11, 0));
   EXPECT_FALSE(Set_Channel(250, 0));  // out of the instrument's range
+  Choose_Channel(250, 0);
   EXPECT_EQ(Test_Config.Channel, 11);
+  EXPECT_EQ(display.Shown(Box_Id::Channel_0), Globals::Channel_List_Text(Test_Config.Std_Index, 11, 0));
+
+  // Without an instrument the choice is recorded and shown as it is.
+  Link.Instrument_Connected = false;
+  Clear_Traffic();
+  Choose_Channel(3, 0);
+  EXPECT_TRUE(link.Wire().empty());
+  EXPECT_EQ(Test_Config.Channel, 3);
+  EXPECT_EQ(display.Shown(Box_Id::Channel_1), Globals::Channel_List_Text(Test_Config.Std_Index, 3, 0));
 }
 
 TEST_F(Settings_Test, WLANStd802_11nAlsoSendsTheBandTheListShows) {

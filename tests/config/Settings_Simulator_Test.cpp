@@ -113,7 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, Simulator_Round_Trip, ::testing::ValuesIn(Rou
 
 TEST_F(Settings_Test, SimulatedStandard802_11nAndFrameInformation) {
   App.Operating_Mode = 1;
-  Install_Config_Hooks();
   display.Set_Box_Text(Box_Id::cmbWLANstd, "802.11n (5 GHz)");
   Set_WLAN_Std("N");
   Set_N_PPDU_Format("HTMF");

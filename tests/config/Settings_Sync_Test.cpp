@@ -1,6 +1,5 @@
 // The full read-back, the re-read of changed settings, held-back edits and the
 // remote status, against the simulated instrument on the real command layer.
-#include "config/Config_Hooks.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Display.h"
@@ -13,6 +12,7 @@
 #include "link/Link_State.h"
 #include "tests/config/Config_Fixture.h"
 #include "tests/support/Case_Name.h"
+#include "tests/support/Recording_Settings_Display.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <gtest/gtest.h>
@@ -85,24 +85,6 @@ std::vector<std::string> Expected_Read_Back() {
   return q;
 }
 
-// What the windows were asked to do, in order.
-struct Window_Calls {
-  std::vector<std::string> calls;
-  Window_Calls() {
-    auto note = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
-    Sync_Hooks.Fill_Channel_And_Window_Lists = note("lists");
-    Sync_Hooks.Setup_Spectral_Masks = note("masks");
-    Sync_Hooks.Update_Graphs = note("graphs");
-    Sync_Hooks.Connect_Dut_Radio = note("radio");
-  }
-  ~Window_Calls() { Sync_Hooks = Sync_Hook_Table{}; }
-  bool Called(const std::string& name) const {
-    for (const auto& call : calls)
-      if (call == name) return true;
-    return false;
-  }
-};
-
 class Settings_Sync_Test : public Config_Test {
  protected:
   void SetUp() override {
@@ -136,7 +118,7 @@ class Settings_Sync_Test : public Config_Test {
 
   Sim_Link sim;
   Status_Query status_check;
-  Window_Calls windows;
+  Recording_Settings_Display windows;
 };
 
 class Read_Back_Order_Test : public Settings_Sync_Test, public ::testing::WithParamInterface<Link_Path> {};
@@ -154,8 +136,8 @@ TEST_P(Read_Back_Order_Test, AsksEverySettingInTheInstrumentsOrder) {
   for (std::size_t i = expected.size(); i < wire.size(); ++i)
     EXPECT_NE(wire[i].find("ERR"), std::string::npos) << wire[i];
 
-  EXPECT_TRUE(windows.Called("lists"));
-  EXPECT_TRUE(windows.Called("graphs"));
+  EXPECT_TRUE(windows.Requested("Fill_Channel_And_Window_Lists"));
+  EXPECT_TRUE(windows.Requested("Update_Graphs"));
   EXPECT_FALSE(App.Requesting_Settings);
 }
 
@@ -171,7 +153,7 @@ TEST_F(Settings_Sync_Test, WithoutALinkSendsNothingAndClearsHeldEdits) {
   Settings_Sync::Request_All_Settings();
 
   EXPECT_TRUE(sim.Wire().empty());
-  EXPECT_EQ(windows.calls, std::vector<std::string>{"masks"});
+  EXPECT_EQ(windows.requests, std::vector<std::string>{"Setup_Spectral_Masks"});
   EXPECT_FALSE(Test_Config.Pending_Channel);
   EXPECT_FALSE(Test_Config.Pending_Gate2);
   // The percentage dialogs keep theirs.
@@ -183,14 +165,14 @@ TEST_F(Settings_Sync_Test, BusErrorMidwayStopsTheQueriesButTheWindowsAreStillLai
   Connect(Link_Path::Gpib488);
   Test_Config.Pending_Payload = true;
   // The instrument goes off the bus once the lists are filled.
-  Sync_Hooks.Fill_Channel_And_Window_Lists = [this] { sim.Instrument().Faults().bus_error = true; };
+  windows.on_fill_lists = [this] { sim.Instrument().Faults().bus_error = true; };
 
   Settings_Sync::Request_All_Settings();
 
   const std::vector<std::string> wire = Stripped(sim.Wire());
   ASSERT_FALSE(wire.empty());
   EXPECT_EQ(wire.back(), "MEASCFG? 1,TXRATE");
-  EXPECT_TRUE(windows.Called("graphs"));
+  EXPECT_TRUE(windows.Requested("Update_Graphs"));
   EXPECT_FALSE(Test_Config.Pending_Payload);
   EXPECT_FALSE(App.Requesting_Settings);
 }
@@ -198,13 +180,13 @@ TEST_F(Settings_Sync_Test, BusErrorMidwayStopsTheQueriesButTheWindowsAreStillLai
 TEST_F(Settings_Sync_Test, InstrumentThatStopsAnsweringEndsTheRefreshWithoutHanging) {
   Connect(Link_Path::Visa_Lan);
   const Test_Configuration before = Test_Config;
-  Sync_Hooks.Fill_Channel_And_Window_Lists = [this] { sim.Instrument().Faults().never_reply = true; };
+  windows.on_fill_lists = [this] { sim.Instrument().Faults().never_reply = true; };
 
   Settings_Sync::Request_All_Settings();
 
   EXPECT_EQ(Test_Config.Power_Level, before.Power_Level);
   EXPECT_EQ(Test_Config.Packet_Length, before.Packet_Length);
-  EXPECT_TRUE(windows.Called("graphs"));
+  EXPECT_TRUE(windows.Requested("Update_Graphs"));
 }
 
 struct Change_Case {
@@ -242,7 +224,7 @@ TEST_F(Settings_Sync_Test, HeldEditsGoOutInOrderAndAnInvalidOneStopsTheTest) {
   Test_Config.Gate1_Start = 0.01f;
   Test_Config.Gate1_Stop = 0.05f;
   std::vector<std::string> confirmed;
-  Sync_Hooks.Confirm_Edit = [&](bool Test_Configuration::*flag) {
+  windows.confirm_edit = [&](bool Test_Configuration::*flag) {
     confirmed.push_back(flag == &Test_Configuration::Pending_Packet_Length ? "length" : "other");
     return false;
   };
@@ -264,7 +246,7 @@ TEST_F(Settings_Sync_Test, SearchLevelsAreEachJudgedByTheirOwnFlag) {
   Connect(Link_Path::Visa_Lan);
   Test_Config.Pending_PER_Search_Start = true;
   Test_Config.Pending_PER_Search_Step = true;
-  Sync_Hooks.Confirm_Edit = [](bool Test_Configuration::*flag) {
+  windows.confirm_edit = [](bool Test_Configuration::*flag) {
     return flag != &Test_Configuration::Pending_PER_Search_Step;
   };
 
@@ -300,15 +282,11 @@ TEST_P(Remote_Status_Test, SaysWhatTheLinkIsDoing) {
   Link.LAN_Auto_IP = "10.1.2.3";
   App.Operating_Mode = c.mode;
   Connection.Connecting = c.connecting;
-  std::string shown;
-  bool banner_ended = false;
-  Sync_Hooks.Show_Remote_Status = [&](const std::string& text) { shown = text; };
-  Sync_Hooks.End_Simulation_Banner = [&] { banner_ended = true; };
 
   Settings_Sync::Update_Form();
 
-  EXPECT_EQ(shown, c.text);
-  EXPECT_EQ(banner_ended, c.mode == 1 && !c.connecting);
+  EXPECT_EQ(windows.Remote_Status(), c.text);
+  EXPECT_EQ(windows.Requested("End_Simulation_Banner"), c.mode == 1 && !c.connecting);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,8 @@
 #pragma once
 // The "System Utilities" page built offscreen over the in-process simulated
 // instrument, starting as the program starts: unconnected, in simulation mode, with
-// every remote library found. Hooks record what the connect handler sets off in
-// other windows.
+// every remote library found. The recording display and the remote tab's signals
+// tell what the connect handler sets off in other windows.
 
 #include "config/App_Program_Mode.h"
 #include "config/Remote_Tab.h"
@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 class System_Utilities_Test_Base : public Settings_Test {
  protected:
@@ -33,14 +35,10 @@ class System_Utilities_Test_Base : public Settings_Test {
     Remote_Libraries = {};
     Remote_Libraries.GPIB488_Available = Remote_Libraries.VISA_Available = Remote_Libraries.VISA_COM_Available = true;
     Use_Program_Mode(&program_mode);
-    Sync_Hooks.Show_Remote_Status = [this](const std::string& text) { remote_status = text; };
-    Sync_Hooks.End_Simulation_Banner = [this] { ++banner_ends; };
-    Sync_Hooks.Update_Graphs = [this] { ++graph_layouts; };
-    System_Utilities_Hooks.Clear_All_Graphs = [this] { ++graph_clears; };
-    System_Utilities_Hooks.Clear_Network_Device_Trees = [this] { ++tree_clears; };
-    System_Utilities_Hooks.Command_Words = [this] { return command_words; };
-
     page = std::make_unique<System_Utilities_Page>();
+    page->Remote->Command_Words = {};
+    QObject::connect(page->Remote, &Remote_Tab::Clear_All_Graphs_Requested, [this] { ++graph_clears; });
+    QObject::connect(page->Remote, &Remote_Tab::Clear_Network_Device_Trees_Requested, [this] { ++tree_clears; });
     page->Apply_Remote_Option_Plan(Plan_Remote_Options(true, true, true));
     page->show();
     Clear_Traffic();
@@ -50,8 +48,6 @@ class System_Utilities_Test_Base : public Settings_Test {
     page.reset();
     VisaPort::Visa_Close_All();
     Use_Program_Mode(nullptr);
-    Sync_Hooks = {};
-    System_Utilities_Hooks = {};
     Connection = {};
     Remote_Libraries = {};
     Settings_Test::TearDown();
@@ -101,6 +97,11 @@ class System_Utilities_Test_Base : public Settings_Test {
   }
 
   std::unique_ptr<System_Utilities_Page> page;
+  // How often the display was asked for this window work.
+  int Requests(const std::string& request) const {
+    return static_cast<int>(std::ranges::count(display.requests, request));
+  }
+
   std::vector<int> qv_modes;
   // The program's mode as it is kept, with every mode switch noted.
   class Recording_Mode : public App_Program_Mode {
@@ -115,10 +116,6 @@ class System_Utilities_Test_Base : public Settings_Test {
     std::vector<int>& modes_;
   };
   Recording_Mode program_mode{qv_modes};
-  std::string remote_status;
-  QStringList command_words;
-  int banner_ends = 0;
-  int graph_layouts = 0;
   int graph_clears = 0;
   int tree_clears = 0;
 };

@@ -150,7 +150,7 @@ TEST_P(Utilities_Path_Test, GpibAddressChangeMovesTheLinkWithTheInstrument) {
   ASSERT_NE(link.bus.At(30), nullptr);
   EXPECT_THAT(link.bus.At(30)->Received(), Contains("SYSCFG GPIBADDR, 30"));
   if (GetParam() != Link_Path::Visa_Lan) {
-    EXPECT_EQ(remote_status, "KR2270C (Serial KR0123456) found at GPIB Address 30.\n\nConnection Established.");
+    EXPECT_EQ(display.Remote_Status(), "KR2270C (Serial KR0123456) found at GPIB Address 30.\n\nConnection Established.");
   }
 
   // The instrument still answers the communicator at its new address.

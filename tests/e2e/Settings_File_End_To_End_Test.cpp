@@ -16,6 +16,22 @@
 
 namespace {
 
+// No panel: the file's lines reach the instrument and the record only.
+class No_Panel : public Settings_File_Panel {
+ public:
+  void Show_Progress(const std::string&, const std::string&, int) override {}
+  void Step_Progress() override {}
+  void Hide_Progress() override {}
+  void Enable_Panel(bool) override {}
+  void Choose_Standard(const std::string&) override {}
+  void Reset_Tabs_And_Trees() override {}
+  void Choose_Range(int) override {}
+  std::string Network_Role() override { return "STA"; }
+  void Choose_Network_Role(const std::string&) override {}
+  void Show_EVM_DSSS_Method() override {}
+  std::optional<bool> Enter_Box(const std::string&, const std::string&) override { return std::nullopt; }
+};
+
 TEST(Settings_File_End_To_End, FileSettingsReachTheInstrument) {
   App = App_State{};
   Test_Config = Test_Configuration{};
@@ -36,7 +52,8 @@ TEST(Settings_File_End_To_End, FileSettingsReachTheInstrument) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("bench.qvs").toStdString();
   std::ofstream(path, std::ios::binary) << "WLANSTD= B\r\nCHANNEL= 11\r\nPOWER= -33.5\r\nNUMBER_OF_PACKETS= 77\r\n";
-  Save_Settings::Load_Settings_File(path);
+  No_Panel no_panel;
+  Save_Settings::Load_Settings_File(path, no_panel);
 
   EXPECT_TRUE(link.ui->messages.empty());
   EXPECT_EQ(Test_Config.Channel, 11);

@@ -7,8 +7,8 @@
 
 #include "tests/execution/Tx_Fixture.h"
 
-#include "config/Config_Hooks.h"
 #include "config/KR2270CSettings.h"
+#include "config/Remote_Tab.h"
 #include "config/System_Utilities_Page.h"
 #include "views/IQConstellation.h"
 #include "views/IQConstellation_Hookup.h"
@@ -31,7 +31,7 @@ class IQ_Window_On_Simulator : public Tx_Live_Test {
     // The fixture gave the cycle its default hand-overs after the main window had
     // made its windows; a window made then takes the cycle's hand-overs again.
     if (QMdiSubWindow* window = form->Existing_Result_Window(5))
-      Install_IQConstellation_Hooks(*window->findChild<IQConstellation*>(), Tx_View_Hooks, Tx_Readouts, Config_Hooks);
+      Install_IQConstellation_Hooks(*window->findChild<IQConstellation*>(), Tx_View_Hooks, Tx_Readouts);
   }
 
   // The record and the instrument on 802.11b at 11 Mbit/s or 802.11g at 54 Mbit/s,
@@ -96,7 +96,7 @@ TEST_F(IQ_Window_On_Simulator, AnOfdmMeasurementShowsItsSymbolsAndNumbers) {
   EXPECT_EQ(view.findChild<QLabel*>("FrameClock_Title")->text().toStdString(), "Symbol Clock Error");
   Save_Pictures(view, "ofdm");
   // Connecting redraws every empty grid; the table stays for the next redraw.
-  System_Utilities_Hooks.Clear_All_Graphs();
+  emit form->Panel()->System_Utilities->Remote->Clear_All_Graphs_Requested();
   EXPECT_TRUE(view.Graph1()->Points().empty());
   EXPECT_EQ(view.Graph1()->Grid().Rings.size(), 66u);
   EXPECT_EQ(IQ_Constellation.IQ_Point_Count, symbols * 64);

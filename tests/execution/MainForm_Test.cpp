@@ -142,7 +142,7 @@ TEST_F(Main_Window_Test, BannerBlinksOnAndOff) {
   EXPECT_EQ(bar->Simple_Text(), "");
   EXPECT_EQ(form->SimTimer->interval(), 200);
 
-  Sync_Hooks.End_Simulation_Banner();
+  Shown_Settings().End_Simulation_Banner();
   EXPECT_FALSE(form->SimTimer->isActive());
   EXPECT_FALSE(bar->Simple_Mode());
 }

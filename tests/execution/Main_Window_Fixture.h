@@ -36,7 +36,6 @@ inline void Reset_Process_Records() {
   Test_Entries = Test_Entry_Table{};
   Connection = Connection_State{};
   Use_Program_Mode(nullptr);
-  Sync_Hooks = Sync_Hook_Table{};
 }
 
 class Main_Window_Test : public ::testing::Test {

@@ -23,7 +23,6 @@ class Settings_File_Window_Test : public Live_Window_Fixture {
   }
   void TearDown() override {
     Live_Window_Fixture::TearDown();
-    Settings_File_Hooks = Settings_File_Hook_Table{};
   }
 
   std::string File_Text() {
@@ -80,14 +79,15 @@ TEST_F(Settings_File_Window_Test, CancelledDialogsDoNothing) {
 }
 
 TEST_F(Settings_File_Window_Test, ProgressWindowLooksRight) {
-  Settings_File_Hooks.Show_Progress("Load Settings", "Loading settings from file", 65);
-  for (int step = 0; step < 20; ++step) Settings_File_Hooks.Step_Progress();
+  Save_Settings::Panel_File_Work work(*form->Panel());
+  work.Show_Progress("Load Settings", "Loading settings from file", 65);
+  for (int step = 0; step < 20; ++step) work.Step_Progress();
   QDialog* progress = Progress();
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->findChild<QProgressBar*>("LoadProgressBar")->value(), 20);
   const QString shots = qEnvironmentVariable("QUORVEL_SHOTS_DIR");
   if (!shots.isEmpty()) progress->grab().save(shots + "/load_progress.png");
-  Settings_File_Hooks.Hide_Progress();
+  work.Hide_Progress();
 }
 
 TEST_F(Settings_File_Window_Test, StandardAndRangeAreChosenOnThePanel) {

@@ -3,6 +3,7 @@
 // instrument, the covering frames and what the settings operations show on it.
 #include "tests/execution/Live_Window_Fixture.h"
 
+#include "config/Dut_Radio.h"
 #include "config/KR2270CSettings.h"
 
 #include <QDir>
@@ -506,31 +507,46 @@ TEST_F(Live_Panel_Test, EightOhTwoElevenNLeavesTheNetworkTab) {
   EXPECT_EQ(Panel().frameDUTSettings->title(), "DUT Settings");
 }
 
+// An external DUT radio that is connected and idle, in use while it lives.
+class Idle_Dut_Radio : public Dut_Radio {
+ public:
+  Idle_Dut_Radio() : previous_(Use_Dut_Radio(this)) {}
+  ~Idle_Dut_Radio() override { Use_Dut_Radio(previous_); }
+  Idle_Dut_Radio(const Idle_Dut_Radio&) = delete;
+  Idle_Dut_Radio& operator=(const Idle_Dut_Radio&) = delete;
+  State Current_State() override { return State::Idle; }
+  void Connect() override {}
+
+ private:
+  Dut_Radio* previous_;
+};
+
 // With the external DUT radio the receiver tab uses the radio's own frame; the
 // transmitter tab gets the full PPDU type list back.
 TEST_F(Live_Panel_Test, DutRadioReceiverSetUp) {
   Choose(Panel().cmbWLANstd, "802.11n (2.4 GHz)");
-  Sync_Hooks.Dut_Radio_State = [] { return 0; };
-  sim->Clear_Wire();
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
-  EXPECT_EQ(Panel().Preamble[0]->currentText(), "N/A");
-  EXPECT_EQ(Panel().Payload[0]->currentText(), "N/A");
-  EXPECT_FALSE(Panel().Preamble[0]->isEnabled());
-  EXPECT_FALSE(Panel().cmdRxAdvanced->isEnabled());
-  EXPECT_FALSE(Panel().cmb11nPPDUFormat->isEnabled());
-  EXPECT_EQ(Test_Config.N_PPDU_Format, "HTMF");
-  EXPECT_THAT(Entries(Panel().cmb11nPPDUType), ElementsAre("20 MHz", "40 MHz", "40 MHz Duplicate"));
-  EXPECT_NE(Position_Of("MEASCFG 1,PktType,Unicast"), -1);
-  EXPECT_NE(Position_Of("MEASCFG 1,MODE,RXMODE"), -1);
+  {
+    const Idle_Dut_Radio radio;
+    sim->Clear_Wire();
+    Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    EXPECT_EQ(Panel().Preamble[0]->currentText(), "N/A");
+    EXPECT_EQ(Panel().Payload[0]->currentText(), "N/A");
+    EXPECT_FALSE(Panel().Preamble[0]->isEnabled());
+    EXPECT_FALSE(Panel().cmdRxAdvanced->isEnabled());
+    EXPECT_FALSE(Panel().cmb11nPPDUFormat->isEnabled());
+    EXPECT_EQ(Test_Config.N_PPDU_Format, "HTMF");
+    EXPECT_THAT(Entries(Panel().cmb11nPPDUType), ElementsAre("20 MHz", "40 MHz", "40 MHz Duplicate"));
+    EXPECT_NE(Position_Of("MEASCFG 1,PktType,Unicast"), -1);
+    EXPECT_NE(Position_Of("MEASCFG 1,MODE,RXMODE"), -1);
 
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
-  EXPECT_THAT(Entries(Panel().cmb11nPPDUType),
-              ElementsAre("20 MHz", "40 MHz", "40 MHz Upper", "40 MHz Lower", "40 MHz Duplicate"));
-  EXPECT_TRUE(Panel().cmb11nPPDUFormat->isEnabled());
-  EXPECT_NE(Position_Of("MEASCFG 1,MODE,TXMODE"), -1);
+    Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+    EXPECT_THAT(Entries(Panel().cmb11nPPDUType),
+                ElementsAre("20 MHz", "40 MHz", "40 MHz Upper", "40 MHz Lower", "40 MHz Duplicate"));
+    EXPECT_TRUE(Panel().cmb11nPPDUFormat->isEnabled());
+    EXPECT_NE(Position_Of("MEASCFG 1,MODE,TXMODE"), -1);
+  }
 
   // Without the radio the receiver lists show the instrument's values again.
-  Sync_Hooks.Dut_Radio_State = [] { return 1; };
   Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
   EXPECT_TRUE(Panel().Preamble[0]->isEnabled());
   EXPECT_EQ(Panel().Preamble[0]->findText("N/A"), -1);

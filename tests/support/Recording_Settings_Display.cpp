@@ -75,3 +75,21 @@ std::string Recording_Settings_Display::Shown(Box_Id box) const {
   const auto found = texts_.find(box);
   return found == texts_.end() ? std::string() : found->second;
 }
+
+void Recording_Settings_Display::Fill_Channel_And_Window_Lists() {
+  Request("Fill_Channel_And_Window_Lists");
+  on_fill_lists();
+}
+
+void Recording_Settings_Display::Show_Remote_Status(const std::string& text) {
+  Request("Show_Remote_Status: " + text);
+  remote_status_ = text;
+}
+
+void Recording_Settings_Display::Set_Packet_Length_Tool_Tips(const std::string& tool_tip) {
+  Request("Set_Packet_Length_Tool_Tips: " + tool_tip);
+}
+
+bool Recording_Settings_Display::Requested(const std::string& request) const {
+  return std::ranges::count(requests, request) > 0;
+}

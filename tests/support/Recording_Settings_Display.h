@@ -1,11 +1,15 @@
 #pragma once
 // A Settings_Display that records every call as "<method> <box>: <text>" in order,
 // lets lists show only entries a test gave them, and answers Box_Text from what
-// was last shown or from texts the test set. Installs itself for its lifetime.
+// was last shown or from texts the test set. Window work the operations set off
+// goes to `requests` instead, and the panel's answers come from fields a test may
+// change. Installs itself for its lifetime.
 
 #include "config/Settings_Display.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +40,21 @@ class Recording_Settings_Display : public Settings_Display {
   void Redraw_Spectral_Graphs() override { Record("Redraw_Spectral_Graphs"); }
   void Set_IQ_View_Span(float start_ms, float end_ms) override;
   void Replace_Spectral_Mask(int mask, const std::vector<Mask_Point>& points, bool step) override;
+  void Setup_Spectral_Masks() override { Request("Setup_Spectral_Masks"); }
+  void Draw_Grid_Lines() override { Request("Draw_Grid_Lines"); }
+  void Update_Graphs() override { Request("Update_Graphs"); }
+  void Apply_Numeric_Results_Only() override { Request("Apply_Numeric_Results_Only"); }
+  void End_Simulation_Banner() override { Request("End_Simulation_Banner"); }
+  void Fill_Channel_And_Window_Lists() override;
+  void Fill_Data_Rate_List() override { Request("Fill_Data_Rate_List"); }
+  void Refresh_Shown_Tab() override { Request("Refresh_Shown_Tab"); }
+  void Show_Remote_Status(const std::string& text) override;
+  void Set_Packet_Length_Tool_Tips(const std::string& tool_tip) override;
+  bool Rx_Unicast_Chosen() override { return unicast_chosen.value_or(Null_Settings_Display().Rx_Unicast_Chosen()); }
+  std::string Tx_Dialog_Frame_Type() override {
+    return dialog_frame_type.value_or(Null_Settings_Display().Tx_Dialog_Frame_Type());
+  }
+  bool Confirm_Edit(bool Test_Configuration::*flag) override { return confirm_edit(flag); }
 
   // Restricts a list to these entries: Select_Item of any other text keeps the
   // previous choice. Lists without entries accept every text.
@@ -45,6 +64,17 @@ class Recording_Settings_Display : public Settings_Display {
 
   // Every call, in order.
   std::vector<std::string> calls;
+  // Every request for window work, in order; the remote status with its text.
+  std::vector<std::string> requests;
+  bool Requested(const std::string& request) const;
+  std::string Remote_Status() const { return remote_status_; }
+
+  // The panel's answers: the record's choices and every value valid until set.
+  std::optional<bool> unicast_chosen;
+  std::optional<std::string> dialog_frame_type;
+  std::function<bool(bool Test_Configuration::*)> confirm_edit = [](bool Test_Configuration::*) { return true; };
+  // Runs when the lists are filled, as the panel's own list fill may go to the wire.
+  std::function<void()> on_fill_lists = [] {};
   // Calls naming this box, in order.
   std::vector<std::string> Calls_For(Box_Id box) const;
   // The last text shown in (or chosen for) a box; "" when none.
@@ -54,8 +84,10 @@ class Recording_Settings_Display : public Settings_Display {
  private:
   void Record(const std::string& call) { calls.push_back(call); }
   void Record(const char* method, Box_Id box, const std::string& text);
+  void Request(const std::string& request) { requests.push_back(request); }
 
   std::map<Box_Id, std::string> texts_;
   std::map<Box_Id, std::vector<std::string>> entries_;
+  std::string remote_status_;
   Settings_Display* previous_ = nullptr;
 };

@@ -3,7 +3,6 @@
 // with the default masks: the OFDM 20 MHz mask is in force on a +-35 MHz axis.
 
 #include "Two_Gate_Fixture.h"
-#include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
 #include "views/Spectral_Profiles.h"
 
@@ -13,16 +12,12 @@
 class Emission_Mask_Fixture : public Two_Gate_Fixture<Spectral_Profiles> {
  protected:
   Emission_Mask_Fixture() {
-    Panel_Hooks = Panel_Hook_Table{};
-    Sync_Hooks = Sync_Hook_Table{};
     Use_Standard("G", 1, "54");
     Spectral_Masks::Setup_Spectrum_Masks();
     Open();
   }
   ~Emission_Mask_Fixture() override {
     view.reset();
-    Panel_Hooks = Panel_Hook_Table{};
-    Sync_Hooks = Sync_Hook_Table{};
   }
 
   static void Use_Standard(const char* code, int index, const char* rate, const char* ppdu = "20MHZ") {

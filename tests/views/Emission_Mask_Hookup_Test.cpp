@@ -42,6 +42,8 @@ TEST_F(Emission_Mask_Fixture, TheCycleHandsOverSpectraResultsAndWarnings) {
   Cycle_Hooks::calls = 0;
   Cycle_Hooks::warnings.clear();
   Install_Spectral_Hooks(*view, hooks, results, View_Name::Spectral);
+  TestSetupForm panel;
+  Connect_Spectral_To_Panel(*view, panel);
   Test_Config.Window_Shown[6] = true;
 
   view->Show_Graph(0);
@@ -68,11 +70,11 @@ TEST_F(Emission_Mask_Fixture, TheCycleHandsOverSpectraResultsAndWarnings) {
 
   // The read-back's mask set-up and mask replies reach the table; the panel's redraw both graphs.
   Test_Config.Spectral_Mask_Selection = 4;
-  Sync_Hooks.Setup_Spectral_Masks();
+  panel.Setup_Spectral_Masks();
   EXPECT_EQ(Test_Config.Spectral_Mask_Selection, 1);
-  Panel_Hooks.Replace_Spectral_Mask(2, {{-35, -44}, {-22, -27}, {-11, 0}, {11, -27}, {22, -44}}, true);
+  panel.Replace_Spectral_Mask(2, {{-35, -44}, {-22, -27}, {-11, 0}, {11, -27}, {22, -44}}, true);
   EXPECT_FLOAT_EQ(Spectral_Masks::Limit_1_Of(Mask_Table[2]), -27.0f);
-  Panel_Hooks.Replace_Spectral_Mask(12, {}, true);  // no such mask: nothing happens
+  panel.Replace_Spectral_Mask(12, {}, true);  // no such mask: nothing happens
 
   // A view that goes hands the hooks back.
   view.reset();
@@ -80,7 +82,7 @@ TEST_F(Emission_Mask_Fixture, TheCycleHandsOverSpectraResultsAndWarnings) {
   hooks.Spectral_Update_Graph(1);
   hooks.Set_Warning(View_Name::Spectral, 3, "");
   EXPECT_EQ(Cycle_Hooks::calls, 1);
-  Panel_Hooks.Redraw_Spectral_Graphs();  // a no-op again, not a dangling view
+  panel.Redraw_Spectral_Graphs();  // no view listens, none dangles
 }
 
 TEST_F(Emission_Mask_Fixture, TheMdiWindowCarriesTheViewAndClosingForgetsTheTraces) {

@@ -197,16 +197,11 @@ struct Cycle_Readouts {
   bool lblChipClkError_Visible = false;
   std::string Frame_Caption = "Numeric Results", Frame_Colour = "#0000FF";
 };
-struct Panel_Hooks {
-  int grids = 0;
-  std::function<void()> Draw_Grid_Lines = [this] { ++grids; };
-};
 
 TEST_F(IQ_View, TheCycleFillsThePanelAndRedrawsOnlyThisWindow) {
   Cycle_Hooks hooks;
   Cycle_Readouts readouts;
-  Panel_Hooks panel;
-  Install_IQConstellation_Hooks(*view, hooks, readouts, panel);
+  Install_IQConstellation_Hooks(*view, hooks, readouts);
   Use(false);
   readouts.txtEvmAvg = {"2.50", "-32.04"};
   readouts.txtFreqOffset = "12.35";
@@ -243,20 +238,16 @@ TEST_F(IQ_View, TheCycleFillsThePanelAndRedrawsOnlyThisWindow) {
   EXPECT_FALSE(view->Graph1()->Points().empty());
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{"InvalidEVM", "redraw 4", "redraw 5"}));
 
-  // The panel's grid redraw follows the standard.
+  // The grid redraw follows the standard.
   Use(true);
-  panel.Draw_Grid_Lines();
-  EXPECT_EQ(panel.grids, 1);
+  view->Draw_Grid_Lines();
   EXPECT_EQ(view->Graph1()->Grid().Span, 1.4);
 
   // A view that goes leaves the entries as it found them.
   view.reset();
   EXPECT_EQ(hooks.Redraw_Graph.target<Hook_Layer<int>>(), nullptr);
   EXPECT_EQ(hooks.Readouts_Changed.target<Hook_Layer<>>(), nullptr);
-  EXPECT_EQ(panel.Draw_Grid_Lines.target<Hook_Layer<>>(), nullptr);
   hooks.Redraw_Graph(5);
-  panel.Draw_Grid_Lines();
-  EXPECT_EQ(panel.grids, 2);
 }
 
 // ---- Plot files --------------------------------------------------------------------

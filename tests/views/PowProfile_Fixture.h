@@ -27,7 +27,6 @@ class PowProfile_Fixture : public ::testing::Test {
     Test_Config = Test_Configuration{};
     App = App_State{};
     Zooming::Zoom = Zooming::Zoom_State{};
-    Panel_Hooks = Panel_Hook_Table{};
     ::Run = Run_Control{};
     // Opened in simulation mode, the window takes the panel's default capture
     // window and spreads the gates over it; the tests then run live.
@@ -40,7 +39,6 @@ class PowProfile_Fixture : public ::testing::Test {
   }
   ~PowProfile_Fixture() override {
     view.reset();
-    Panel_Hooks = Panel_Hook_Table{};
     Test_Config = Test_Configuration{};
     App = App_State{};
   }

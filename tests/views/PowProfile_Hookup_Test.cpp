@@ -34,6 +34,8 @@ TEST_F(PowProfile_Fixture, TheCycleHandsOverTracesAndResultsAndThePanelItsGates)
   Cycle_Results results;
   Cycle_Hooks::calls = 0;
   Install_PowProfile_Hooks(*view, hooks, results);
+  TestSetupForm panel;
+  Connect_PowProfile_To_Panel(*view, panel);
   results.Peak_Power = {"", "10.52", "Inv"};
   results.Rise_Time = {"", "1.25", ""};
   hooks.Reset_Plot_Data();
@@ -45,7 +47,7 @@ TEST_F(PowProfile_Fixture, TheCycleHandsOverTracesAndResultsAndThePanelItsGates)
   EXPECT_EQ(Cell(view->Power_Table(), 1, 5), "1.25");
   EXPECT_EQ(Cell(view->Power_Table(), 2, 5), "-");
   EXPECT_EQ(Cycle_Hooks::calls, 3);  // what was installed before still hears of each
-  Panel_Hooks.Update_Gate_Times(1, 0.1f, 0.25f);
+  emit panel.Update_Gate_Times_Requested(1, 0.1f, 0.25f);
   EXPECT_EQ(Cell(view->Power_Table(), 1, 1), "0.000");
   EXPECT_EQ(Cell(view->Power_Table(), 1, 2), "0.150");
   EXPECT_NEAR(view->Graph()->Lines()[PowProfile::G1_Start].X, view->X_Of_Time(0.1f), 1e-9);
@@ -55,7 +57,7 @@ TEST_F(PowProfile_Fixture, TheCycleHandsOverTracesAndResultsAndThePanelItsGates)
   Cycle_Hooks::calls = 0;
   hooks.Update_PP();
   EXPECT_EQ(Cycle_Hooks::calls, 1);
-  Panel_Hooks.Update_Gate_Times(1, 0.0f, 0.1f);  // a no-op again, not a dangling view
+  emit panel.Update_Gate_Times_Requested(1, 0.0f, 0.1f);  // no view listens, none dangles
 }
 
 TEST_F(PowProfile_Fixture, TheMdiWindowCarriesTheViewAndItsCaption) {

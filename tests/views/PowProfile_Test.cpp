@@ -154,8 +154,6 @@ class Gate_Setup_Test : public PowProfile_Fixture, public ::testing::WithParamIn
 
 TEST_P(Gate_Setup_Test, ChecksBothGates) {
   const Gate_Setup_Case& c = GetParam();
-  std::vector<std::pair<int, float>> handed_over;
-  Panel_Hooks.Update_Gate_Times = [&](int gate, float start, float) { handed_over.emplace_back(gate, start); };
   GateSetup dialog;
   EXPECT_EQ(dialog.findChild<QLineEdit*>("G1_Delay")->text().toStdString(), "-0.05");
   EXPECT_EQ(dialog.findChild<QLineEdit*>("G2_Width")->text().toStdString(), "0.15");
@@ -166,7 +164,6 @@ TEST_P(Gate_Setup_Test, ChecksBothGates) {
   EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
   EXPECT_EQ(Test_Config.Pending_Gate1, c.accepted);
   if (c.accepted) {
-    ASSERT_EQ(handed_over.size(), 2u);
     EXPECT_NEAR(Test_Config.Gate1_Start, std::stod(c.g1_start) + 0.1, 1e-6);
     EXPECT_NEAR(Test_Config.Gate2_Stop, std::stod(c.g2_start) + 0.1 + std::stod(c.g2_width), 1e-6);
     EXPECT_TRUE(sim.ui->messages.empty());
