@@ -3,6 +3,7 @@
 
 #include "config/Globals.h"
 #include "config/Settings_Display.h"
+#include "link/File_Dialog_Paths.h"
 #include "link/Ui_Services.h"
 
 #include <array>
@@ -136,13 +137,13 @@ bool Save_Settings_File(const std::string& path, Settings_File_Panel& panel) {
 }
 
 void MenuFileSaveSettings_Click(TestSetupForm& panel) {
-  const std::string path = Ui().Save_File_Dialog(Save_Title, "", File_Filter);
+  const std::string path = File_Dialog_Paths::Ask_Save_Path(Save_Title, File_Kind::Settings, File_Filter);
   Panel_File_Work work(panel);
   if (!path.empty()) Save_Settings_File(path, work);
 }
 
 void MenuFileLoadSettings_Click(TestSetupForm& panel) {
-  const std::string path = Ui().Open_File_Dialog(Load_Title, "", File_Filter);
+  const std::string path = File_Dialog_Paths::Ask_Open_Path(Load_Title, File_Kind::Settings, File_Filter);
   Panel_File_Work work(panel);
   if (!path.empty()) Load_Settings_File(path, work);
 }

@@ -2,6 +2,7 @@
 
 #include "diaglog/Diag_Help.h"
 #include "diaglog/Diag_Protocol.h"
+#include "link/File_Dialog_Paths.h"
 #include "link/Ui_Services.h"
 
 #include <QAction>
@@ -146,7 +147,8 @@ void frmDiagRead::GPIBAddr_Change() {
 }
 
 void frmDiagRead::saveLogCmd_Click() {
-  std::string name = Ui().Save_File_Dialog("Save to File", std::string(), "Text files (*.txt);;All files (*)");
+  std::string name = File_Dialog_Paths::Ask_Save_Path("Save to File", File_Kind::Diagnostic_Logs,
+                                                     "Text files (*.txt);;All files (*)");
   if (name.empty()) return;
   if (QFileInfo(QString::fromStdString(name)).suffix().isEmpty()) name += ".txt";
   QFile file(QString::fromStdString(name));

@@ -1,6 +1,7 @@
 #include "execution/FixedLevelPERResult.h"
 
 #include "execution/Rx_Tests.h"
+#include "link/File_Dialog_Paths.h"
 #include "link/Ui_Services.h"
 
 #include <QAction>
@@ -101,7 +102,8 @@ std::string FixedLevelPERResult::Results_Text() const {
 }
 
 void FixedLevelPERResult::menuPERGrid_Click() {
-  const std::string path = Ui().Save_File_Dialog("Select file", "", "CSV file (*.csv)");
+  const std::string path =
+      File_Dialog_Paths::Ask_Save_Path("Select file", File_Kind::Results_Tables, "CSV file (*.csv)");
   if (path.empty()) return;
   // A file that cannot be written ends the save without a message.
   std::ofstream file(path, std::ios::binary | std::ios::trunc);

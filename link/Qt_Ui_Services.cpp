@@ -1,5 +1,7 @@
 #include "link/Qt_Ui_Services.h"
 
+#include "link/File_Dialog_Paths.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -45,6 +47,29 @@ Msg_Answer Answer_Of(int button) {
   }
 }
 
+std::string Run_File_Dialog(QFileDialog::AcceptMode mode, const std::string& title, const std::string& directory,
+                            const std::string& filter) {
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), QString::fromStdString(directory),
+                     QString::fromStdString(filter));
+  dialog.setAcceptMode(mode);
+  if (mode == QFileDialog::AcceptOpen) {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  } else {
+    // The dialog adds the suffix itself before it asks about overwriting, so the
+    // question is about the file that will really be written.
+    const auto follow_type = [&dialog](const QString& type) {
+      dialog.setDefaultSuffix(File_Dialog_Paths::Filter_Extension(type));
+    };
+    follow_type(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow_type);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  QString path = dialog.selectedFiles().constFirst();
+  // A platform dialog may not honour the default suffix.
+  if (mode == QFileDialog::AcceptSave) path = File_Dialog_Paths::With_Extension(path, dialog.selectedNameFilter());
+  return path.toStdString();
+}
+
 }  // namespace
 
 Qt_Ui_Services::Qt_Ui_Services() { clock_.start(); }
@@ -70,16 +95,12 @@ std::int64_t Qt_Ui_Services::Monotonic_Ms() { return clock_.elapsed(); }
 
 std::string Qt_Ui_Services::Open_File_Dialog(const std::string& title, const std::string& directory,
                                              const std::string& filter) {
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(title),
-                                      QString::fromStdString(directory), QString::fromStdString(filter))
-      .toStdString();
+  return Run_File_Dialog(QFileDialog::AcceptOpen, title, directory, filter);
 }
 
 std::string Qt_Ui_Services::Save_File_Dialog(const std::string& title, const std::string& directory,
                                              const std::string& filter) {
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
-                                      QString::fromStdString(directory), QString::fromStdString(filter))
-      .toStdString();
+  return Run_File_Dialog(QFileDialog::AcceptSave, title, directory, filter);
 }
 
 bool Qt_Ui_Services::Start_Program(const std::string& program, const std::vector<std::string>& arguments) {

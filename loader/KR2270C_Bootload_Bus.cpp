@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -154,6 +155,7 @@ void KR2270C_Bootload::BootloadButton_Click() {
   ProgressBar1_->setValue(0);
   double overall = 0;
   Transfer_Seconds = 0;
+  const std::int64_t started_ms = Ui().Monotonic_Ms();
   TransferTimer_->start();
   Transferring = true;
 
@@ -172,6 +174,10 @@ void KR2270C_Bootload::BootloadButton_Click() {
 
   Transferring = false;
   TransferTimer_->stop();
+  // The timer only counts whole seconds while it ticks; a short transfer would show
+  // no time at all, a long one the time rounded down.
+  const double seconds = static_cast<double>(Ui().Monotonic_Ms() - started_ms) / 1000.0;
+  FileTimeTaken_->setText("Transfer Time: " + QLocale().toString(seconds, 'f', 1) + " s");
   ErrorLabel_->setText(succeeded ? "Status: Finished, No errors" : "Status: Transfer Errors");
   Set_Highlight(true);
   Set_Controls_Locked(false);

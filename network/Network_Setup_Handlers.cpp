@@ -220,8 +220,10 @@ void Network_Setup::Post_Connect(bool tree_1, bool automatic, QTreeWidgetItem* c
   } else {
     S::Get_Network_Status(true);
   }
-  // Association takes the DUT a moment: the status is asked again a few times.
-  if (tree_1 && assigned) {
+  // Association takes the DUT a moment: the status is asked again a few times. A DUT
+  // joining the network the instrument created needs that time as much as one the
+  // instrument joins; asked only once, a created network would stay "Disconnected".
+  if (assigned) {
     for (int poll = 0; poll < Status_Polls && !Test_Config.Network_Connected; ++poll) {
       if (S::Get_Network_Status(true)) break;
       const std::int64_t due = Ui().Monotonic_Ms() + Status_Poll_Ms;

@@ -1,5 +1,6 @@
 #include "views/Imaging.h"
 
+#include "link/File_Dialog_Paths.h"
 #include "link/Ui_Services.h"
 
 #include <QClipboard>
@@ -118,7 +119,7 @@ bool Save_Screen_Area(const std::string& path, Save_Format format, QWidget* wind
 
 bool Save_Image(QWidget* window, const std::function<bool(const std::string& path)>& save_plot_file) {
   Bring_Forward(window);
-  const std::string path = Ui().Save_File_Dialog(Dialog_Title, "", Save_Filter);
+  const std::string path = File_Dialog_Paths::Ask_Save_Path(Dialog_Title, File_Kind::Plots, Save_Filter);
   if (path.empty()) return false;
   const Save_Format format = Format_For_Path(path);
   if (format == Save_Format::Plot_File) return save_plot_file && save_plot_file(path);

@@ -1,6 +1,7 @@
 #include "views/Plot_File_IO.h"
 
 #include "config/Globals.h"
+#include "link/File_Dialog_Paths.h"
 #include "link/Ui_Services.h"
 #include "views/Imaging.h"
 
@@ -82,6 +83,8 @@ bool Save(const std::string& path, Plot_Kind kind, const Body_Writer& body, cons
   return true;
 }
 
-std::string Ask_Load_Path() { return Ui().Open_File_Dialog(Imaging::Dialog_Title, "", Imaging::Load_Filter); }
+std::string Ask_Load_Path() {
+  return File_Dialog_Paths::Ask_Open_Path(Imaging::Dialog_Title, File_Kind::Plots, Imaging::Load_Filter);
+}
 
 }  // namespace Plot_File

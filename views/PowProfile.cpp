@@ -207,12 +207,14 @@ void PowProfile::resizeEvent(QResizeEvent* event) {
   Layout_Parts();
   if (loading_ || isMinimized() || window()->isMinimized()) return;
   if (!markers_placed_ && Area_Width() > 20) Initial_Markers();
-  if (Traces[0].Valid) {
-    Set_Markers_to_Time(true);
+  // The markers keep their times with or without a trace: left where they stood on
+  // the graph the window was first built with, the next cycle would read them back
+  // as times near the left edge.
+  Set_Markers_to_Time(true);
+  if (Traces[0].Valid)
     Update_PP();
-  } else {
+  else
     PP_Draw_Basic_Graph();
-  }
 }
 
 bool PowProfile::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 #include "tests/support/Case_Name.h"
 
 #include <QFrame>
+#include <QLocale>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -211,6 +212,38 @@ TEST_F(Loader_Test, TimerCountsTransferSeconds) {
   window->TransferTimer_Timer();
   EXPECT_EQ(Text("FileTimeTaken"), "Transfer Time: 2 s");
 }
+
+// The transfer took `transfer_ms` (the work passes the virtual clock at its first
+// look at the window's events); the time shown when it ends, in the user's locale.
+struct Transfer_Time_Case {
+  const char* name;
+  QLocale::Language language;
+  std::int64_t transfer_ms;
+  const char* shown;
+};
+
+class Transfer_Time : public Loader_Test, public ::testing::WithParamInterface<Transfer_Time_Case> {
+ protected:
+  ~Transfer_Time() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(Transfer_Time, IsShownWhenTheTransferEnds) {
+  const Transfer_Time_Case& c = GetParam();
+  QLocale::setDefault(QLocale(c.language));
+  Make_File("app.bin", 3 * 8192, 1);
+  Open();
+  window->setaddr_Click();
+  link.ui->Schedule(link.ui->now_ms, [this, &c] { link.ui->Advance(c.transfer_ms); });
+  window->BootloadButton_Click();
+  ASSERT_EQ(Text("ErrorLabel"), "Status: Finished, No errors");
+  EXPECT_EQ(Text("FileTimeTaken"), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Durations, Transfer_Time,
+    ::testing::Values(Transfer_Time_Case{"UnderASecond", QLocale::English, 400, "Transfer Time: 0.4 s"},
+                      Transfer_Time_Case{"CommaLocale", QLocale::German, 83270, "Transfer Time: 83,3 s"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Registration_Case {
   int result;

@@ -212,25 +212,61 @@ INSTANTIATE_TEST_SUITE_P(
                       SSID_Case{"TooLong", 33, "SSID specified is too long (32 Chars Max)."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Network_Setup_Test, ACreatedNetworkAcceptsAJoiningDut) {
-  page->InfraAP->click();
+// Both roles in which the instrument creates the network, with the DUT's IP address
+// set by hand (no DHCP wait to cover the DUT's association time).
+struct Create_Role_Case {
+  const char* name;
+  QRadioButton* Network_Setup::*role;
+};
+
+class Created_Network_Test : public Network_Setup_Test, public ::testing::WithParamInterface<Create_Role_Case> {
+ protected:
+  // Creates "BENCH_NET" in the role under test and lists the DUTs that joined it.
+  void Create_And_List() {
+    (page->*GetParam().role)->click();
+    ASSERT_FALSE(Test_Config.IP_Auto);
+    page->SSID_Create->setText("BENCH_NET");
+    page->Setup_Network->click();
+    page->Command3->click();
+  }
+};
+
+TEST_P(Created_Network_Test, AcceptsAJoiningDutOnceItHasAssociated) {
+  Create_And_List();
   EXPECT_TRUE(page->frDeviceTree2->isVisibleTo(page));
   EXPECT_FALSE(page->frDeviceTree1->isVisibleTo(page));
   EXPECT_TRUE(page->SSID_Create->isEnabled());
-  page->SSID_Create->setText("BENCH_NET");
-  page->Setup_Network->click();
-  page->Command3->click();
   EXPECT_THAT(Texts(page->TreeView2), ElementsAre("BENCH_NET", "  00E098F0FBCD", "  0290A1B2C3D4"));
-  EXPECT_TRUE(page->Select_Button->isEnabled());
+  ASSERT_TRUE(page->Select_Button->isEnabled());
+  sim->Clear_Wire();
+  const std::int64_t start = ui().now_ms;
   page->Select_Button->click();
-  // Tree 2 does not poll: the DUT is still associating when the connect ends.
-  EXPECT_FALSE(Test_Config.Network_Connected);
+
+  // The simulated DUT takes 1.5 s to associate: the connect waits for it.
+  EXPECT_TRUE(Test_Config.Network_Connected);
+  EXPECT_EQ(Panel_Text(1), "Network Status: Connected");
   EXPECT_EQ(Test_Config.DUT_MAC_Address, "0290A1B2C3D4");
   EXPECT_EQ(Panel_Text(3), "BSSID: 000B6B01E2A7");
-  ui().Advance(2000);
-  EXPECT_TRUE(KR2270CSettings::Get_Network_Status(true));
-  EXPECT_EQ(Panel_Text(1), "Network Status: Connected");
+  EXPECT_GT(Sent("MEASCFG? 1,STATUS").size(), 2u);
+  EXPECT_LT(ui().now_ms - start, 3000);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(page->Select_Button->isEnabled());
 }
+
+TEST_P(Created_Network_Test, ADutThatNeverAssociatesLeavesTheLinkDownAfterBoundedPolling) {
+  faults().dut_never_associates = true;
+  Create_And_List();
+  const std::int64_t start = ui().now_ms;
+  page->Select_Button->click();
+  EXPECT_FALSE(Test_Config.Network_Connected);
+  EXPECT_EQ(Panel_Text(1), "Network Status: Disconnected");
+  EXPECT_LE(ui().now_ms - start, 3500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, Created_Network_Test,
+                         ::testing::Values(Create_Role_Case{"AdHocCreates", &Network_Setup::AdHocDUT},
+                                           Create_Role_Case{"AccessPoint", &Network_Setup::InfraAP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Network_Setup_Test, RoleReadBackOfAdHocShowsTheCreatingRole) {
   page->InfraSTA->click();

@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
   const QString data_home = QDir::tempPath() + "/quorvel-test-data-" + QString::number(QCoreApplication::applicationPid());
   QDir().mkpath(data_home);
   qputenv("XDG_DATA_HOME", data_home.toUtf8());
+  // Nor the per-user settings store (the file dialogs' folders, the loader's folder):
+  // a test must not change what the next one, or the user, finds there.
+  const QString config_home = data_home + "/config";
+  QDir().mkpath(config_home);
+  qputenv("XDG_CONFIG_HOME", config_home.toUtf8());
   if (qEnvironmentVariableIsEmpty("QUORVEL_PROGRAM_DIR")) qputenv("QUORVEL_PROGRAM_DIR", Program_Dir().c_str());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

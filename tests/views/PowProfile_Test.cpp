@@ -39,6 +39,42 @@ TEST_F(PowProfile_Fixture, PointsSpanTheAreaAndAMarkerReadsItsTime) {
   EXPECT_EQ(view->Marker_Table()->rowSpan(1, 4), 2);
 }
 
+// The window is built at whatever size the main window gives it then, and reaches
+// its working size before the first cycle brings a trace.
+struct First_Size_Case {
+  const char* name;
+  QSize first;
+};
+
+class Markers_From_First_Size : public PowProfile_Fixture, public ::testing::WithParamInterface<First_Size_Case> {};
+
+TEST_P(Markers_From_First_Size, StartAtAQuarterAndThreeQuartersOfTheCapture) {
+  App.Operating_Mode = 2;
+  view = std::make_unique<PowProfile>();
+  App.Operating_Mode = 1;
+  view->resize(GetParam().first);
+  view->show();
+  QApplication::processEvents();
+  view->resize(900, 420);
+  QApplication::processEvents();
+  view->PP_Load_GPIB_Data(0, Burst(401), 401);
+  view->Update_PP();
+
+  const double width = view->Area_Width();
+  EXPECT_NEAR(view->Graph()->Lines()[Line::Marker_A].X, width / 4, width / 100);
+  EXPECT_NEAR(view->Graph()->Lines()[Line::Marker_B].X, 3 * width / 4, width / 100);
+  // The capture is -0.1 .. 0.4 ms from the trigger.
+  EXPECT_NEAR(std::stod(Cell(view->Marker_Table(), 1, 1)), 0.025, 0.005);
+  EXPECT_NEAR(std::stod(Cell(view->Marker_Table(), 2, 1)), 0.275, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Markers_From_First_Size,
+                         ::testing::Values(First_Size_Case{"Tiny", QSize(60, 200)},
+                                           First_Size_Case{"Small", QSize(240, 260)},
+                                           First_Size_Case{"Working", QSize(900, 420)},
+                                           First_Size_Case{"Large", QSize(1800, 900)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct Readout_Case {
   const char* name;
   float view_start, view_end;
