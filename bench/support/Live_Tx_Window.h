@@ -12,9 +12,17 @@
 #include "link/Link_State.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
+#include <QDir>
 #include <QTabWidget>
 
 namespace bench {
+
+// Before the application is made: no screen, no chatter, a runtime folder.
+inline void Use_Offscreen_Desktop() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_LOGGING_RULES", "default.warning=false;qt.qpa.*=false");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toUtf8());
+}
 
 // `sim` must be made first: its scripted desktop makes waits for the instrument cost no real time.
 inline void Start_Live_Tx(MainForm& form, Sim_Link& sim) {
