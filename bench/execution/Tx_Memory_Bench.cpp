@@ -50,7 +50,14 @@ int main(int argc, char* argv[]) {
   std::vector<long> resident;  // at Settled_At, then every Sample_Every cycles
   QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Cycle_Finished, [&] {
     ++cycles;
-    if (cycles >= Settled_At && (cycles - Settled_At) % Sample_Every == 0) resident.push_back(Resident_kB());
+    // The simulated instrument keeps every command it received for the tests; that
+    // record is the harness's, not the program's.
+    sim.Clear_Wire();
+    if (cycles >= Settled_At && (cycles - Settled_At) % Sample_Every == 0) {
+      resident.push_back(Resident_kB());
+      std::printf("cycle %5d: %ld kB resident\n", cycles, resident.back());
+      std::fflush(stdout);
+    }
     if (cycles == Cycles) Run_Controller::StopTest_Click();
     // What the event loop does between cycles: the windows repaint.
     QApplication::processEvents();
@@ -61,8 +68,6 @@ int main(int argc, char* argv[]) {
     std::printf("the run ended after %d of %d cycles\n", cycles, Cycles);
     return 0;
   }
-  for (std::size_t k = 0; k < resident.size(); ++k)
-    std::printf("cycle %5d: %ld kB resident\n", Settled_At + static_cast<int>(k) * Sample_Every, resident[k]);
   const double thousands = static_cast<double>(Cycles - Settled_At) / 1000.0;
   const double growth = static_cast<double>(resident.back() - resident.front()) / thousands;
   std::printf("Tx continuous run, 3 windows drawing: %.1f kB resident growth per 1,000 cycles "
