@@ -8,6 +8,7 @@
 // channel-table entry n is element n - 1, range position j is element j - 1,
 // Flatness_Limits 1..3 are elements 0..2.
 
+#include "config/Window_Type.h"
 #include "link/Trace_Tables.h"
 #include "platform/Locale_Info.h"
 
@@ -161,7 +162,7 @@ struct Test_Configuration {
   // Result-window layout: window index (of Window_Names) in slots 1..3, and per
   // window index 0..7 whether the window takes part in the run.
   std::array<std::int32_t, 3> Window_Slots{0, 6, 5};
-  std::array<bool, 8> Window_Shown{true, true, true, true, true, true, true, false};
+  std::array<bool, Window_Type_Count> Window_Shown{true, true, true, true, true, true, true, false};
 
   // Dialog state carried between showings.
   std::int16_t Tx_Advanced_Tab = 0;
@@ -293,7 +294,6 @@ struct Length_Limits {
 constexpr int Legacy_Rate_Count = 12;  // rate codes 0..11
 constexpr int N_Rate_Positions = 44;   // legacy codes 0..11, then 32 HT rates
 constexpr int Channel_Table_Count = 7;
-constexpr int Window_Count = 8;
 
 struct Reference_Tables {
   // By Channel_Table_Index: 0 b, 1 g, 2 a, 3 n 2.4 GHz 20 MHz, 4 n 5 GHz 20 MHz,
@@ -322,7 +322,7 @@ struct Reference_Tables {
   std::array<Length_Limits, N_Rate_Positions> N_Length{};
 
   // Slot 2 is empty and never offered.
-  std::array<std::string, Window_Count> Window_Names;
+  std::array<std::string, Window_Type_Count> Window_Names;
   std::vector<std::int32_t> DSSS_Windows;  // ascending window index
   std::vector<std::int32_t> OFDM_Windows;
 

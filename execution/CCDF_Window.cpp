@@ -1,11 +1,21 @@
 #include "execution/CCDF_Window.h"
 
-#include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
-#include "views/CCDF_Hookup.h"
+#include "execution/Two_Gate_Results.h"
+#include "execution/Tx_Cycle_Publisher.h"
 #include "views/CCDF_Profiles.h"
+
+namespace {
+
+void Take_Power_Distribution(CCDF_Profiles& view, const Tx_Result_Record& results) {
+  for (std::size_t gate = 1; gate <= 2; ++gate)
+    view.Power_Distribution[gate - 1] = Shown_Result(results.CCDF_Power_Deviation[gate]);
+}
+
+}  // namespace
 
 void Install_CCDF_Profiles_View(QMdiSubWindow* window) {
   CCDF_Profiles* view = Install_CCDF_Profiles(window);
-  Install_CCDF_Hooks(*view, Tx_View_Hooks, Tx_Results, Tx_View::CCDF);
+  QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Published, view, [view](const Tx_Cycle_Result& result) {
+    Take_Gated<CCDF_Profiles>(*view, Window_Type::CCDF, result.CCDF, result, Take_Power_Distribution);
+  });
 }

@@ -1,33 +1,76 @@
 #include "execution/EVM_Window.h"
 
+#include "execution/Tx_Cycle_Publisher.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
-#include "views/Ofdm_Hookup.h"
+#include "views/EVM_Views.h"
+#include "views/Flatness.h"
 #include "views/Ofdm_Layout.h"
 
 #include <QMdiSubWindow>
 
+#include <string>
+
 namespace {
 
 template <typename View>
-View& Install(QMdiSubWindow* window) {
+View* Install(QMdiSubWindow* window) {
   auto* view = new View;
   Place_In_Window(window, view);
   // The link layer sizes the OFDM trace reads by the view's signal type.
   Register_Ofdm_Channel_Layout();
-  return *view;
+  return view;
+}
+
+// `take` reacts to a result; the warnings of `window` go to the view's label.
+template <typename View, typename Take>
+void Hand_Results(View* view, Window_Type window, Take take) {
+  QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Published, view,
+                   [view, window, take](const Tx_Cycle_Result& result) {
+                     take(*view, result);
+                     result.For_Warnings(window, [view](int, const std::string& text) { view->Set_Warning(text); });
+                   });
+}
+
+Flatness_Verdict Verdict_Of(const Tx_Readout_Record& readouts) {
+  return {readouts.Flatness_Verdict, readouts.Flatness_Verdict_Colour, readouts.Flatness_Verdict_Visible};
 }
 
 }  // namespace
 
 void Install_EVM_Chan_View(QMdiSubWindow* window) {
-  Install_EVM_Chan_Hooks(Install<frmEVMMeasChan>(window), Tx_View_Hooks, Tx_Cycle, Tx_View::EVM_Chan);
+  Hand_Results(Install<frmEVMMeasChan>(window), Window_Type::EVM_Chan,
+               [](frmEVMMeasChan& view, const Tx_Cycle_Result& result) {
+                 if (!result.Redraws(Window_Type::EVM_Chan)) return;
+                 // A cycle whose EV group was invalid redraws without new arrays: the
+                 // graph empties instead of showing the last packet's curve.
+                 view.Set_Data_Valid(result.EVM_Valid);
+                 view.redraw_graph();
+               });
 }
 
 void Install_EVM_Time_View(QMdiSubWindow* window) {
-  Install_EVM_Time_Hooks(Install<EVMMeasurements>(window), Tx_View_Hooks, Tx_View::EVM_Time);
+  Hand_Results(Install<EVMMeasurements>(window), Window_Type::EVM_Time,
+               [](EVMMeasurements& view, const Tx_Cycle_Result& result) {
+                 if (result.Redraws(Window_Type::EVM_Time)) view.redraw_graph();
+               });
 }
 
 void Install_Flatness_View(QMdiSubWindow* window) {
-  Install_Flatness_Hooks(Install<frmFlatness>(window), Tx_View_Hooks, Tx_Readouts, Tx_Cycle);
+  frmFlatness* view = Install<frmFlatness>(window);
+  view->Set_Fail_Counts(Tx_Cycle.Flatness_Fail_Count);
+  view->Show_Verdict(Verdict_Of(Tx_Readouts));
+  // A loaded file or Reset Limits gives the verdict the numeric page shows.
+  view->Verdict_Changed = [](const Flatness_Verdict& verdict) {
+    Tx_Readouts.Flatness_Verdict = verdict.Text;
+    Tx_Readouts.Flatness_Verdict_Colour = verdict.Colour;
+    Tx_Readouts.Flatness_Verdict_Visible = verdict.Visible;
+  };
+  Hand_Results(view, Window_Type::Flatness, [](frmFlatness& shown, const Tx_Cycle_Result& result) {
+    if (result.Flatness_Fail_Count) shown.Set_Fail_Counts(*result.Flatness_Fail_Count);
+    if (result.Redraws(Window_Type::Flatness)) {
+      shown.Instrument_Data_Arrived();
+      shown.redraw_graph();
+    }
+    if (result.Readouts) shown.Show_Verdict(Verdict_Of(*result.Readouts));
+  });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Fill new EVM-per-sub-carrier, EVM-per-symbol and spectral flatness result windows
-// with their views and put the views behind the transmitter cycle's hand-overs.
+// with their views and hand the views the transmitter cycle's results.
 
 class QMdiSubWindow;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fills a new result window of the gate spectra and their emission masks with its
-// view, and puts the view behind the transmitter cycle's, the panel's and the
-// settings read-back's hand-overs.
+// view, hands the view the transmitter cycle's results, and puts it behind the
+// panel's and the settings read-back's hand-overs.
 
 class QMdiSubWindow;
 

@@ -1,6 +1,6 @@
 #pragma once
-// Fills a new IQ constellation result window with its view and puts the view behind
-// the transmitter cycle's hand-overs and the panel's grid redraw.
+// Fills a new IQ constellation result window with its view, hands the view the
+// transmitter cycle's results and puts it behind the panel's grid redraw.
 
 class QMdiSubWindow;
 

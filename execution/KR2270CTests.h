@@ -5,6 +5,7 @@
 // cycle instead. Also the measurement status check the command layer runs after a
 // measurement query.
 
+#include "config/Window_Type.h"
 #include "link/GPIB_utils.h"
 
 #include <array>
@@ -22,7 +23,7 @@ void Run_Tx_Test(std::int32_t run_mode);
 // What decides the result groups asked for.
 struct Meas_Query_Inputs {
   // By Window_Type: chosen in one of the three slots.
-  std::array<bool, 8> Shown{};
+  std::array<bool, Window_Type_Count> Shown{};
   bool Numeric_Only = false;
   bool DSSS = false;
   std::string Frame_Type = "Data";

@@ -3,27 +3,21 @@
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
-#include "config/TestSetupForm.h"
 #include "execution/KR2270CTests.h"
-#include "execution/Tx_Internal.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller.h"
 #include "execution/Run_Controller_Internal.h"
+#include "execution/Tx_Cycle_Publisher.h"
+#include "execution/Tx_Internal.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
-#include "execution/frmTxNumeric.h"
 #include "link/Instrument_Errors.h"
 #include "link/frmError.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QComboBox>
 #include <QLabel>
-#include <QMdiSubWindow>
-#include <QTabWidget>
 #include <QTime>
 
 namespace KR2270CTests {
@@ -34,18 +28,13 @@ using std::chrono::seconds;
 
 constexpr seconds Meas_Timeout{60};
 constexpr seconds Trace_Timeout{20};
-constexpr int Power_Profile = 0, CCDF = 1, EVM_Chan = 3, EVM_Time = 4, IQ = 5, Spectral = 6, Flatness = 7;
 
-TestSetupForm* Panel() { return Run_Controller::Attached() ? Run_Controller::Attached()->Panel() : nullptr; }
+using Shown_Windows = std::array<bool, Window_Type_Count>;
 
-bool Numeric_Only() { return Panel() && Panel()->chkDisableGraph->isChecked(); }
-
-bool Tx_Tab_Shown() { return !Panel() || Panel()->SSTab1->currentIndex() == TestSetupForm::Tx_Testing_Tab; }
-
-std::array<bool, 8> Shown_Windows() {
-  std::array<bool, 8> shown{};
-  for (int type : Slot_Window_Types())
-    if (type >= 0 && type < 8) shown[static_cast<std::size_t>(type)] = true;
+Shown_Windows Shown_In_Slots(const Tx_Cycle_Options& options) {
+  Shown_Windows shown{};
+  for (int type : options.Slots)
+    if (type >= 0 && type < Window_Type_Count) shown[static_cast<std::size_t>(type)] = true;
   return shown;
 }
 
@@ -80,20 +69,20 @@ void Hold_Averaging_For_Max_Min() {
   }
 }
 
-Meas_Query_Plan Plan_This_Cycle(const std::array<bool, 8>& shown) {
+Meas_Query_Plan Plan_This_Cycle(const Tx_Cycle_Options& options) {
   Meas_Query_Inputs inputs;
-  inputs.Shown = shown;
-  inputs.Numeric_Only = Numeric_Only();
+  inputs.Shown = Shown_In_Slots(options);
+  inputs.Numeric_Only = options.Numeric_Only;
   inputs.DSSS = Globals::Is_DSSS_Signal();
   inputs.Frame_Type = Test_Config.Frame_Type;
-  inputs.Rate_Position_Not_First = Panel() ? Panel()->cmbDataRate[0]->currentIndex() > 0 : true;
+  inputs.Rate_Position_Not_First = options.Rate_Position_Not_First;
   return Plan_Meas_Query(inputs);
 }
 
 void Show_Frame(const char* caption) {
   Tx_Readouts.Frame_Caption = caption;
   Tx_Readouts.Frame_Colour = "#0000FF";
-  Tx_View_Hooks.Readouts_Changed();
+  Publish(Readouts_Result());
 }
 
 // Notes the instrument error window opening while it exists: the error report
@@ -113,8 +102,8 @@ class Error_Window_Watch : public QObject {
 };
 
 // Sends the measurement query and decodes its reply; false when the run must end.
-bool Measure(const std::array<bool, 8>& shown) {
-  const Meas_Query_Plan plan = Plan_This_Cycle(shown);
+bool Measure(const Tx_Cycle_Options& options) {
+  const Meas_Query_Plan plan = Plan_This_Cycle(options);
   if (plan.Crest_Factor_Not_Measured) Tx_Results.Crest_Factor[1] = Tx_Results.Crest_Factor[2] = "-";
   if (plan.Carrier_Suppression_Not_Measured)
     Tx_Results.Carrier_Suppression[1] = Tx_Results.Carrier_Suppression[2] = "-";
@@ -157,16 +146,17 @@ bool Measure(const std::array<bool, 8>& shown) {
   return false;
 }
 
-// One binary trace into a view; false when the run must end.
-using Loader = std::function<void(int, const std::vector<float>&, int)>;
-bool Read_Trace(const char* name, const char* kind, Tx_Trace_Kind question, const Loader& load, int target,
-                const std::function<void()>& update) {
-  std::vector<float> values;
-  int count = 0;
-  const Query_Result result = GPIB_utils::Read_Binary_Profile(name, kind, values, count, Trace_Timeout);
+// One binary trace; false when the run must end. A trace read goes to the window
+// at once: the next read may take up to its time-out.
+bool Read_Trace(const char* name, const char* kind, Tx_Trace_Kind question,
+                const std::function<void(Tx_Cycle_Result&, Tx_Trace)>& place) {
+  Tx_Trace trace;
+  const Query_Result result = GPIB_utils::Read_Binary_Profile(name, kind, trace.Values, trace.Count, Trace_Timeout);
   if (result == Query_Result::Ok) {
-    load(target, values, count);
-    update();
+    Tx_Cycle_Result read;
+    place(read, std::move(trace));
+    read.Results = Tx_Results;
+    Publish(read);
     return true;
   }
   return !Trace_Read_Ends_Run(question, result);
@@ -175,84 +165,86 @@ bool Read_Trace(const char* name, const char* kind, Tx_Trace_Kind question, cons
 bool Abort_Requested_Now() { return Link.Abort_Requested; }
 
 bool Read_Power_Profile() {
-  const auto update = [] { Tx_View_Hooks.Update_PP(); };
-  if (!Test_Config.PP_Max_Min)
-    return Read_Trace("POWER", "MEAN", Tx_Trace_Kind::Power_Profile, Tx_View_Hooks.PP_Load_GPIB_Data, 0, update);
-  return Read_Trace("POWER", "HIGH", Tx_Trace_Kind::Power_Profile, Tx_View_Hooks.PP_Load_GPIB_Data, 0, update) &&
-         Read_Trace("POWER", "LOW", Tx_Trace_Kind::Power_Profile, Tx_View_Hooks.PP_Load_GPIB_Data, 1, update);
+  const auto into = [](int index) {
+    return [index](Tx_Cycle_Result& read, Tx_Trace trace) { read.Power_Profile = Tx_Graph_Update{index, std::move(trace)}; };
+  };
+  if (!Test_Config.PP_Max_Min) return Read_Trace("POWER", "MEAN", Tx_Trace_Kind::Power_Profile, into(0));
+  return Read_Trace("POWER", "HIGH", Tx_Trace_Kind::Power_Profile, into(0)) &&
+         Read_Trace("POWER", "LOW", Tx_Trace_Kind::Power_Profile, into(1));
 }
 
-// The shown tab of a two-graph view: tab 1 gate 1, tab 0 gate 2.
-bool Read_Gated(bool ccdf, bool continuous) {
-  const int tab = ccdf ? Tx_View_Hooks.CCDF_Tab() : Tx_View_Hooks.Spectral_Tab();
-  const bool gate1 = tab == 1;
+// The graph of the tab in view: graph 1 gate 1, graph 0 gate 2.
+bool Read_Gated(bool ccdf, int graph, bool continuous) {
+  const bool gate1 = graph == 1;
   const int trace = (ccdf ? 2 : 0) + (gate1 ? 0 : 1);
   if (!Gate_Check(trace, continuous)) return true;
   const char* name = ccdf ? (gate1 ? "CCDF1" : "CCDF2") : (gate1 ? "SPECTRUM1" : "SPECTRUM2");
   const Tx_Trace_Kind question = ccdf ? (gate1 ? Tx_Trace_Kind::CCDF_Gate1 : Tx_Trace_Kind::CCDF_Gate2)
                                       : (gate1 ? Tx_Trace_Kind::Spectrum_Gate1 : Tx_Trace_Kind::Spectrum_Gate2);
-  const Loader& load = ccdf ? Tx_View_Hooks.CCDF_Load_GPIB_Data : Tx_View_Hooks.Spectral_Load_GPIB_Data;
-  const auto& update_graph = ccdf ? Tx_View_Hooks.CCDF_Update_Graph : Tx_View_Hooks.Spectral_Update_Graph;
-  return Read_Trace(name, "MEAN", question, load, gate1 ? 1 : 0, [&] { update_graph(tab); });
+  return Read_Trace(name, "MEAN", question, [ccdf, graph](Tx_Cycle_Result& read, Tx_Trace values) {
+    (ccdf ? read.CCDF : read.Spectral) = Tx_Graph_Update{graph, std::move(values)};
+  });
 }
 
-bool EVM_Traces_Allowed(int type) {
-  return EVM_Status_OK(Tx_Cycle.Analysis_Status) && Tx_Cycle.EVM_Valid &&
-         Test_Config.Window_Shown[static_cast<std::size_t>(type)];
+bool EVM_Traces_Allowed(Window_Type type) {
+  return EVM_Status_OK(Tx_Cycle.Analysis_Status) && Tx_Cycle.EVM_Valid && Test_Config.Window_Shown[Index_Of(type)];
+}
+
+// With graphs off the graph windows draw again what they hold; the others are left alone.
+void Redraw_Held_Graphs(const Tx_Cycle_Options& options) {
+  const Shown_Windows shown = Shown_In_Slots(options);
+  Tx_Cycle_Result held;
+  if (shown[Index_Of(Window_Type::Power_Profile)]) held.Power_Profile = Tx_Graph_Update{};
+  if (shown[Index_Of(Window_Type::CCDF)]) held.CCDF = Tx_Graph_Update{options.CCDF_Graph, std::nullopt};
+  if (shown[Index_Of(Window_Type::Spectral)]) held.Spectral = Tx_Graph_Update{options.Spectral_Graph, std::nullopt};
+  if (!held.Power_Profile && !held.CCDF && !held.Spectral) return;
+  held.Results = Tx_Results;
+  Publish(held);
 }
 
 // The traces of the shown windows; false when the run must end.
-bool Read_Traces(const std::array<bool, 8>& shown, bool continuous) {
-  auto is = [&](int type) { return shown[static_cast<std::size_t>(type)]; };
-  if (Numeric_Only()) {
-    // Graphs stay on the data they hold.
-    if (is(Power_Profile)) Tx_View_Hooks.Update_PP();
-    if (is(CCDF)) Tx_View_Hooks.CCDF_Update_Graph(Tx_View_Hooks.CCDF_Tab());
-    if (is(Spectral)) Tx_View_Hooks.Spectral_Update_Graph(Tx_View_Hooks.Spectral_Tab());
+bool Read_Traces(const Tx_Cycle_Options& options, bool continuous) {
+  const Shown_Windows shown = Shown_In_Slots(options);
+  auto is = [&](Window_Type type) { return shown[Index_Of(type)]; };
+  if (options.Numeric_Only) {
+    Redraw_Held_Graphs(options);
     return true;
   }
-  if (is(Power_Profile)) {
+  if (is(Window_Type::Power_Profile)) {
     if (!Read_Power_Profile()) return false;
     Ui().Process_Events();
     if (Abort_Requested_Now()) return false;
   }
   const std::string& std_code = Test_Config.WLAN_Std_Code;
-  if (is(CCDF) && (std_code == "G" || std_code == "A" || std_code == "N")) {
-    if (!Read_Gated(true, continuous)) return false;
+  if (is(Window_Type::CCDF) && (std_code == "G" || std_code == "A" || std_code == "N")) {
+    if (!Read_Gated(true, options.CCDF_Graph, continuous)) return false;
     Ui().Process_Events();
     if (Abort_Requested_Now()) return false;
   }
-  if (is(Spectral)) {
-    if (!Read_Gated(false, continuous) || Abort_Requested_Now()) return false;
+  if (is(Window_Type::Spectral)) {
+    if (!Read_Gated(false, options.Spectral_Graph, continuous) || Abort_Requested_Now()) return false;
   }
-  if (is(IQ) && Test_Config.Frame_Type == "Data" && EVM_Traces_Allowed(IQ)) {
+  if (is(Window_Type::IQ_Constellation) && Test_Config.Frame_Type == "Data" &&
+      EVM_Traces_Allowed(Window_Type::IQ_Constellation)) {
     const Query_Result result = GPIB_utils::Read_IQ_Constellation(Trace_Timeout);
-    if (result == Query_Result::Ok) Tx_View_Hooks.Redraw_Graph(IQ);
+    if (result == Query_Result::Ok) Publish(Redraw_Result({Window_Type::IQ_Constellation}));
     if (Trace_Read_Ends_Run(Tx_Trace_Kind::Constellation, result) || Abort_Requested_Now()) return false;
   }
-  if (is(EVM_Time) && EVM_Traces_Allowed(EVM_Time)) {
+  if (is(Window_Type::EVM_Time) && EVM_Traces_Allowed(Window_Type::EVM_Time)) {
     GPIB_utils::Read_EVM_Time_Profiles(Trace_Timeout);
-    Tx_View_Hooks.Redraw_Graph(EVM_Time);
+    Publish(Redraw_Result({Window_Type::EVM_Time}));
     if (Abort_Requested_Now()) return false;
   }
-  if (is(EVM_Chan) && EVM_Traces_Allowed(EVM_Chan)) {
+  if (is(Window_Type::EVM_Chan) && EVM_Traces_Allowed(Window_Type::EVM_Chan)) {
     GPIB_utils::Read_EVM_Channel_Profiles(Trace_Timeout);
-    Tx_View_Hooks.Redraw_Graph(EVM_Chan);
+    Publish(Redraw_Result({Window_Type::EVM_Chan}));
     if (Abort_Requested_Now()) return false;
   }
-  if (is(Flatness)) {
+  if (is(Window_Type::Flatness)) {
     GPIB_utils::Read_Flatness_Profiles(Trace_Timeout);
-    Tx_View_Hooks.Redraw_Graph(Flatness);
+    Publish(Redraw_Result({Window_Type::Flatness}));
   }
   return true;
-}
-
-void Refresh_Numeric_Page() {
-  MainForm* form = Run_Controller::Attached();
-  if (!form) return;
-  QMdiSubWindow* window = form->frmTxNumeric();
-  if (window->isHidden()) window->show();
-  if (auto* page = qobject_cast<frmTxNumeric*>(window->widget())) page->Update_Dialog();
 }
 
 void Prepare_Live_Run() {
@@ -271,18 +263,24 @@ void Run_Live(std::int32_t run_mode) {
   Prepare_Live_Run();
   while (!Run.Test_Idle) {
     Hold_Averaging_For_Max_Min();
-    Tx_View_Hooks.Apply_Zoom_Request();
-    const std::array<bool, 8> shown = Shown_Windows();
-    if (!Tx_Tab_Shown()) break;
-    if (!Measure(shown)) break;
+    Tx_Publisher().Start_Cycle();
+    const Tx_Cycle_Options options = Current_Tx_Options();
+    if (!options.Tx_Tab_Shown) break;
+    if (!Measure(options)) break;
 
     Ui().Process_Events();
-    Tx_View_Hooks.Reset_Plot_Data();
+    Tx_Cycle_Result cleared;
+    cleared.Power_Profile_Cleared = true;
+    Publish(cleared);
     if (Link.Abort_Requested) break;
-    if (!Read_Traces(shown, continuous)) break;
-    if (Numeric_Only()) Refresh_Numeric_Page();
+    if (!Read_Traces(options, continuous)) break;
+    if (options.Numeric_Only) {
+      Tx_Cycle_Result page;
+      page.Numeric_Page = true;
+      Publish(page);
+    }
 
-    Tx_View_Hooks.Place_Markers_After_Zoom();
+    Tx_Publisher().Finish_Cycle();
     Ui().Process_Events();
     if (continuous)
       Settings_Sync::Apply_Pending_Edits();  // an edit still invalid waits for the next cycle
@@ -304,16 +302,17 @@ void Pause_Half_A_Second() {
 void Run_Simulated(std::int32_t run_mode) {
   while (!Run.Test_Idle) {
     Pause_Half_A_Second();
-    Tx_View_Hooks.PP_Load_Fake_Data(true);
-    Tx_View_Hooks.IQ_Load_Fake_Data();
-    if (Test_Config.WLAN_Std_Code == "G") {
-      Tx_View_Hooks.EVM_Time_Load_Fake_Data();
-      Tx_View_Hooks.EVM_Chan_Load_Fake_Data();
-    }
+    Tx_Cycle_Result samples;
+    samples.Samples = {Window_Type::Power_Profile, Window_Type::IQ_Constellation};
+    if (Test_Config.WLAN_Std_Code == "G")
+      samples.Samples.insert(samples.Samples.end(), {Window_Type::EVM_Time, Window_Type::EVM_Chan});
+    Publish(samples);
     Load_Fake_EVM_Results();
     Load_Fake_Flatness();
-    Tx_View_Hooks.Spectral_Load_Fake_Data(Tx_View_Hooks.Spectral_Tab(), true);
-    Tx_View_Hooks.CCDF_Load_Fake_Data(Tx_View_Hooks.CCDF_Tab(), true);
+    // The two-gate windows load the sample of the graph they show.
+    Tx_Cycle_Result gated;
+    gated.Samples = {Window_Type::Spectral, Window_Type::CCDF};
+    Publish(gated);
     if (run_mode == Run_Controller::Run_Once) Run.Test_Idle = true;
     Ui().Process_Events();
   }
@@ -321,12 +320,26 @@ void Run_Simulated(std::int32_t run_mode) {
 
 }  // namespace
 
-std::array<int, 3> Slot_Window_Types() {
-  std::array<int, 3> types{};
-  for (int slot = 0; slot < 3; ++slot)
-    types[static_cast<std::size_t>(slot)] =
-        Panel() ? Panel()->Window_Type_Of_Slot(slot) : Test_Config.Window_Slots[static_cast<std::size_t>(slot)];
-  return types;
+Tx_Cycle_Options Current_Tx_Options() {
+  if (const MainForm* form = Run_Controller::Attached()) return form->Tx_Options();
+  Tx_Cycle_Options options;
+  options.Slots = Test_Config.Window_Slots;
+  return options;
+}
+
+void Publish(const Tx_Cycle_Result& result) { Tx_Publisher().Publish(result); }
+
+Tx_Cycle_Result Readouts_Result() {
+  Tx_Cycle_Result result;
+  result.Readouts = Tx_Readouts;
+  return result;
+}
+
+Tx_Cycle_Result Redraw_Result(std::vector<Window_Type> windows) {
+  Tx_Cycle_Result result;
+  result.Redrawn = std::move(windows);
+  result.EVM_Valid = Tx_Cycle.EVM_Valid;
+  return result;
 }
 
 std::string Time_Of_Day() { return QTime::currentTime().toString("HH:mm:ss").toStdString(); }

@@ -12,19 +12,23 @@
 #include "execution/Run_Controller.h"
 #include "execution/Rx_Tests.h"
 #include "execution/Status_Bar.h"
-#include "execution/Tx_View_Hooks.h"
+#include "execution/Tx_Cycle_Publisher.h"
+#include "execution/frmTxNumeric.h"
 #include "link/Connection.h"
 #include "link/Measurement_Status_Check.h"
 #include "link/Link_State.h"
+#include "views/Two_Gate_View.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -74,6 +78,9 @@ MainForm::MainForm(QStringList command_words, Main_Window_Services services, QWi
   Build_Menus();
   Connect_Panel();
   Install_Hooks();
+  connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Published, this, [this](const Tx_Cycle_Result& result) {
+    if (result.Numeric_Page) Show_Numeric_Page();
+  });
   KR2270CTests::Install_Receiver_Tests(this);
   Run_Controller::Attach(this);
 }
@@ -82,11 +89,6 @@ MainForm::~MainForm() {
   Run_Controller::Attach(nullptr);
   if (&Current_Program_Mode() == &program_mode_) Use_Program_Mode(nullptr);
   Use_Measurement_Status_Check(nullptr);
-  // The views chain the cycle's hand-overs to what was installed before them; once
-  // they are gone, the cycle gets its own defaults back, whatever order the views
-  // unhooked themselves in.
-  delete mdi_area_;
-  Tx_View_Hooks = Tx_View_Hook_Table{};
 }
 
 void MainForm::Build_Menus() {
@@ -186,4 +188,27 @@ void MainForm::End_Simulation_Banner() {
   SimTimer->stop();
   status_bar_->Set_Simple_Text("");
   status_bar_->Set_Simple_Mode(false);
+}
+
+Tx_Cycle_Options MainForm::Tx_Options() const {
+  Tx_Cycle_Options options;
+  options.Numeric_Only = panel_->chkDisableGraph->isChecked();
+  options.Tx_Tab_Shown = panel_->SSTab1->currentIndex() == TestSetupForm::Tx_Testing_Tab;
+  options.Rate_Position_Not_First = panel_->cmbDataRate[0]->currentIndex() > 0;
+  for (int slot = 0; slot < 3; ++slot) options.Slots[static_cast<std::size_t>(slot)] = panel_->Window_Type_Of_Slot(slot);
+  // A two-gate window not made yet reads gate 1, the tab it opens on.
+  const auto shown_graph = [this](Window_Type type) {
+    QMdiSubWindow* window = result_windows_.Existing(Number_Of(type));
+    const Two_Gate_View* view = window ? window->findChild<Two_Gate_View*>() : nullptr;
+    return view ? view->Shown_Graph() : 1;
+  };
+  options.Spectral_Graph = shown_graph(Window_Type::Spectral);
+  options.CCDF_Graph = shown_graph(Window_Type::CCDF);
+  return options;
+}
+
+void MainForm::Show_Numeric_Page() {
+  QMdiSubWindow* window = frmTxNumeric();
+  if (window->isHidden()) window->show();
+  if (auto* page = qobject_cast<::frmTxNumeric*>(window->widget())) page->Update_Dialog();
 }

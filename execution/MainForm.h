@@ -9,6 +9,7 @@
 #include "execution/Main_Window_Services.h"
 #include "execution/Result_Windows.h"
 #include "execution/Rx_Result_Feed.h"
+#include "execution/Tx_Cycle_Result.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -57,6 +58,9 @@ class MainForm : public QMainWindow {
   void MenuHelpAbout_Click();
   // The About dialog filled for the present connection (not yet shown).
   AboutDialog* Make_About_Dialog();
+
+  // The panel's and the result windows' choices the transmitter cycle runs with.
+  Tx_Cycle_Options Tx_Options() const;
 
   // Closing asks first; false keeps the program open.
   bool QueryUnload();
@@ -111,6 +115,8 @@ class MainForm : public QMainWindow {
   void Set_Start_Up_Defaults();
   void Settle_Layouts();
   void Close_Instrument_Session();
+  // "Numeric Results Only": the numeric page shows the cycle's results.
+  void Show_Numeric_Page();
 
   QStringList command_words_;
   Main_Window_Services services_;

@@ -2,7 +2,7 @@
 // character per flag ("1" set). Flag 1 is the DUT link (the network status reads it).
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
+#include "execution/Tx_Internal.h"
 #include "link/Measurement_Status_Check.h"
 #include "link/Link_State.h"
 
@@ -32,8 +32,16 @@ constexpr Analysis_Row Analysis_Rows[] = {
     {13, 7, nullptr, ""},
 };
 
-void Set_Warnings(std::initializer_list<std::pair<Tx_View, int>> labels, const std::string& text) {
-  for (const auto& [view, label] : labels) Tx_View_Hooks.Set_Warning(view, label, text);
+void Add_Warnings(Tx_Cycle_Result& result, std::initializer_list<std::pair<Window_Type, int>> labels,
+                  const std::string& text) {
+  for (const auto& [window, label] : labels) result.Warnings.push_back({window, label, text});
+}
+
+// The analysis gave no EVM: the readouts that come from it read "Inv", in the record
+// too, so the numeric page says the same as the constellation window.
+void Mark_EVM_Invalid(Tx_Readout_Record& r) {
+  for (auto* row : {&r.txtEvmMin, &r.txtEvmAvg, &r.txtEvmMax}) (*row)[0] = (*row)[1] = "Inv";
+  r.txtFreqOffset = r.txtIQOffset = r.txtPPM = "Inv";
 }
 
 }  // namespace
@@ -52,11 +60,13 @@ void Read_Meas_Status() {
   const std::string level = flag(Over_Range)    ? "Signal over range."
                             : flag(Under_Range) ? "Signal under range."
                                                 : "";
-  Set_Warnings({{Tx_View::Power_Profile, 0}, {Tx_View::Spectral, 0}, {Tx_View::Spectral, 1}, {Tx_View::CCDF, 0},
-                {Tx_View::CCDF, 1}},
+  Tx_Cycle_Result status;
+  Add_Warnings(status,
+               {{Window_Type::Power_Profile, 0}, {Window_Type::Spectral, 0}, {Window_Type::Spectral, 1},
+                {Window_Type::CCDF, 0}, {Window_Type::CCDF, 1}},
                level);
   if (flag(Spectral_Data_Error))
-    Tx_View_Hooks.Set_Warning(Tx_View::Spectral, Tx_View_Hooks.Spectral_Tab(), "Spectral data error.");
+    status.Warnings.push_back({Window_Type::Spectral, Current_Tx_Options().Spectral_Graph, "Spectral data error."});
 
   std::string warning = "No Error";
   Tx_Cycle.Analysis_Status = 0;
@@ -72,16 +82,18 @@ void Read_Meas_Status() {
     if (row->caption) {
       Tx_Readouts.Frame_Caption = row->caption;
       Tx_Readouts.Frame_Colour = "#FF0000";
-      Tx_View_Hooks.InvalidEVM();
+      Mark_EVM_Invalid(Tx_Readouts);
     }
   } else {
     Tx_Readouts.Frame_Caption = "Numeric Results (No Error)";
     Tx_Readouts.Frame_Colour = "#0000FF";
   }
-  Tx_View_Hooks.Readouts_Changed();
+  status.Readouts = Tx_Readouts;
 
   const std::string evm_warning = Tx_Cycle.Analysis_Status != 0 ? warning : level_warning ? level : "";
-  Set_Warnings({{Tx_View::EVM_Chan, 0}, {Tx_View::EVM_Time, 0}, {Tx_View::IQ, 0}}, evm_warning);
+  Add_Warnings(status, {{Window_Type::EVM_Chan, 0}, {Window_Type::EVM_Time, 0}, {Window_Type::IQ_Constellation, 0}},
+               evm_warning);
+  Publish(status);
 }
 
 namespace {

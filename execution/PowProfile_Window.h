@@ -1,6 +1,6 @@
 #pragma once
-// Fills a new power profile result window with its view and puts the view behind
-// the transmitter cycle's hand-overs.
+// Fills a new power profile result window with its view and hands the view the
+// transmitter cycle's results.
 
 class QMdiSubWindow;
 

@@ -27,7 +27,11 @@ namespace {
 
 MainForm* main_form = nullptr;
 
-enum Window_Kind { Power_Profile = 0, CCDF = 1, EVM_Per_Symbol = 4, IQ_Constellation = 5, Spectral = 6 };
+constexpr int Power_Profile = Number_Of(Window_Type::Power_Profile);
+constexpr int CCDF = Number_Of(Window_Type::CCDF);
+constexpr int EVM_Per_Symbol = Number_Of(Window_Type::EVM_Time);
+constexpr int Constellation = Number_Of(Window_Type::IQ_Constellation);
+constexpr int Spectral = Number_Of(Window_Type::Spectral);
 
 // The instrument averages only the power profile while graphs are off.
 constexpr const char* Numeric_Only_Command =
@@ -143,13 +147,13 @@ void Update_Graphs() {
     Place(dsss ? Spectral : CCDF, band, width, height / 2);
     panel->Select_Window_Slot(1, dsss ? 2 : 1);
     panel->Select_Window_Slot(2, dsss ? 1 : 4);
-    if (QMdiSubWindow* constellation = main_form->Existing_Result_Window(IQ_Constellation)) constellation->hide();
+    if (QMdiSubWindow* constellation = main_form->Existing_Result_Window(Constellation)) constellation->hide();
   } else {
     Place(Spectral, band, width, height / 3);
     Place(CCDF, band, width, height / 3);
     panel->Select_Window_Slot(1, dsss ? 2 : 5);
     panel->Select_Window_Slot(2, dsss ? 1 : 4);
-    main_form->Result_Window(IQ_Constellation)->show();
+    main_form->Result_Window(Constellation)->show();
   }
   // ACK frames carry too little for the third slot.
   panel->cmbWindow[0]->setEnabled(data_frames);

@@ -3,6 +3,8 @@
 // the numeric results window. Each is created hidden on first use and kept until
 // exit; the views fill them with their graphs.
 
+#include "config/Window_Type.h"
+
 #include <array>
 
 class QMdiArea;
@@ -10,8 +12,6 @@ class QMdiSubWindow;
 class Rx_Result_Feed;
 class QWidget;
 class TestSetupForm;
-
-constexpr int Window_Type_Count = 8;
 
 // The receiver tests' windows: the results table and the two PER plots.
 enum class Rx_Window { FixedLevelPERResult = 0, PER_vsTimePlot = 1, PER_Plot = 2 };

@@ -5,7 +5,6 @@
 #include "execution/Tx_Format.h"
 #include "execution/Tx_Internal.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "link/Ui_Services.h"
@@ -131,15 +130,19 @@ std::int32_t Decode_EV(const Group& g) {
     r.txtPhaseError = g.Value(valid, 10, 2);
     r.txtMag_Error = g.Value(valid, 11, 2);
   }
+  Tx_Cycle_Result decoded = Readouts_Result();
   if (!valid) {
     // Graphs of an analysis without EVM would show stale points.
     IQ_Constellation.IQ_Point_Count = 0;
     Ofdm_Traces.EVM_Symbol_Count = 0;
-    for (int type : Slot_Window_Types())
-      if (type == 3 || type == 4 || type == 5 || type == 7) Tx_View_Hooks.Redraw_Graph(type);
+    decoded.EVM_Valid = false;
+    for (int type : Current_Tx_Options().Slots)
+      for (Window_Type emptied : {Window_Type::EVM_Chan, Window_Type::EVM_Time, Window_Type::IQ_Constellation,
+                                  Window_Type::Flatness})
+        if (type == Number_Of(emptied)) decoded.Redrawn.push_back(emptied);
   }
   if (Run.Test_Idle) Globals::Update_Constellation_Params();
-  Tx_View_Hooks.Readouts_Changed();
+  Publish(decoded);
   return dsss ? 12 : 9;
 }
 
@@ -151,7 +154,7 @@ std::int32_t Decode_Clock(const Group& g, std::int32_t note_status, const std::s
   const bool show_note = !valid && Tx_Cycle.Analysis_Status == note_status;
   if (show_note) Tx_Readouts.lblChipClkError = note;
   Tx_Readouts.lblChipClkError_Visible = show_note;
-  Tx_View_Hooks.Readouts_Changed();
+  Publish(Readouts_Result());
   return 5;
 }
 
@@ -167,7 +170,7 @@ std::int32_t Decode_CC(const Group& g) {
 
 std::int32_t Decode_CL(const Group& g) {
   Tx_Readouts.txtIQOffset = g.Value(g.Flag(2), 3, 2);
-  Tx_View_Hooks.Readouts_Changed();
+  Publish(Readouts_Result());
   return 4;
 }
 
@@ -175,7 +178,7 @@ std::int32_t Decode_FT(const Group& g) {
   const bool valid = g.Flag(2);
   Tx_Readouts.txtFreqOffset = g.Value(valid, 3, 2, 0.001);
   Tx_Readouts.txtPPM = g.Value(valid, 4, 2);
-  Tx_View_Hooks.Readouts_Changed();
+  Publish(Readouts_Result());
   return 5;
 }
 
@@ -190,7 +193,7 @@ std::int32_t Decode_SF(const Group& g) {
     r.Flatness_Verdict_Colour = pass ? "#008000" : "#FF0000";
     r.Flatness_Verdict_Visible = true;
   }
-  Tx_View_Hooks.Readouts_Changed();
+  Publish(Readouts_Result());
   return 4;
 }
 
@@ -207,6 +210,9 @@ std::int32_t Decode_FE(const Group& g) {
     if (slot >= 1 && slot < Flatness_Fail_Slots)
       Tx_Cycle.Flatness_Fail_Count[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(std::lround(*failures));
   }
+  Tx_Cycle_Result decoded;
+  decoded.Flatness_Fail_Count = Tx_Cycle.Flatness_Fail_Count;
+  Publish(decoded);
   return 4 + 2 * n;
 }
 

@@ -25,6 +25,9 @@ struct Tx_Result_Record {
   std::string EVM_Avg_dB, EVM_Max_dB, EVM_Min_dB;
 };
 
+// A result as a window's table shows it: "-" while the cycle has none.
+inline std::string Shown_Result(const std::string& value) { return value.empty() ? std::string("-") : value; }
+
 // The readouts of the IQ constellation view and the flatness verdict. The cycle
 // writes them here and the views show them; the numeric page reads them back.
 struct Tx_Readout_Record {

@@ -4,7 +4,7 @@
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Format.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
+#include "execution/Tx_Internal.h"
 #include "link/Misc.h"
 #include "link/Trace_Tables.h"
 #include "link/Ui_Services.h"
@@ -95,7 +95,7 @@ void Load_Fake_EVM_Results() {
   r.txtFreqOffset = Before_Comma(line);
   r.txtPPM =
       Tx_Format::Fixed(Tx_Format::Wire_Number(Globals::To_Wire_Decimal(r.txtFreqOffset)).value_or(0.0) / 2.442, 2);
-  Tx_View_Hooks.Readouts_Changed();
+  Publish(Readouts_Result());
 }
 
 void Load_Fake_Flatness() {
@@ -135,7 +135,9 @@ void Load_Fake_Flatness() {
     Tx_Cycle.Flatness_Fail_Count[j] = static_cast<std::int32_t>(std::lround(Tx_Format::Wire_Number(items[5]).value_or(0.0)));
   }
   Test_Config.Flatness_Limits = limits;
-  Tx_View_Hooks.Redraw_Graph(7);
+  Tx_Cycle_Result loaded = Redraw_Result({Window_Type::Flatness});
+  loaded.Flatness_Fail_Count = Tx_Cycle.Flatness_Fail_Count;
+  Publish(loaded);
 }
 
 }  // namespace KR2270CTests

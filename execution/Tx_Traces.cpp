@@ -2,7 +2,7 @@
 #include "config/Globals.h"
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
+#include "execution/Tx_Internal.h"
 #include "link/Ui_Services.h"
 
 #include <cmath>
@@ -81,10 +81,12 @@ bool Gate_Check(int trace, bool continuous) {
   const double limit = spectral ? 0.05 : 0.01;
   const bool wide_enough = width >= limit - 1e-6;
 
-  const Tx_View view = spectral ? Tx_View::Spectral : Tx_View::CCDF;
-  Tx_View_Hooks.Set_Warning(view, gate == 1 ? 3 : 2,
-                            wide_enough ? "" : gate == 1 ? "Gate1 width too small, cannot update."
-                                                         : "Gate2 width too small, cannot update.");
+  Tx_Cycle_Result checked;
+  checked.Warnings.push_back({spectral ? Window_Type::Spectral : Window_Type::CCDF, gate == 1 ? 3 : 2,
+                              wide_enough                ? ""
+                              : gate == 1 ? "Gate1 width too small, cannot update."
+                                          : "Gate2 width too small, cannot update."});
+  Publish(checked);
   const auto t = static_cast<std::size_t>(trace);
   if (continuous) Tx_Cycle.Gate_OK_Before[t] = Tx_Cycle.Gate_OK_Now[t];
   Tx_Cycle.Gate_OK_Now[t] = wide_enough;

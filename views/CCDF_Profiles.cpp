@@ -27,7 +27,6 @@
 namespace {
 
 constexpr const char* Caption = "  CCDF Profiles";
-constexpr int CCDF_Window_Type = 1;
 constexpr double No_Percent_Log = -4.9995;
 constexpr float Zero_Percent_Drawn = 0.0001f;
 constexpr double Default_X_End = 12.0;
@@ -42,7 +41,7 @@ std::size_t Gate_Index(int graph) { return graph == 1 ? 0 : 1; }
 QColor Gate_Colour(int graph) { return graph == 1 ? QColor(0, 128, 0) : QColor(128, 0, 128); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string Fmt(double value, const char* pattern) { return Number_Format::Format(value, pattern, App.Decimal_Separator); }
-bool Plotting() { return Test_Config.Window_Shown[CCDF_Window_Type]; }
+bool Plotting() { return Test_Config.Window_Shown[Index_Of(Window_Type::CCDF)]; }
 
 void Reset_Limits(Plot_Trace& trace) {
   trace.Y_Max = CCDF_Limits.Default_Max;

@@ -13,6 +13,7 @@
 #include "views/Ofdm_Graph.h"
 #include "views/Ofdm_View.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -66,9 +67,10 @@ class frmFlatness : public Ofdm_View {
   // again rather than the layout of a file loaded before.
   void Instrument_Data_Arrived();
 
-  // The failure counts drawn and saved; the window's own until the transmitter
-  // cycle hands over its table.
-  void Use_Fail_Counts(std::span<std::int32_t, Flatness_Fail_Size> counts) { fail_counts_ = counts; }
+  // The failure counts drawn and saved: the transmitter cycle's last, or a loaded file's.
+  void Set_Fail_Counts(std::span<const std::int32_t, Flatness_Fail_Size> counts) {
+    std::copy(counts.begin(), counts.end(), fail_counts_.begin());
+  }
   std::span<const std::int32_t, Flatness_Fail_Size> Fail_Counts() const { return fail_counts_; }
 
   // Lblpassfail.
@@ -105,8 +107,7 @@ class frmFlatness : public Ofdm_View {
   void Place_Verdict();
   void Set_Verdict(const Flatness_Verdict& verdict);
 
-  std::array<std::int32_t, Flatness_Fail_Size> own_fail_counts_{};
-  std::span<std::int32_t, Flatness_Fail_Size> fail_counts_{own_fail_counts_};
+  std::array<std::int32_t, Flatness_Fail_Size> fail_counts_{};
   Flatness_Verdict verdict_;
   std::optional<std::int16_t> file_signal_type_;
   QLabel* Lblpassfail_ = nullptr;

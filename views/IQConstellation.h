@@ -4,8 +4,7 @@
 // of the standard's EVM limit around every ideal point; the error constellation as
 // a second display; a scroll bar that picks one OFDM symbol (or one block of 64
 // DSSS chips) or all of them; and beside the graph the numeric results panel that
-// the transmitter cycle fills. The cycle reaches it through the hooks
-// IQConstellation_Hookup.h installs.
+// the transmitter cycle fills; the main window hands it the cycle's results.
 //
 // Split by concern: IQConstellation.cpp (window, layout, scroll bar, menu, files),
 // IQConstellation_Panel.cpp (the numeric results panel), IQConstellation_Math.cpp

@@ -61,9 +61,15 @@ std::string Panel_Box_Text(const char* name, const char* fallback) {
 
 }  // namespace
 
+void PowProfile::Set_Warning(const std::string& text) {
+  Warning_Lbl_->setText(QString::fromStdString(text));
+  Warning_Lbl_->adjustSize();
+  Warning_Lbl_->setVisible(!text.empty());
+}
+
 bool Power_Profile_Shown() {
   for (int type : Test_Config.Window_Slots)
-    if (type == 0) return true;
+    if (type == Number_Of(Window_Type::Power_Profile)) return true;
   return false;
 }
 

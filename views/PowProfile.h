@@ -3,8 +3,7 @@
 // band), gates G1 and G2 with draggable edges and their result table, markers A and
 // B with their readouts, zoom by re-capturing on the instrument, plot files and the
 // simulated samples. The window lives inside the main window's "PowProfile" MDI
-// window; the transmitter cycle reaches it through the hooks PowProfile_Hookup.h
-// installs.
+// window, which hands it the transmitter cycle's results.
 //
 // Split by concern: PowProfile.cpp (window, layout, menu, scaling),
 // PowProfile_Graph.cpp (drawing), PowProfile_Markers.cpp (markers, readouts,
@@ -83,6 +82,8 @@ class PowProfile : public QWidget, public Scalable_Graph {
   // ---- Drawing ----
   void PP_Draw_Basic_Graph();
   void Update_PP();
+  // The transmitter cycle's level warning; empty hides it.
+  void Set_Warning(const std::string& text);
 
   // ---- Gates ----
   void Update_Gate_Times(int gate, float start, float stop);

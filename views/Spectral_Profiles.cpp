@@ -23,7 +23,6 @@
 namespace {
 
 constexpr const char* Caption = "  Spectral Profiles";
-constexpr int Spectral_Window_Type = 6;
 
 const QColor Gate1_Text{0, 128, 0};
 const QColor Gate2_Text{128, 0, 128};
@@ -49,7 +48,7 @@ std::size_t At(int graph) { return graph == 0 ? 0 : 1; }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string Fmt(double value, const char* pattern) { return Number_Format::Format(value, pattern, App.Decimal_Separator); }
 
-bool Plotting() { return Test_Config.Window_Shown[Spectral_Window_Type]; }
+bool Plotting() { return Test_Config.Window_Shown[Index_Of(Window_Type::Spectral)]; }
 
 // The higher of the two points next to fractional index `at`.
 float Level_Near(std::span<const float> points, double at) {

@@ -1,25 +1,19 @@
 // Transmitter cycles ("Run Once" on the Tx Testing tab) against the in-process
 // simulated instrument with the power profile and the numeric page shown, against
-// the same cycles with drawing skipped: the views' hand-overs only keep the data
-// and the windows paint nothing. Same instrument exchanges, same decoding, same
-// page file in both; the difference is what drawing costs.
+// the same cycles with drawing skipped: the cycle's results reach no window and the
+// windows paint nothing. Same instrument exchanges, same decoding in both; the
+// difference is what drawing costs.
 
 #include "bench/support/Bench_Timing.h"
-#include "config/Globals.h"
-#include "config/KR2270CSettings.h"
-#include "config/Settings_Sync.h"
-#include "config/TestSetupForm.h"
-#include "execution/MainForm.h"
+#include "bench/support/Live_Tx_Window.h"
 #include "execution/Run_Controller.h"
-#include "execution/Tx_View_Hooks.h"
-#include "link/Link_State.h"
-#include "tests/support/Sim_Link_Fixture.h"
+#include "execution/Tx_Cycle_Publisher.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -39,43 +33,34 @@ void Run_Once(TestSetupForm& panel) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_LOGGING_RULES", "default.warning=false;qt.qpa.*=false");
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toUtf8());
+  bench::Use_Offscreen_Desktop();
   QApplication app(argc, argv);
   bench::Pin_To_Cpu(0);
 
-  Sim_Link sim;  // the scripted desktop: waits for the instrument cost no real time
+  Sim_Link sim;
   MainForm form(QStringList{});
-  form.resize(1600, 1000);
-  form.Load(false);
-  sim.Connect(Link_Path::Gpib488);
-  Link.Instrument_Identity = {"Tessaly", "KR2270C", "KR0123456", "11.20"};
-  App.Firmware_Accepted = true;
-  form.Set_QV_Mode(1);
-  Settings_Sync::Request_All_Settings();
-  KR2270CSettings::Set_Test_Mode("DIRECT");
-  KR2270CSettings::Get_Test_Mode();
+  bench::Start_Live_Tx(form, sim);
   TestSetupForm& panel = *form.Panel();
-  panel.SSTab4->setCurrentIndex(0);
-  panel.SSTab1->setCurrentIndex(2);
   // The power profile alone in the slots: the other views have measures of their own.
   for (int slot : {1, 2}) panel.cmbWindow[slot]->setCurrentIndex(-1);
   Run_Controller::Arrange_Result_Windows();
+  int published = 0;
+  QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Published, [&published] { ++published; });
   Run_Once(panel);
-  if (Tx_Views.Calls.empty() && form.frmTxNumeric()->isHidden()) {
+  if (published == 0) {
     std::printf("the transmitter cycle did not run\n");
     return 0;
   }
 
   const double drawn_us = bench::Median_Us([&] { Run_Once(panel); }, Rounds, Cycles_Per_Round);
 
-  const Tx_View_Hook_Table views = Tx_View_Hooks;
-  Tx_View_Hooks = Tx_View_Hook_Table{};
-  form.setUpdatesEnabled(false);
-  const double floor_us = bench::Median_Us([&] { Run_Once(panel); }, Rounds, Cycles_Per_Round);
-  form.setUpdatesEnabled(true);
-  Tx_View_Hooks = views;
+  double floor_us = 0.0;
+  {
+    const QSignalBlocker no_windows(Tx_Publisher());
+    form.setUpdatesEnabled(false);
+    floor_us = bench::Median_Us([&] { Run_Once(panel); }, Rounds, Cycles_Per_Round);
+    form.setUpdatesEnabled(true);
+  }
 
   std::printf("%.0f cycles per second drawn, %.0f with drawing skipped\n", 1e6 / drawn_us, 1e6 / floor_us);
   bench::Report_Ratio("Tx cycle, power profile and numeric page shown", drawn_us, "drawing skipped", floor_us, Goal);

@@ -5,6 +5,7 @@
 #include "tests/e2e/Live_Main_Window.h"
 // For the reset of the transmitter records only; the link here is the loaded libraries.
 #include "tests/execution/Tx_Fixture.h"
+#include "execution/Tx_Cycle_Publisher.h"
 #include "views/PowProfile.h"
 
 #include <chrono>
@@ -44,14 +45,12 @@ class Tx_Run_End_To_End : public Live_Main_Window_Test {
     emit mode->activated(mode->currentIndex());
     ASSERT_EQ(Test_Config.Test_Mode, "DIRECT");
     Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
-    // Every cycle that got to its end places the zoom markers last.
-    const auto before = Tx_View_Hooks.Place_Markers_After_Zoom;
-    Tx_View_Hooks.Place_Markers_After_Zoom = [this, before] {
-      before();
+    // Counts the cycles that got to their end.
+    QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Cycle_Finished, form.get(), [this] {
       ++cycles;
       last_peak = Tx_Results.Peak_Power[1];
       if (on_cycle) on_cycle(cycles);
-    };
+    });
   }
 
   // Presses "Run Continuous"; the click returns when the run has ended. A Stop is

@@ -1,7 +1,6 @@
 // The CCDF window in the main window, fed by real transmitter cycles against the
 // simulated instrument's own measurement.
 #include "tests/execution/Gate_View_Fixture.h"
-#include "views/CCDF_Hookup.h"
 #include "views/CCDF_Profiles.h"
 
 #include <QLabel>
@@ -11,7 +10,7 @@ class CCDF_Window : public Gate_View_Test<CCDF_Profiles> {
  protected:
   void SetUp() override {
     Tx_Live_Test::SetUp();
-    Open(1, [](CCDF_Profiles& ccdf) { Install_CCDF_Hooks(ccdf, Tx_View_Hooks, Tx_Results, Tx_View::CCDF); });
+    Open(1);
   }
 };
 

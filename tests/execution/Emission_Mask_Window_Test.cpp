@@ -1,7 +1,6 @@
 // The window of gate spectra under their masks, in the main window, fed by real transmitter cycles
 // against the simulated instrument's own measurement.
 #include "tests/execution/Gate_View_Fixture.h"
-#include "views/Spectral_Hookup.h"
 #include "views/Spectral_Profiles.h"
 
 #include <QLabel>
@@ -11,9 +10,7 @@ class Emission_Mask_Window : public Gate_View_Test<Spectral_Profiles> {
  protected:
   void SetUp() override {
     Tx_Live_Test::SetUp();
-    Open(6, [](Spectral_Profiles& spectral) {
-      Install_Spectral_Hooks(spectral, Tx_View_Hooks, Tx_Results, Tx_View::Spectral);
-    });
+    Open(6);
   }
   static std::string Cell(QTableWidget* grid, int row, int column) { return grid->item(row, column)->text().toStdString(); }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A two-gate result window (spectral or CCDF) in the main window, on an 802.11g
-// OFDM signal with gate 1 from 0.1 to 0.3 ms, shown beside the power profile and
-// behind the cycle's hand-overs, for runs against the simulated instrument.
+// OFDM signal with gate 1 from 0.1 to 0.3 ms, shown beside the power profile, for
+// runs against the simulated instrument.
 
 #include "tests/execution/Tx_Fixture.h"
 
@@ -9,14 +9,11 @@
 
 #include <QMdiSubWindow>
 
-#include <functional>
 
 template <typename View>
 class Gate_View_Test : public Tx_Live_Test {
  protected:
-  // `install` puts the view behind the cycle's hand-overs again: the fixture gave
-  // the cycle fresh ones after the main window made its windows.
-  void Open(int window_type, const std::function<void(View&)>& install) {
+  void Open(int window_type) {
     Test_Config.WLAN_Std_Code = "G";
     Test_Config.Std_Index = 1;
     Test_Config.Data_Rate = "54";
@@ -30,7 +27,6 @@ class Gate_View_Test : public Tx_Live_Test {
     ASSERT_NE(window, nullptr);
     view = window->findChild<View*>();
     ASSERT_NE(view, nullptr);
-    install(*view);
     view->Show_Graph(1);
   }
 

@@ -11,7 +11,6 @@
 #include "config/Remote_Tab.h"
 #include "config/System_Utilities_Page.h"
 #include "views/IQConstellation.h"
-#include "views/IQConstellation_Hookup.h"
 #include "views/IQ_Graph.h"
 
 #include <QLabel>
@@ -28,10 +27,6 @@ class IQ_Window_On_Simulator : public Tx_Live_Test {
   void SetUp() override {
     Tx_Live_Test::SetUp();
     sim.Instrument().Faults().reply_delay_ms = 150;
-    // The fixture gave the cycle its default hand-overs after the main window had
-    // made its windows; a window made then takes the cycle's hand-overs again.
-    if (QMdiSubWindow* window = form->Existing_Result_Window(5))
-      Install_IQConstellation_Hooks(*window->findChild<IQConstellation*>(), Tx_View_Hooks, Tx_Readouts);
   }
 
   // The record and the instrument on 802.11b at 11 Mbit/s or 802.11g at 54 Mbit/s,

@@ -5,12 +5,23 @@
 #include "link/Instrument_Errors.h"
 #include "link/frmError.h"
 #include "simulator/model/Sim_Errors.h"
+#include "views/CCDF_Profiles.h"
+#include "views/IQConstellation.h"
+#include "views/IQ_Graph.h"
+#include "views/PowProfile.h"
+#include "views/Spectral_Profiles.h"
+
+#include <QTableWidget>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int Power_Profile = 0, CCDF = 1, EVM_Chan = 3, EVM_Time = 4, IQ = 5, Spectral = 6, Flatness = 7;
+// The slot lists' numbers of the windows.
+constexpr int Power_Profile = Number_Of(Window_Type::Power_Profile), CCDF = Number_Of(Window_Type::CCDF),
+              EVM_Chan = Number_Of(Window_Type::EVM_Chan), EVM_Time = Number_Of(Window_Type::EVM_Time),
+              IQ = Number_Of(Window_Type::IQ_Constellation), Spectral = Number_Of(Window_Type::Spectral),
+              Flatness = Number_Of(Window_Type::Flatness);
 
 int Count(const std::vector<std::string>& texts, const std::string& text) {
   return static_cast<int>(std::count(texts.begin(), texts.end(), text));
@@ -52,12 +63,17 @@ TEST_F(Tx_Run, SingleRunAsksForShownWindowsAndReadsTheirTraces) {
   EXPECT_EQ(Tx_Results.Rise_Time[2], "1.30");
   EXPECT_EQ(Tx_Readouts.txtFreqOffset, "12.35");
   EXPECT_EQ(Tx_Readouts.Frame_Caption, "Numeric Results (No Error)");
-  EXPECT_GT(Tx_Views.Power_Profile[0].Count, 0);
-  EXPECT_GT(Tx_Views.Spectral[1].Count, 0);
+  EXPECT_EQ(published.Updates(&Tx_Cycle_Result::Power_Profile).size(), 1u);
+  EXPECT_EQ(published.Updates_With_Trace(&Tx_Cycle_Result::Power_Profile, 0), 1);
+  EXPECT_EQ(published.Updates(&Tx_Cycle_Result::Spectral).size(), 1u);
+  EXPECT_EQ(published.Updates_With_Trace(&Tx_Cycle_Result::Spectral, 1), 1);
+  EXPECT_EQ(published.Redrawn(), std::vector<Window_Type>{Window_Type::IQ_Constellation});
   EXPECT_GT(IQ_Constellation.IQ_Point_Count, 0);
-  EXPECT_EQ(Count(Tx_Views.Calls, "Update_PP"), 1);
-  EXPECT_EQ(Count(Tx_Views.Calls, "Spectral Update_Graph 1"), 1);
-  EXPECT_EQ(Count(Tx_Views.Calls, "redraw_graph 5"), 1);
+  // The windows show what was read, whether or not they are on screen.
+  EXPECT_TRUE(View_In<PowProfile>(Window_Type::Power_Profile).Traces[0].Valid);
+  EXPECT_EQ(View_In<PowProfile>(Window_Type::Power_Profile).Power_Table()->item(1, 3)->text().toStdString(), "12.35");
+  EXPECT_TRUE(View_In<Spectral_Profiles>(Window_Type::Spectral).Graphs[1].Trace.Valid);
+  EXPECT_FALSE(View_In<IQConstellation>(Window_Type::IQ_Constellation).Graph1()->Points().empty());
   // The status check ran after the measurement query.
   EXPECT_EQ(script.Queries_Starting("MEASCFG? 1,STATUS").size(), 1u);
 
@@ -88,9 +104,11 @@ TEST_F(Tx_Run, MaxMinPowerProfileReadsHighThenLowAndHoldsAveragingAtTen) {
   Run_Once();
   EXPECT_EQ(Trace_Reads(), (std::vector<std::string>{"MEASCFG? 1,RDPROF,POWER,HIGH,BINARY",
                                                      "MEASCFG? 1,RDPROF,POWER,LOW,BINARY"}));
-  EXPECT_EQ(Count(Tx_Views.Calls, "PP_Load_GPIB_Data 0"), 1);
-  EXPECT_EQ(Count(Tx_Views.Calls, "PP_Load_GPIB_Data 1"), 1);
-  EXPECT_EQ(Count(Tx_Views.Calls, "Update_PP"), 2);
+  // Each trace is drawn as soon as it is read.
+  EXPECT_EQ(published.Updates(&Tx_Cycle_Result::Power_Profile).size(), 2u);
+  EXPECT_EQ(published.Updates_With_Trace(&Tx_Cycle_Result::Power_Profile, 0), 1);
+  EXPECT_EQ(published.Updates_With_Trace(&Tx_Cycle_Result::Power_Profile, 1), 1);
+  EXPECT_TRUE(View_In<PowProfile>(Window_Type::Power_Profile).Traces[1].Valid);
   EXPECT_EQ(Test_Config.Averaging_Number, 10.0f);
 
   // Back to the mean profile: the user's number returns.
@@ -145,7 +163,10 @@ TEST_P(Tx_Gate, NarrowGateShowsItsWarningInsteadOfReading) {
   const Gate_Case& c = GetParam();
   Use_Ofdm();
   Show_Windows({Power_Profile, CCDF, Spectral});
-  Tx_Views.Spectral_Tab = Tx_Views.CCDF_Tab = c.tab;
+  auto& ccdf = View_In<CCDF_Profiles>(Window_Type::CCDF);
+  auto& spectral = View_In<Spectral_Profiles>(Window_Type::Spectral);
+  ccdf.Show_Graph(c.tab);
+  spectral.Show_Graph(c.tab);
   const int gate = c.tab == 1 ? 1 : 2;
   (gate == 1 ? Test_Config.Gate1_Stop : Test_Config.Gate2_Stop) =
       (gate == 1 ? Test_Config.Gate1_Start : Test_Config.Gate2_Start) + c.width;
@@ -156,7 +177,6 @@ TEST_P(Tx_Gate, NarrowGateShowsItsWarningInsteadOfReading) {
   for (bool continuous : {false, true}) {
     SCOPED_TRACE(continuous ? "continuous" : "single");
     script.queries.clear();
-    Tx_Views.Warnings.clear();
     if (continuous)
       Run_Continuous_Until(2000);
     else
@@ -167,8 +187,8 @@ TEST_P(Tx_Gate, NarrowGateShowsItsWarningInsteadOfReading) {
     const int readable = continuous ? cycles - 1 : cycles;
     EXPECT_EQ(Count(reads, "MEASCFG? 1,RDPROF,CCDF" + n + ",MEAN,BINARY"), c.ccdf_read ? readable : 0);
     EXPECT_EQ(Count(reads, "MEASCFG? 1,RDPROF,SPECTRUM" + n + ",MEAN,BINARY"), c.spectrum_read ? readable : 0);
-    EXPECT_EQ(Tx_Views.Warning(Tx_View::CCDF, label), c.ccdf_read ? "" : warning);
-    EXPECT_EQ(Tx_Views.Warning(Tx_View::Spectral, label), c.spectrum_read ? "" : warning);
+    EXPECT_EQ(ccdf.Warning_Label(label)->text().toStdString(), c.ccdf_read ? "" : warning);
+    EXPECT_EQ(spectral.Warning_Label(label)->text().toStdString(), c.spectrum_read ? "" : warning);
   }
 }
 
@@ -181,8 +201,8 @@ TEST_F(Tx_Run, InvalidEvmSkipsEvmTracesAndEmptiesTheirGraphs) {
   EXPECT_TRUE(Trace_Reads().empty());
   EXPECT_EQ(IQ_Constellation.IQ_Point_Count, 0);
   EXPECT_EQ(Tx_Readouts.txtEvmAvg[0], "Inv");
-  for (const char* redraw : {"redraw_graph 3", "redraw_graph 4", "redraw_graph 5"})
-    EXPECT_EQ(Count(Tx_Views.Calls, redraw), 1) << redraw;
+  EXPECT_EQ(published.Redrawn(),
+            (std::vector<Window_Type>{Window_Type::EVM_Chan, Window_Type::EVM_Time, Window_Type::IQ_Constellation}));
 }
 
 TEST_F(Tx_Run, ValidEvmReadsEvmAndFlatnessTraces) {
@@ -365,4 +385,14 @@ TEST_F(Tx_Run, LeavingTheTxTabEndsAContinuousRun) {
   EXPECT_GE(Meas_Queries_All().size(), 1u);
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
+}
+
+TEST_F(Tx_Run, SpectralDataErrorGoesToTheGraphInView) {
+  auto& spectral = View_In<Spectral_Profiles>(Window_Type::Spectral);
+  spectral.Show_Graph(0);
+  sim.Instrument().Force_Setting("STATUS", {"00100100000000"});
+  KR2270CTests::Read_Meas_Status();
+  EXPECT_EQ(spectral.Warning_Label(0)->text().toStdString(), "Spectral data error.");
+  EXPECT_EQ(spectral.Warning_Label(1)->text().toStdString(), "Signal over range.");
+  EXPECT_EQ(View_In<PowProfile>(Window_Type::Power_Profile).Warning_Label()->text().toStdString(), "Signal over range.");
 }

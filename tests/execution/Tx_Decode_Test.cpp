@@ -3,7 +3,7 @@
 #include "config/Globals.h"
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
+#include "tests/execution/Tx_Published.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "tests/support/Scripted_Ui_Services.h"
@@ -61,8 +61,6 @@ class Tx_Decode : public ::testing::TestWithParam<Decode_Case> {
     Tx_Results = Tx_Result_Record{};
     Tx_Readouts = Tx_Readout_Record{};
     Tx_Cycle = Tx_Cycle_State{};
-    Tx_Views = Tx_View_Store{};
-    Tx_View_Hooks = Tx_View_Hook_Table{};
     ::Run = Run_Control{};
     ::Run.Test_Idle = false;
   }
@@ -71,6 +69,7 @@ class Tx_Decode : public ::testing::TestWithParam<Decode_Case> {
     ::Run = Run_Control{};
   }
   Scripted_Ui_Scope ui;
+  Tx_Published published;
 };
 
 std::string Per_Gate(const Tx_Result_Record::Per_Gate& field) { return field[1] + "|" + field[2]; }
@@ -188,7 +187,13 @@ TEST_F(Tx_Decode, InvalidEvmEmptiesEvmGraphsShownInSlots) {
   EXPECT_EQ(Tx_Results.EVM_Avg_Pct, "Inv");
   EXPECT_EQ(IQ_Constellation.IQ_Point_Count, 0);
   EXPECT_EQ(Ofdm_Traces.EVM_Symbol_Count, 0);
-  EXPECT_EQ(Tx_Views.Calls, (std::vector<std::string>{"redraw_graph 3", "redraw_graph 5"}));
+  // Only the EVM and constellation windows in the slots empty, with the readouts saying why.
+  ASSERT_EQ(published.results.size(), 1u);
+  const Tx_Cycle_Result& decoded = published.results[0];
+  EXPECT_EQ(decoded.Redrawn, (std::vector<Window_Type>{Window_Type::EVM_Chan, Window_Type::IQ_Constellation}));
+  EXPECT_FALSE(decoded.EVM_Valid);
+  ASSERT_TRUE(decoded.Readouts);
+  EXPECT_EQ(decoded.Readouts->txtEvmAvg[0], "Inv");
 }
 
 TEST_F(Tx_Decode, ClockNotesFollowAnalysisStatus) {

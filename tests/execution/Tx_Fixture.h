@@ -6,10 +6,10 @@
 
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
 #include "link/Trace_Tables.h"
 #include "simulator/standin/Standin.h"
 #include "tests/execution/Main_Window_Fixture.h"
+#include "tests/execution/Tx_Published.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <functional>
@@ -128,8 +128,6 @@ inline void Reset_Tx_Records() {
   Tx_Results = Tx_Result_Record{};
   Tx_Readouts = Tx_Readout_Record{};
   Tx_Cycle = Tx_Cycle_State{};
-  Tx_Views = Tx_View_Store{};
-  Tx_View_Hooks = Tx_View_Hook_Table{};
 }
 
 // A full OFDM reply for every group, gate 1 and 2 valid.
@@ -176,6 +174,7 @@ class Tx_Live_Test : public ::testing::Test {
     Test_Config.Test_Mode = "DIRECT";
     Reset_Tx_Records();
     sim.ui->messages.clear();
+    published.results.clear();
   }
   void TearDown() override {
     form.reset();
@@ -214,7 +213,14 @@ class Tx_Live_Test : public ::testing::Test {
     Run_Controller::Start_Test(Run_Controller::Run_Continuous);
   }
 
+  // The view in the main window's result window of `type`, made if need be.
+  template <typename View>
+  View& View_In(Window_Type type) {
+    return *form->Result_Window(Number_Of(type))->findChild<View*>();
+  }
+
   Sim_Link sim;
   Tx_Script_Transport script{sim.transport};
   std::unique_ptr<MainForm> form;
+  Tx_Published published;
 };

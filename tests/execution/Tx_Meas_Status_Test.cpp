@@ -2,7 +2,7 @@
 // error and the analysis status, as the views' labels show them.
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Results.h"
-#include "execution/Tx_View_Hooks.h"
+#include "tests/execution/Tx_Published.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +27,11 @@ class Tx_Meas_Status : public ::testing::TestWithParam<Status_Case> {
   void SetUp() override {
     Tx_Readouts = Tx_Readout_Record{};
     Tx_Cycle = Tx_Cycle_State{};
-    Tx_Views = Tx_View_Store{};
-    Tx_View_Hooks = Tx_View_Hook_Table{};
     link.Connect(Link_Path::Gpib488);
   }
   void Force_Flags(const std::string& flags) { link.Instrument().Force_Setting("STATUS", {flags}); }
   Sim_Link link;
+  Tx_Published published;
 };
 
 const Status_Case Status_Cases[] = {
@@ -65,23 +64,30 @@ TEST_P(Tx_Meas_Status, LabelsAndAnalysisStatusFollowTheFlags) {
   const Status_Case& c = GetParam();
   Force_Flags(c.flags);
   KR2270CTests::Read_Meas_Status();
-  for (auto [view, label] : {std::pair{Tx_View::Power_Profile, 0}, {Tx_View::Spectral, 0}, {Tx_View::Spectral, 1},
-                             {Tx_View::CCDF, 0}, {Tx_View::CCDF, 1}})
-    EXPECT_EQ(Tx_Views.Warning(view, label), c.level);
+  for (auto [window, label] : {std::pair{Window_Type::Power_Profile, 0}, {Window_Type::Spectral, 0},
+                               {Window_Type::Spectral, 1}, {Window_Type::CCDF, 0}, {Window_Type::CCDF, 1}})
+    EXPECT_EQ(published.Warning(window, label), c.level);
   EXPECT_EQ(Tx_Cycle.Analysis_Status, c.status);
   EXPECT_EQ(Tx_Readouts.Frame_Caption, c.caption);
   EXPECT_EQ(Tx_Readouts.Frame_Colour, c.colour);
-  for (Tx_View view : {Tx_View::EVM_Chan, Tx_View::EVM_Time, Tx_View::IQ})
-    EXPECT_EQ(Tx_Views.Warning(view, 0), c.evm_warning);
-  EXPECT_EQ(!Tx_Views.Calls.empty() && Tx_Views.Calls.back() == "InvalidEVM", c.invalid_evm);
+  for (Window_Type window : {Window_Type::EVM_Chan, Window_Type::EVM_Time, Window_Type::IQ_Constellation})
+    EXPECT_EQ(published.Warning(window, 0), c.evm_warning);
+  // Without EVM the EVM, offset and frequency readouts read "Inv", for the page as for the window.
+  ASSERT_EQ(published.results.size(), 1u);
+  ASSERT_TRUE(published.results[0].Readouts);
+  const Tx_Readout_Record& shown = *published.results[0].Readouts;
+  const std::string* readouts[] = {&shown.txtEvmAvg[0], &shown.txtEvmMin[1], &shown.txtFreqOffset,
+                                   &shown.txtIQOffset,   &shown.txtPPM,       &Tx_Readouts.txtEvmMax[0]};
+  for (const std::string* readout : readouts)
+    EXPECT_EQ(*readout == "Inv", c.invalid_evm);
+  EXPECT_EQ(shown.Frame_Caption, c.caption);
 }
 
-TEST_F(Tx_Meas_Status, SpectralDataErrorGoesToTheShownTab) {
-  Tx_Views.Spectral_Tab = 0;
+TEST_F(Tx_Meas_Status, SpectralDataErrorGoesToGateOneWithoutAWindow) {
   Force_Flags("00100100000000");
   KR2270CTests::Read_Meas_Status();
-  EXPECT_EQ(Tx_Views.Warning(Tx_View::Spectral, 0), "Spectral data error.");
-  EXPECT_EQ(Tx_Views.Warning(Tx_View::Spectral, 1), "Signal over range.");
+  EXPECT_EQ(published.Warning(Window_Type::Spectral, 1), "Spectral data error.");
+  EXPECT_EQ(published.Warning(Window_Type::Spectral, 0), "Signal over range.");
 }
 
 TEST_F(Tx_Meas_Status, UnusableReplyChangesNothing) {
@@ -89,7 +95,7 @@ TEST_F(Tx_Meas_Status, UnusableReplyChangesNothing) {
   link.Instrument().Faults().never_reply = true;
   KR2270CTests::Read_Meas_Status();
   EXPECT_EQ(Tx_Cycle.Analysis_Status, 5);
-  EXPECT_TRUE(Tx_Views.Warnings.empty());
+  EXPECT_TRUE(published.results.empty());
 }
 
 TEST_F(Tx_Meas_Status, RunsAfterEachMeasurementQueryOnceInstalled) {
@@ -99,7 +105,7 @@ TEST_F(Tx_Meas_Status, RunsAfterEachMeasurementQueryOnceInstalled) {
   int last = 0;
   GPIB_utils::Query_Instrument(0, Sim_Link::Address, "MEASCFG? 1,STATUS", reply, last, std::chrono::seconds(20),
                                GPIB_utils::Mode_Measurement);
-  EXPECT_EQ(Tx_Views.Warning(Tx_View::Power_Profile, 0), "Signal under range.");
+  EXPECT_EQ(published.Warning(Window_Type::Power_Profile, 0), "Signal under range.");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the questions each trace read asks when it fails.
 #include "tests/execution/Tx_Fixture.h"
 
+#include "views/PowProfile.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -30,6 +32,7 @@ class Tx_Samples : public ::testing::Test {
   }
   QTemporaryDir folder;
   Scripted_Ui_Scope ui;
+  Tx_Published published;
 };
 
 TEST_F(Tx_Samples, EvmNumbersCycleThroughFiveFiles) {
@@ -72,7 +75,12 @@ TEST_F(Tx_Samples, FlatnessSampleFillsTheFlatnessArrays) {
   EXPECT_EQ(Ofdm_Traces.Flatness_Mean[59], 59.5f);
   EXPECT_EQ(Ofdm_Traces.Flatness_Low[30], -1.0f);
   EXPECT_EQ(Tx_Cycle.Flatness_Fail_Count[20], 2);
-  EXPECT_EQ(Tx_Views.Calls.back(), "redraw_graph 7");
+  // The flatness window draws the sample with its failures.
+  ASSERT_FALSE(published.results.empty());
+  const Tx_Cycle_Result& loaded = published.results.back();
+  EXPECT_EQ(loaded.Redrawn, std::vector<Window_Type>{Window_Type::Flatness});
+  ASSERT_TRUE(loaded.Flatness_Fail_Count);
+  EXPECT_EQ((*loaded.Flatness_Fail_Count)[20], 2);
 }
 
 // ---- Trace failure questions ----
@@ -159,7 +167,6 @@ class Tx_Simulated_Run : public Main_Window_Test {
   void SetUp() override {
     Main_Window_Test::SetUp();
     Start();
-    // The default hand-overs record the sample loads, whichever views the window installed.
     Reset_Tx_Records();
     Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
   }
@@ -167,17 +174,21 @@ class Tx_Simulated_Run : public Main_Window_Test {
     Main_Window_Test::TearDown();
     Reset_Tx_Records();
   }
+  Tx_Published published;
 };
 
 TEST_F(Tx_Simulated_Run, SingleRunLoadsEverySampleOnceAfterHalfASecond) {
   Test_Config.WLAN_Std_Code = "G";
-  Tx_Views.Spectral_Tab = 0;
   const auto started = ui->now_ms;
   QTest::mouseClick(Panel().RunTest, Qt::LeftButton);
   EXPECT_GE(ui->now_ms - started, 500);
-  EXPECT_EQ(Tx_Views.Calls, (std::vector<std::string>{"PP_Load_Fake_Data", "IQ Load_Fake_Data",
-                                                      "EVMMeasurements Load_Fake_Data", "frmEVMMeasChan Load_Fake_Data",
-                                                      "Spectral G1SP_Load_Fake_Data 0", "CCDF G1SP_Load_Fake_Data 1"}));
+  EXPECT_EQ(published.Samples(),
+            (std::vector<Window_Type>{Window_Type::Power_Profile, Window_Type::IQ_Constellation, Window_Type::EVM_Time,
+                                      Window_Type::EVM_Chan, Window_Type::Spectral, Window_Type::CCDF}));
+  // The power profile, made with the main window, drew its first sample.
+  const auto* power_profile = form->Result_Window(0)->findChild<PowProfile*>();
+  EXPECT_NE(power_profile->Last_Fake_File.find("_PP0"), std::string::npos) << power_profile->Last_Fake_File;
+  EXPECT_TRUE(power_profile->Traces[0].Valid);
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
   EXPECT_TRUE(Panel().RunTest->isEnabled());
@@ -187,10 +198,11 @@ TEST_F(Tx_Simulated_Run, ContinuousRunCyclesUntilStop) {
   Test_Config.WLAN_Std_Code = "B";
   ui->Schedule(ui->now_ms + 5200, [this] { QTest::mouseClick(Panel().StopTest, Qt::LeftButton); });
   QTest::mouseClick(Panel().RunTestCont, Qt::LeftButton);
-  const auto cycles = std::count(Tx_Views.Calls.begin(), Tx_Views.Calls.end(), "PP_Load_Fake_Data");
+  const auto samples = published.Samples();
+  const auto cycles = std::count(samples.begin(), samples.end(), Window_Type::Power_Profile);
   EXPECT_GE(cycles, 9);
   EXPECT_LE(cycles, 11);
-  EXPECT_EQ(std::count(Tx_Views.Calls.begin(), Tx_Views.Calls.end(), "EVMMeasurements Load_Fake_Data"), 0);
+  EXPECT_EQ(std::count(samples.begin(), samples.end(), Window_Type::EVM_Time), 0);
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
   EXPECT_TRUE(Panel().RunTestCont->isEnabled());

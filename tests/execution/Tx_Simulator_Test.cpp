@@ -64,7 +64,7 @@ TEST_F(Tx_On_Simulator, ContinuousRunWithGraphsReadsEveryShownTrace) {
   EXPECT_GE(power, 3);
   EXPECT_EQ(count("MEASCFG? 1,RDPROF,CCDF1,MEAN,BINARY"), power - 1);
   EXPECT_EQ(count("MEASCFG? 1,RDPROF,SPECTRUM1,MEAN,BINARY"), power - 1);
-  EXPECT_GT(Tx_Views.CCDF[1].Count, 0);
+  EXPECT_EQ(published.Updates_With_Trace(&Tx_Cycle_Result::CCDF, 1), power - 1);
   EXPECT_NE(Tx_Results.CCDF_Power_Deviation[1], "");
   EXPECT_TRUE(::Run.Test_Idle);
 }
@@ -87,7 +87,7 @@ TEST_F(Tx_On_Simulator, AnalysisFailureMarksTheIqView) {
   Run_Once();
   EXPECT_EQ(Tx_Cycle.Analysis_Status, 1);
   EXPECT_EQ(Tx_Readouts.Frame_Caption, "Numeric Results (Burst not found)");
-  EXPECT_EQ(Tx_Views.Warning(Tx_View::IQ, 0), "Burst not found");
+  EXPECT_EQ(published.Warning(Window_Type::IQ_Constellation, 0), "Burst not found");
   EXPECT_EQ(Tx_Results.EVM_Avg_Pct, "Inv");
 }
 

@@ -2,7 +2,6 @@
 // distribution, the CCDF percentage dialog, plot files and the cycle's hand-overs.
 #include "CCDF_Fixture.h"
 
-#include "views/CCDF_Hookup.h"
 #include "views/Graph_Menus.h"
 #include "views/Number_Format.h"
 
@@ -194,51 +193,6 @@ TEST_F(CCDF_Fixture, ThePercentageGoesToTheInstrumentOrWaitsForTheRunToAllowIt) 
   EXPECT_TRUE(Test_Config.Pending_CCDF_Percentage);
   EXPECT_EQ(Test_Config.CCDF_Percentage, 2.0f);
   EXPECT_TRUE(sim.Wire().empty());
-}
-
-// ---- The cycle's hand-overs ------------------------------------------------------------
-
-enum class View_Name { Spectral, CCDF };
-
-struct Cycle_Hooks {
-  static inline int calls = 0;
-  std::function<int()> CCDF_Tab = [] { return 1; };
-  std::function<void(int, const std::vector<float>&, int)> CCDF_Load_GPIB_Data = [](int, const std::vector<float>&,
-                                                                                    int) { ++calls; };
-  std::function<void(int)> CCDF_Update_Graph = [](int) { ++calls; };
-  std::function<void(View_Name, int, const std::string&)> Set_Warning = [](View_Name, int, const std::string&) {
-    ++calls;
-  };
-};
-
-struct Cycle_Results {
-  std::array<std::string, 3> CCDF_Power_Deviation;
-};
-
-TEST_F(CCDF_Fixture, TheCycleHandsOverCurvesResultsAndWarnings) {
-  Cycle_Hooks hooks;
-  Cycle_Results results;
-  Cycle_Hooks::calls = 0;
-  Install_CCDF_Hooks(*view, hooks, results, View_Name::CCDF);
-  Test_Config.Window_Shown[1] = true;
-  view->Show_Graph(0);
-  EXPECT_EQ(hooks.CCDF_Tab(), 0);
-  results.CCDF_Power_Deviation = {"", "0.5", "0.75"};
-  hooks.CCDF_Load_GPIB_Data(0, Curve(400), 400);
-  hooks.CCDF_Update_Graph(0);
-  EXPECT_TRUE(view->Graphs[0].Trace.Valid);
-  EXPECT_EQ(Cell(view->CSupVal(0), 1, 0), "0.75");  // graph 0 shows gate 2
-  hooks.Set_Warning(View_Name::CCDF, 2, "Gate2 width too small, cannot update.");
-  hooks.Set_Warning(View_Name::Spectral, 3, "not ours");
-  EXPECT_EQ(view->Warning_Label(2)->text().toStdString(), "Gate2 width too small, cannot update.");
-  EXPECT_TRUE(view->Warning_Label(3)->text().isEmpty());
-  EXPECT_EQ(Cycle_Hooks::calls, 4);
-
-  view.reset();
-  Cycle_Hooks::calls = 0;
-  hooks.CCDF_Update_Graph(1);
-  hooks.Set_Warning(View_Name::CCDF, 2, "");
-  EXPECT_EQ(Cycle_Hooks::calls, 2);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(Flatness_Drag, AFailingSubCarrierUnderThePointerTellsItsFailures) {
   std::array<std::int32_t, Flatness_Fail_Size> counts{};
   counts[static_cast<std::size_t>(-20 + 33)] = 3;
   counts[static_cast<std::size_t>(21 + 33)] = 1;
-  view->Use_Fail_Counts(counts);
+  view->Set_Fail_Counts(counts);
   Mouse(*view, QEvent::MouseMove, Array_Index(-20, 64), 0.1);
   EXPECT_TRUE(view->Value_Label()->isVisible());
   EXPECT_EQ(view->Value_Label()->text().toStdString(), "Ch. -20: 3");
@@ -197,7 +197,7 @@ TEST_F(Ofdm_Fixture, AFlatnessFileKeepsItsOwnLayoutUntilNewData) {
   std::array<std::int32_t, Flatness_Fail_Size> counts{};
   counts[static_cast<std::size_t>(-20 + 33)] = 4;
   auto view = Open<frmFlatness>();
-  view->Use_Fail_Counts(counts);
+  view->Set_Fail_Counts(counts);
   view->Show_Verdict({"FAIL", "#FF0000", true});
   ASSERT_TRUE(view->Save_Plot_File(File_Path("flat.csv")));
 
@@ -213,7 +213,7 @@ TEST_F(Ofdm_Fixture, AFlatnessFileKeepsItsOwnLayoutUntilNewData) {
   Use_Signal_Type(-1);
   Ofdm_Traces = Ofdm_Trace_Tables{};
   Test_Config.Flatness_Limits = {2.0f, -4.0f, -2.0f};
-  counts.fill(0);
+  view->Set_Fail_Counts(std::array<std::int32_t, Flatness_Fail_Size>{});
   view->Show_Verdict({});
   ASSERT_TRUE(view->Load_Data(File_Path("flat.csv")));
   EXPECT_EQ(view->Shown_Signal_Type(), 2);
@@ -221,7 +221,7 @@ TEST_F(Ofdm_Fixture, AFlatnessFileKeepsItsOwnLayoutUntilNewData) {
   EXPECT_EQ(view->Graph()->Plot().Marks.size(), 116u);
   EXPECT_FLOAT_EQ(Ofdm_Traces.Flatness_Mean[7], -0.75f);
   EXPECT_EQ(Test_Config.Flatness_Limits, (std::array<float, 3>{1.5f, -3.5f, -1.5f}));
-  EXPECT_EQ(counts[static_cast<std::size_t>(-20 + 33)], 4);
+  EXPECT_EQ(view->Fail_Counts()[static_cast<std::size_t>(-20 + 33)], 4);
   EXPECT_TRUE(view->Verdict_Label()->isVisible());
   EXPECT_EQ(view->Verdict_Label()->text().toStdString(), "FAIL");
   view->resize(800, 300);  // a resize does not switch the file to another layout

@@ -1,11 +1,10 @@
 // The constellation window: scroll bar and captions, the two displays and the menu,
-// the numeric panel and its hand-overs, plot files, and its layout at common sizes.
+// the numeric panel, plot files, and its layout at common sizes.
 
 #include "config/Globals.h"
 #include "tests/support/Scripted_Ui_Services.h"
 #include "views/Graph_Menus.h"
 #include "views/IQConstellation.h"
-#include "views/IQConstellation_Hookup.h"
 #include "views/IQ_Graph.h"
 
 #include <QAction>
@@ -179,75 +178,6 @@ TEST_F(IQ_View, ThePanelSuitsTheSignal) {
     EXPECT_EQ(view->findChild<QLineEdit*>("txtMag_Error")->isVisible(), dsss);
     EXPECT_EQ(view->findChild<QLineEdit*>("txtIQOffset")->toolTip().isEmpty(), dsss);
   }
-}
-
-// The cycle's hook table and readout record as the main window has them.
-enum class Cycle_View { Power_Profile, IQ };
-struct Cycle_Hooks {
-  std::vector<std::string> calls;
-  std::function<void(int)> Redraw_Graph = [this](int type) { calls.push_back("redraw " + std::to_string(type)); };
-  std::function<void()> InvalidEVM = [this] { calls.push_back("InvalidEVM"); };
-  std::function<void()> Readouts_Changed = [] {};
-  std::function<void(Cycle_View, int, const std::string&)> Set_Warning = [](Cycle_View, int, const std::string&) {};
-};
-struct Cycle_Readouts {
-  std::array<std::string, 2> txtEvmAvg, txtEvmMax, txtEvmMin;
-  std::string txtIQOffset, txtPhaseError, txtMag_Error, txtClockHz, txtClockppm, txtFreqOffset, txtPPM;
-  std::string lblChipClkError;
-  bool lblChipClkError_Visible = false;
-  std::string Frame_Caption = "Numeric Results", Frame_Colour = "#0000FF";
-};
-
-TEST_F(IQ_View, TheCycleFillsThePanelAndRedrawsOnlyThisWindow) {
-  Cycle_Hooks hooks;
-  Cycle_Readouts readouts;
-  Install_IQConstellation_Hooks(*view, hooks, readouts);
-  Use(false);
-  readouts.txtEvmAvg = {"2.50", "-32.04"};
-  readouts.txtFreqOffset = "12.35";
-  readouts.txtClockHz = "-1.23";
-  readouts.Frame_Caption = "Numeric Results (No Error)";
-  hooks.Readouts_Changed();
-  EXPECT_EQ(Text("txtEvmAvg_0"), "2.50");
-  EXPECT_EQ(Text("txtEvmAvg_1"), "-32.04");
-  EXPECT_EQ(Text("txtFreqOffset"), "12.35");
-  EXPECT_EQ(view->findChild<QLabel*>("Frame8_Caption")->text().toStdString(), "Numeric Results (No Error)");
-
-  // An analysis without EVM: the EVM, offset and frequency boxes read "Inv", in the
-  // record too, so the next hand-over and the numeric page agree.
-  readouts.Frame_Caption = "Numeric Results (Bad CRC Check)";
-  readouts.Frame_Colour = "#FF0000";
-  hooks.InvalidEVM();
-  hooks.Readouts_Changed();
-  for (const char* box : {"txtEvmMin_0", "txtEvmAvg_0", "txtEvmMax_0", "txtEvmMin_1", "txtEvmAvg_1", "txtEvmMax_1",
-                          "txtFreqOffset", "txtIQOffset", "txtPPM"})
-    EXPECT_EQ(Text(box), "Inv") << box;
-  EXPECT_EQ(readouts.txtEvmAvg[1], "Inv");
-  EXPECT_EQ(Text("txtClockHz"), "-1.23");
-  const QLabel* caption = view->findChild<QLabel*>("Frame8_Caption");
-  EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-
-  hooks.Set_Warning(Cycle_View::IQ, 0, "Bad CRC Check");
-  hooks.Set_Warning(Cycle_View::Power_Profile, 0, "Signal over range.");
-  EXPECT_EQ(view->Warning_Label()->text().toStdString(), "Bad CRC Check");
-
-  Fill(128, 0.1f, 0.1f);
-  hooks.Redraw_Graph(4);
-  EXPECT_TRUE(view->Graph1()->Points().empty());
-  hooks.Redraw_Graph(5);
-  EXPECT_FALSE(view->Graph1()->Points().empty());
-  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"InvalidEVM", "redraw 4", "redraw 5"}));
-
-  // The grid redraw follows the standard.
-  Use(true);
-  view->Draw_Grid_Lines();
-  EXPECT_EQ(view->Graph1()->Grid().Span, 1.4);
-
-  // A view that goes leaves the entries as it found them.
-  view.reset();
-  EXPECT_EQ(hooks.Redraw_Graph.target<Hook_Layer<int>>(), nullptr);
-  EXPECT_EQ(hooks.Readouts_Changed.target<Hook_Layer<>>(), nullptr);
-  hooks.Redraw_Graph(5);
 }
 
 // ---- Plot files --------------------------------------------------------------------

@@ -1,0 +1,42 @@
+#pragma once
+// The main window as a user has it before a transmitter run: started, connected
+// over GPIB to the in-process simulated instrument, live mode, direct test mode,
+// the Tx Testing tab in view. Header-only: only the benchmarks that run the main
+// window link the application's libraries.
+
+#include "config/Globals.h"
+#include "config/KR2270CSettings.h"
+#include "config/Settings_Sync.h"
+#include "config/TestSetupForm.h"
+#include "execution/MainForm.h"
+#include "link/Link_State.h"
+#include "tests/support/Sim_Link_Fixture.h"
+
+#include <QDir>
+#include <QTabWidget>
+
+namespace bench {
+
+// Before the application is made: no screen, no chatter, a runtime folder.
+inline void Use_Offscreen_Desktop() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_LOGGING_RULES", "default.warning=false;qt.qpa.*=false");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toUtf8());
+}
+
+// `sim` must be made first: its scripted desktop makes waits for the instrument cost no real time.
+inline void Start_Live_Tx(MainForm& form, Sim_Link& sim) {
+  form.resize(1600, 1000);
+  form.Load(false);
+  sim.Connect(Link_Path::Gpib488);
+  Link.Instrument_Identity = {"Tessaly", "KR2270C", "KR0123456", "11.20"};
+  App.Firmware_Accepted = true;
+  form.Set_QV_Mode(1);
+  Settings_Sync::Request_All_Settings();
+  KR2270CSettings::Set_Test_Mode("DIRECT");
+  KR2270CSettings::Get_Test_Mode();
+  form.Panel()->SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+  form.Panel()->SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+}
+
+}  // namespace bench

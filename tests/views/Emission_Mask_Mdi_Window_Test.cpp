@@ -1,0 +1,47 @@
+// The gate spectra view inside the main window's MDI window, and behind the panel's
+// and the settings read-back's mask hand-overs.
+
+#include "Emission_Mask_Fixture.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+namespace {
+
+TEST_F(Emission_Mask_Fixture, TheReadBackAndThePanelReachTheMaskTableWhileTheViewLives) {
+  Install_Spectral_Panel_Hooks(*view);
+  Test_Config.Spectral_Mask_Selection = 4;
+  Sync_Hooks.Setup_Spectral_Masks();
+  EXPECT_EQ(Test_Config.Spectral_Mask_Selection, 1);
+  Panel_Hooks.Replace_Spectral_Mask(2, {{-35, -44}, {-22, -27}, {-11, 0}, {11, -27}, {22, -44}}, true);
+  EXPECT_FLOAT_EQ(Spectral_Masks::Limit_1_Of(Mask_Table[2]), -27.0f);
+  Panel_Hooks.Replace_Spectral_Mask(12, {}, true);  // no such mask: nothing happens
+  view.reset();
+  Panel_Hooks.Redraw_Spectral_Graphs();  // a no-op again, not a dangling view
+}
+
+TEST_F(Emission_Mask_Fixture, TheMdiWindowCarriesTheViewAndClosingForgetsTheTraces) {
+  QMdiArea area;
+  QMdiSubWindow* window = area.addSubWindow(new QWidget);
+  window->setObjectName("Spectral_Profiles");
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  area.resize(1200, 600);
+  area.show();
+  Spectral_Profiles* installed = Install_Spectral_Profiles(window);
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(window->windowTitle().toStdString(), "  Spectral Profiles");
+  EXPECT_EQ(installed->Tabs()->tabText(0).toStdString(), "Gate2");
+  EXPECT_EQ(installed->Tabs()->tabText(1).toStdString(), "Gate1");
+  installed->Load_GPIB_Data(1, Spectrum(401), 401);
+  installed->Load_GPIB_Data(0, Spectrum(401), 401);
+  window->close();
+  EXPECT_FALSE(installed->Graphs[0].Trace.Valid);
+  EXPECT_FALSE(installed->Graphs[1].Trace.Valid);
+  window->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(installed->isVisible());
+}
+
+}  // namespace
