@@ -1,7 +1,6 @@
 // The result windows as the main window makes them, fed the transmitter cycle's
 // published results: what each window shows of them, that warnings reach only the
 // window they name, and that a window which went is no longer reached.
-#include "config/Config_Hooks.h"
 #include "config/Globals.h"
 #include "config/Settings_Sync.h"
 #include "config/System_Utilities_Page.h"
@@ -47,10 +46,6 @@ void Fresh_Records() {
   App = App_State{};
   App.Decimal_Separator = ".";
   ::Run = Run_Control{};
-  Panel_Hooks = Panel_Hook_Table{};
-  Sync_Hooks = Sync_Hook_Table{};
-  Config_Hooks = Config_Hook_Table{};
-  System_Utilities_Hooks = System_Utilities_Hook_Table{};
   Ofdm_Traces = Ofdm_Trace_Tables{};
   IQ_Constellation = IQ_Constellation_Table{};
   Tx_Results = Tx_Result_Record{};
@@ -148,10 +143,6 @@ TEST_F(Result_Window_Results, ThePowerProfileDrawsEachTraceWithTheGateResultsAnd
   Publish(cleared);
   EXPECT_FALSE(view.Traces[0].Valid);
   EXPECT_FALSE(view.Traces[1].Valid);
-
-  // The panel's gate edits reach the window it installed.
-  Panel_Hooks.Update_Gate_Times(1, 0.1f, 0.25f);
-  EXPECT_NEAR(view.Graph()->Lines()[PowProfile::G1_Start].X, view.X_Of_Time(0.1f), 1e-9);
 }
 
 TEST_F(Result_Window_Results, TheTwoGateWindowsDrawTheGraphTheTraceIsForWithItsResults) {
@@ -296,12 +287,6 @@ TEST_F(Result_Window_Results, TheConstellationShowsTheReadoutsAndRedrawsOnlyForI
   redraw.Redrawn = {Window_Type::IQ_Constellation};
   Publish(redraw);
   EXPECT_FALSE(view.Graph1()->Points().empty());
-
-  // The panel's and the connection's grid redraws reach the window.
-  Config_Hooks.Draw_Grid_Lines();
-  EXPECT_TRUE(view.Graph1()->Points().empty());
-  System_Utilities_Hooks.Clear_All_Graphs();
-  EXPECT_TRUE(view.Graph1()->Points().empty());
 }
 
 TEST_F(Result_Window_Results, WindowsThatWentAreNoLongerReached) {
@@ -329,9 +314,6 @@ TEST_F(Result_Window_Results, WindowsThatWentAreNoLongerReached) {
   Publish(everything);
   Tx_Publisher().Start_Cycle();
   Tx_Publisher().Finish_Cycle();
-  Config_Hooks.Draw_Grid_Lines();
-  System_Utilities_Hooks.Clear_All_Graphs();
-  Panel_Hooks.Update_Gate_Times(1, 0.0f, 0.1f);
   EXPECT_TRUE(ui->messages.empty());
 }
 

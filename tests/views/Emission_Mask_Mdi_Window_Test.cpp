@@ -10,15 +10,16 @@
 namespace {
 
 TEST_F(Emission_Mask_Fixture, TheReadBackAndThePanelReachTheMaskTableWhileTheViewLives) {
-  Install_Spectral_Panel_Hooks(*view);
+  TestSetupForm panel;
+  Connect_Spectral_To_Panel(*view, panel);
   Test_Config.Spectral_Mask_Selection = 4;
-  Sync_Hooks.Setup_Spectral_Masks();
+  panel.Setup_Spectral_Masks();
   EXPECT_EQ(Test_Config.Spectral_Mask_Selection, 1);
-  Panel_Hooks.Replace_Spectral_Mask(2, {{-35, -44}, {-22, -27}, {-11, 0}, {11, -27}, {22, -44}}, true);
+  panel.Replace_Spectral_Mask(2, {{-35, -44}, {-22, -27}, {-11, 0}, {11, -27}, {22, -44}}, true);
   EXPECT_FLOAT_EQ(Spectral_Masks::Limit_1_Of(Mask_Table[2]), -27.0f);
-  Panel_Hooks.Replace_Spectral_Mask(12, {}, true);  // no such mask: nothing happens
+  panel.Replace_Spectral_Mask(12, {}, true);  // no such mask: nothing happens
   view.reset();
-  Panel_Hooks.Redraw_Spectral_Graphs();  // a no-op again, not a dangling view
+  panel.Redraw_Spectral_Graphs();  // no view listens, none dangles
 }
 
 TEST_F(Emission_Mask_Fixture, TheMdiWindowCarriesTheViewAndClosingForgetsTheTraces) {

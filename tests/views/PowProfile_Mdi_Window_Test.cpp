@@ -8,13 +8,14 @@
 namespace {
 
 TEST_F(PowProfile_Fixture, ThePanelsGateEditsReachTheViewWhileItLives) {
-  Install_PowProfile_Panel_Hooks(*view);
-  Panel_Hooks.Update_Gate_Times(1, 0.1f, 0.25f);
+  TestSetupForm panel;
+  Connect_PowProfile_To_Panel(*view, panel);
+  emit panel.Update_Gate_Times_Requested(1, 0.1f, 0.25f);
   EXPECT_EQ(Cell(view->Power_Table(), 1, 1), "0.000");
   EXPECT_EQ(Cell(view->Power_Table(), 1, 2), "0.150");
   EXPECT_NEAR(view->Graph()->Lines()[PowProfile::G1_Start].X, view->X_Of_Time(0.1f), 1e-9);
   view.reset();
-  Panel_Hooks.Update_Gate_Times(1, 0.0f, 0.1f);  // a no-op again, not a dangling view
+  emit panel.Update_Gate_Times_Requested(1, 0.0f, 0.1f);  // no view listens, none dangles
 }
 
 TEST_F(PowProfile_Fixture, TheMdiWindowCarriesTheViewAndItsCaption) {
