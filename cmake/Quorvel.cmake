@@ -1,6 +1,13 @@
 # Helpers shared by every folder's CMakeLists.
 
 set(QUORVEL_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# A warning fails the build, so none piles up unseen. GCC 12's string-copy bounds
+# checks misfire inside libstdc++'s own std::string at -O2, so
+# those two stay warnings.
+option(QUORVEL_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
+if(QUORVEL_WARNINGS_AS_ERRORS)
+  list(APPEND QUORVEL_WARNINGS -Werror -Wno-error=stringop-overflow -Wno-error=array-bounds)
+endif()
 
 # A subsystem library: quorvel_library(<target> SOURCES ... LIBS ...)
 function(quorvel_library target)

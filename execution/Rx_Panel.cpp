@@ -266,7 +266,7 @@ void Set_Rx_Meas_Type() {
   if (feed) {
     emit feed->Labels_Changed(Plot_Labels());
     emit feed->Search_Cleared(Search_Axis());
-    emit feed->History_Changed(Rx_History{.Capacity = Rx_State.PER_Time_Buffer_Size});
+    emit feed->History_Changed(Rx_History{.Values = {}, .Capacity = Rx_State.PER_Time_Buffer_Size});
   }
   if (auto* threshold = qobject_cast<QLineEdit*>(Control("Threshold")))
     threshold->setText(Rx_State.Rx_Is_PER ? "95" : "5");

@@ -75,7 +75,7 @@ TEST_F(EVM_Window_Run, ARunDrawsEveryShownWindowFromTheInstrument) {
 
   // With QUORVEL_PICTURE_DIR set, the main window is saved for a look.
   const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
-  if (!folder.isEmpty()) EXPECT_TRUE(form->grab().save(QString::fromUtf8(folder) + "/evm_main_window.png"));
+  if (!folder.isEmpty()) { EXPECT_TRUE(form->grab().save(QString::fromUtf8(folder) + "/evm_main_window.png")); }
 }
 
 TEST_F(EVM_Window_Run, AnAnalysisWithoutEvmEmptiesTheEvmWindows) {

@@ -282,7 +282,7 @@ TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {
   QTest::mouseClick(Panel().chkDisableGraph, Qt::LeftButton);
   ASSERT_TRUE(Panel().chkDisableGraph->isChecked());
   for (int type = 0; type < 8; ++type)
-    if (Window(type)) EXPECT_FALSE(Window(type)->isVisible()) << type;
+    if (Window(type)) { EXPECT_FALSE(Window(type)->isVisible()) << type; }
   EXPECT_TRUE(form->frmTxNumeric()->isVisible());
   for (int type = 0; type <= 6; ++type) EXPECT_FALSE(Test_Config.Window_Shown[static_cast<std::size_t>(type)]);
   // Slot choices while the graphs are off change nothing.

@@ -272,7 +272,7 @@ TEST_F(Rx_Live_Test, InvalidDataAndTimeOutsAskWhetherToStop) {
       EXPECT_EQ(m.title, c.title);
     }
     EXPECT_EQ(Table_Rows().size(), 1 + c.rows);
-    if (c.time_out) EXPECT_GE(ui().now_ms - started, 254000 * static_cast<std::int64_t>(asked));
+    if (c.time_out) { EXPECT_GE(ui().now_ms - started, 254000 * static_cast<std::int64_t>(asked)); }
     EXPECT_TRUE(::Run.Test_Idle);
     ui().answers.clear();
   }
@@ -302,9 +302,10 @@ TEST_F(Rx_Live_Test, ContinuousRunEndsAtStopAndKeepsTheLatestHundred) {
   EXPECT_EQ(history->findChild<QLabel*>("MeasNoRight")->text(), "130");
   EXPECT_FALSE(history->findChild<QLabel*>("MeasNoRight")->isHidden());
   const QByteArray folder = qgetenv("QUORVEL_PICTURE_DIR");
-  if (!folder.isEmpty())
+  if (!folder.isEmpty()) {
     EXPECT_TRUE(
         form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->grab().save(QString::fromUtf8(folder) + "/rx_history.png"));
+  }
 }
 
 TEST_F(Rx_Live_Test, SavedResultsHoldTheHeaderAndEveryResultRow) {

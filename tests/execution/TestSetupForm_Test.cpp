@@ -217,7 +217,7 @@ TEST_P(Cover_Test, FramesFollowModeAndRadio) {
     EXPECT_EQ(Panel().txtIFInterval[0]->isVisibleTo(&Panel()), !c.tx_interval);
     EXPECT_EQ(Panel().lblInterval[0]->text(), c.interval_unit);
   }
-  if (c.dut_caption) EXPECT_EQ(Panel().frameDUTSettings->title(), c.dut_caption);
+  if (c.dut_caption) { EXPECT_EQ(Panel().frameDUTSettings->title(), c.dut_caption); }
   EXPECT_EQ(Test_Config.Test_Mode, std::string(c.test_mode) == "Direct" ? "DIRECT" : "NETWORK");
 }
 

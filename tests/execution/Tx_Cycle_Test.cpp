@@ -260,7 +260,7 @@ TEST_P(Tx_Meas_Failure, AsksWhetherToTerminate) {
   EXPECT_EQ(question.icon, Msg_Icon::Warning);
   // No: the cycle goes on to its traces without new numbers.
   EXPECT_EQ(Trace_Reads().size(), c.answer == Msg_Answer::Yes ? 0u : 1u);
-  if (c.answer == Msg_Answer::Yes) EXPECT_GT(Device_Clears(), clears_before);
+  if (c.answer == Msg_Answer::Yes) { EXPECT_GT(Device_Clears(), clears_before); }
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
 }
@@ -358,7 +358,7 @@ TEST_P(Tx_Trace_Failure, AsksAndEndsOnlyOnYes) {
   EXPECT_EQ(asked->icon, Msg_Icon::Warning);
   const bool went_on = Trace_Reads().size() > 1;
   EXPECT_EQ(went_on, c.answer == Msg_Answer::No);
-  if (c.answer == Msg_Answer::Yes && !c.time_out) EXPECT_GT(Device_Clears(), clears_before);
+  if (c.answer == Msg_Answer::Yes && !c.time_out) { EXPECT_GT(Device_Clears(), clears_before); }
   EXPECT_TRUE(::Run.Test_Idle);
 }
 

@@ -44,7 +44,7 @@ TEST_F(Tx_On_Simulator, NumericOnlyRunsDecodeEveryGroupWithoutQuestions) {
                                      &Tx_Readouts.txtFreqOffset, &Tx_Readouts.txtClockHz})
       EXPECT_FALSE(value->empty() || *value == "-") << "[" << *value << "]";
     EXPECT_EQ(Tx_Results.Crest_Factor[1] == "-", !ofdm);
-    if (ofdm) EXPECT_EQ(Tx_Results.Carrier_Suppression[1], "-");  // only DSSS signals have a carrier to suppress
+    if (ofdm) { EXPECT_EQ(Tx_Results.Carrier_Suppression[1], "-"); }  // only DSSS signals have a carrier to suppress
     EXPECT_TRUE(Tx_Results.Mask_Result[1] == "PASS" || Tx_Results.Mask_Result[1] == "FAIL" ||
                 Tx_Results.Mask_Result[1] == "Inv")
         << Tx_Results.Mask_Result[1];

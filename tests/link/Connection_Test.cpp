@@ -154,7 +154,7 @@ TEST_P(Connect_Test, ChecksIdentityAndFirmwareBeforeGoingLive) {
   }
   const bool old_firmware = !c.messages.empty() && c.messages[0].starts_with("The instrument has firmware");
   EXPECT_EQ(f.form_updates, old_firmware ? 1 : 0);
-  if (old_firmware) EXPECT_EQ(f.sim.ui->messages[0].buttons, Msg_Buttons::Yes_No);
+  if (old_firmware) { EXPECT_EQ(f.sim.ui->messages[0].buttons, Msg_Buttons::Yes_No); }
   if (c.loader_started) {
     ASSERT_EQ(f.sim.ui->started_programs.size(), 1u);
     EXPECT_EQ(f.sim.ui->started_programs[0].first, platform::Program_Folder() + "/KR2270xBootloader");
@@ -474,7 +474,7 @@ TEST_P(Gpib_Address_Entry, OnlyAddressesOneToThirtyReachTheInstrument) {
   Connection_Fixture f;
   short address = -1;
   EXPECT_EQ(Check_Gpib_Address_Entry(GetParam().text, address), GetParam().check);
-  if (GetParam().check == Entry_Check::Valid) EXPECT_EQ(address, GetParam().address);
+  if (GetParam().check == Entry_Check::Valid) { EXPECT_EQ(address, GetParam().address); }
   if (GetParam().message) {
     ASSERT_EQ(f.sim.ui->messages.size(), 1u);
     EXPECT_EQ(f.sim.ui->messages[0].text, GetParam().message);

@@ -29,7 +29,7 @@ struct Dialog_User {
   QString folder;
   QString type;
   QString name;
-  QString opened_in;
+  QString opened_in = {};
   bool found = false;
 };
 

@@ -338,9 +338,10 @@ TEST_F(IQ_View, PartsStayApartAndInsideTheWindowAtCommonSizes) {
       const char* frames[] = {"Frame8_Caption", "FrameEVM", "FrameIQstuff", "FrameFreq", "FrameClock"};
       for (const char* a : frames)
         for (const char* b : frames)
-          if (a != b)
+          if (a != b) {
             EXPECT_FALSE(view->findChild<QWidget*>(a)->geometry().intersects(view->findChild<QWidget*>(b)->geometry()))
                 << a << " " << b;
+          }
       for (QLineEdit* box : view->Numeric_Panel()->findChildren<QLineEdit*>()) {
         if (!box->isVisible()) continue;
         const QRect at(box->mapTo(view.get(), QPoint(0, 0)), box->size());

@@ -48,7 +48,7 @@ class Spectral_Render : public Emission_Mask_Fixture, public ::testing::WithPara
     EXPECT_LE(view->Graph(graph)->geometry().bottom(), std::min(marker.top(), results->geometry().top())) << what;
     const QImage image = view->grab().toImage();
     EXPECT_GT(Pixels_Of(image, QColor(255, 0, 0)), 100) << what;  // the spectrum
-    if (Test_Config.Spectral_Meas_Type == 0) EXPECT_GT(Pixels_Of(image, QColor(128, 0, 128)), 100) << what;  // its mask
+    if (Test_Config.Spectral_Meas_Type == 0) { EXPECT_GT(Pixels_Of(image, QColor(128, 0, 128)), 100) << what; }  // its mask
     Save_Picture(image, QString("spectral_%1_%2").arg(what, GetParam().name));
   }
 };
