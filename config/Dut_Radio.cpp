@@ -1,6 +1,6 @@
 #include "config/Dut_Radio.h"
 
-#include "config/Installed_Seam.h"
+#include "link/Registration.h"
 
 namespace {
 
@@ -10,10 +10,10 @@ class No_Dut_Radio : public Dut_Radio {
   void Connect() override {}
 };
 
-using Radio_Slot = Installed_Seam<Dut_Radio, No_Dut_Radio>;
+Registration<Dut_Radio, No_Dut_Radio> registered_radio;
 
 }  // namespace
 
-Dut_Radio& DUT_Radio() { return Radio_Slot::Current(); }
+Dut_Radio& DUT_Radio() { return registered_radio.Current(); }
 
-Dut_Radio* Use_Dut_Radio(Dut_Radio* radio) { return Radio_Slot::Use(radio); }
+Dut_Radio* Use_Dut_Radio(Dut_Radio* radio) { return registered_radio.Use(radio); }

@@ -1,7 +1,7 @@
 #include "config/Settings_Display.h"
 
 #include "config/Globals.h"
-#include "config/Installed_Seam.h"
+#include "link/Registration.h"
 
 #include <array>
 
@@ -13,7 +13,7 @@ constexpr std::array Box_Names{
 #undef QUORVEL_BOX_NAME
 };
 
-using Display_Slot = Installed_Seam<Settings_Display, Null_Settings_Display>;
+Registration<Settings_Display, Null_Settings_Display> shown_display;
 
 }  // namespace
 
@@ -22,9 +22,9 @@ const char* Box_Name(Box_Id box) {
   return index < Box_Names.size() ? Box_Names[index] : "";
 }
 
-Settings_Display& Shown_Settings() { return Display_Slot::Current(); }
+Settings_Display& Shown_Settings() { return shown_display.Current(); }
 
-Settings_Display* Use_Settings_Display(Settings_Display* display) { return Display_Slot::Use(display); }
+Settings_Display* Use_Settings_Display(Settings_Display* display) { return shown_display.Use(display); }
 
 bool Null_Settings_Display::Rx_Unicast_Chosen() { return Test_Config.Rx_Packet_Type != "Broadcast"; }
 

@@ -146,15 +146,17 @@ bool Measure(const Tx_Cycle_Options& options) {
   return false;
 }
 
+// Which graph of a published result a trace read fills, and as which trace.
+using Graph_Of_Result = std::optional<Tx_Graph_Update> Tx_Cycle_Result::*;
+
 // One binary trace; false when the run must end. A trace read goes to the window
 // at once: the next read may take up to its time-out.
-bool Read_Trace(const char* name, const char* kind, Tx_Trace_Kind question,
-                const std::function<void(Tx_Cycle_Result&, Tx_Trace)>& place) {
+bool Read_Trace(const char* name, const char* kind, Tx_Trace_Kind question, Graph_Of_Result graph, int index) {
   Tx_Trace trace;
   const Query_Result result = GPIB_utils::Read_Binary_Profile(name, kind, trace.Values, trace.Count, Trace_Timeout);
   if (result == Query_Result::Ok) {
     Tx_Cycle_Result read;
-    place(read, std::move(trace));
+    read.*graph = Tx_Graph_Update{index, std::move(trace)};
     read.Results = Tx_Results;
     Publish(read);
     return true;
@@ -165,12 +167,10 @@ bool Read_Trace(const char* name, const char* kind, Tx_Trace_Kind question,
 bool Abort_Requested_Now() { return Link.Abort_Requested; }
 
 bool Read_Power_Profile() {
-  const auto into = [](int index) {
-    return [index](Tx_Cycle_Result& read, Tx_Trace trace) { read.Power_Profile = Tx_Graph_Update{index, std::move(trace)}; };
-  };
-  if (!Test_Config.PP_Max_Min) return Read_Trace("POWER", "MEAN", Tx_Trace_Kind::Power_Profile, into(0));
-  return Read_Trace("POWER", "HIGH", Tx_Trace_Kind::Power_Profile, into(0)) &&
-         Read_Trace("POWER", "LOW", Tx_Trace_Kind::Power_Profile, into(1));
+  constexpr Graph_Of_Result profile = &Tx_Cycle_Result::Power_Profile;
+  if (!Test_Config.PP_Max_Min) return Read_Trace("POWER", "MEAN", Tx_Trace_Kind::Power_Profile, profile, 0);
+  return Read_Trace("POWER", "HIGH", Tx_Trace_Kind::Power_Profile, profile, 0) &&
+         Read_Trace("POWER", "LOW", Tx_Trace_Kind::Power_Profile, profile, 1);
 }
 
 // The graph of the tab in view: graph 1 gate 1, graph 0 gate 2.
@@ -181,9 +181,7 @@ bool Read_Gated(bool ccdf, int graph, bool continuous) {
   const char* name = ccdf ? (gate1 ? "CCDF1" : "CCDF2") : (gate1 ? "SPECTRUM1" : "SPECTRUM2");
   const Tx_Trace_Kind question = ccdf ? (gate1 ? Tx_Trace_Kind::CCDF_Gate1 : Tx_Trace_Kind::CCDF_Gate2)
                                       : (gate1 ? Tx_Trace_Kind::Spectrum_Gate1 : Tx_Trace_Kind::Spectrum_Gate2);
-  return Read_Trace(name, "MEAN", question, [ccdf, graph](Tx_Cycle_Result& read, Tx_Trace values) {
-    (ccdf ? read.CCDF : read.Spectral) = Tx_Graph_Update{graph, std::move(values)};
-  });
+  return Read_Trace(name, "MEAN", question, ccdf ? &Tx_Cycle_Result::CCDF : &Tx_Cycle_Result::Spectral, graph);
 }
 
 bool EVM_Traces_Allowed(Window_Type type) {

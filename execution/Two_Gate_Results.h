@@ -5,13 +5,12 @@
 #include "execution/Tx_Cycle_Result.h"
 #include "views/Two_Gate_View.h"
 
-#include <functional>
 #include <string>
 
 // `load` stores a trace in a graph; `take_results` fills the view's tables before the redraw.
 template <typename View>
 void Take_Gated(View& view, Window_Type window, const std::optional<Tx_Graph_Update>& update,
-                const Tx_Cycle_Result& result, const std::function<void(View&, const Tx_Result_Record&)>& take_results) {
+                const Tx_Cycle_Result& result, void (*take_results)(View&, const Tx_Result_Record&)) {
   if (update) {
     if (update->Trace) view.Load_GPIB_Data(update->Index, update->Trace->Values, update->Trace->Count);
     if (result.Results) take_results(view, *result.Results);

@@ -1,10 +1,11 @@
 #pragma once
-// One implementation of a small interface that an upper layer registers with the
-// link, with the interface's own do-nothing defaults standing in until it does.
+// One implementation of a small interface that an upper layer registers with a lower
+// one, with do-nothing defaults (the interface's own, or `Defaults`) standing in
+// until it does.
 
 #include <utility>
 
-template <typename Interface>
+template <typename Interface, typename Defaults = Interface>
 class Registration {
  public:
   // nullptr puts the defaults back; returns what was registered before.
@@ -12,6 +13,6 @@ class Registration {
   Interface& Current() { return registered_ ? *registered_ : defaults_; }
 
  private:
-  Interface defaults_;
+  Defaults defaults_;
   Interface* registered_ = nullptr;
 };

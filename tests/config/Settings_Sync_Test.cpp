@@ -161,18 +161,32 @@ TEST_F(Settings_Sync_Test, WithoutALinkSendsNothingAndClearsHeldEdits) {
   EXPECT_TRUE(Test_Config.Pending_CCDF_Percentage);
 }
 
+// The display of a panel whose instrument fails once the lists are filled, as the
+// panel's own list fill may go to the wire.
+class Display_Failing_After_Lists : public Recording_Settings_Display {
+ public:
+  explicit Display_Failing_After_Lists(bool& fault) : fault_(fault) {}
+  void Fill_Channel_And_Window_Lists() override {
+    Recording_Settings_Display::Fill_Channel_And_Window_Lists();
+    fault_ = true;
+  }
+
+ private:
+  bool& fault_;
+};
+
 TEST_F(Settings_Sync_Test, BusErrorMidwayStopsTheQueriesButTheWindowsAreStillLaidOut) {
   Connect(Link_Path::Gpib488);
   Test_Config.Pending_Payload = true;
   // The instrument goes off the bus once the lists are filled.
-  windows.on_fill_lists = [this] { sim.Instrument().Faults().bus_error = true; };
+  Display_Failing_After_Lists windows_then_off_the_bus{sim.Instrument().Faults().bus_error};
 
   Settings_Sync::Request_All_Settings();
 
   const std::vector<std::string> wire = Stripped(sim.Wire());
   ASSERT_FALSE(wire.empty());
   EXPECT_EQ(wire.back(), "MEASCFG? 1,TXRATE");
-  EXPECT_TRUE(windows.Requested("Update_Graphs"));
+  EXPECT_TRUE(windows_then_off_the_bus.Requested("Update_Graphs"));
   EXPECT_FALSE(Test_Config.Pending_Payload);
   EXPECT_FALSE(App.Requesting_Settings);
 }
@@ -180,13 +194,13 @@ TEST_F(Settings_Sync_Test, BusErrorMidwayStopsTheQueriesButTheWindowsAreStillLai
 TEST_F(Settings_Sync_Test, InstrumentThatStopsAnsweringEndsTheRefreshWithoutHanging) {
   Connect(Link_Path::Visa_Lan);
   const Test_Configuration before = Test_Config;
-  windows.on_fill_lists = [this] { sim.Instrument().Faults().never_reply = true; };
+  Display_Failing_After_Lists windows_then_silence{sim.Instrument().Faults().never_reply};
 
   Settings_Sync::Request_All_Settings();
 
   EXPECT_EQ(Test_Config.Power_Level, before.Power_Level);
   EXPECT_EQ(Test_Config.Packet_Length, before.Packet_Length);
-  EXPECT_TRUE(windows.Requested("Update_Graphs"));
+  EXPECT_TRUE(windows_then_silence.Requested("Update_Graphs"));
 }
 
 struct Change_Case {
@@ -223,15 +237,13 @@ TEST_F(Settings_Sync_Test, HeldEditsGoOutInOrderAndAnInvalidOneStopsTheTest) {
   Test_Config.Pending_Gate1 = true;
   Test_Config.Gate1_Start = 0.01f;
   Test_Config.Gate1_Stop = 0.05f;
-  std::vector<std::string> confirmed;
-  windows.confirm_edit = [&](bool Test_Configuration::*flag) {
-    confirmed.push_back(flag == &Test_Configuration::Pending_Packet_Length ? "length" : "other");
-    return false;
-  };
+  windows.refused_edits = {&Test_Configuration::Pending_Packet_Length};
 
   EXPECT_TRUE(Settings_Sync::Apply_Pending_Edits());
 
-  EXPECT_EQ(confirmed, std::vector<std::string>{"length"});
+  // Only the box of the length was asked.
+  EXPECT_EQ(windows.confirmed_edits.size(), 1u);
+  EXPECT_TRUE(windows.confirmed_edits[0] == &Test_Configuration::Pending_Packet_Length);
   EXPECT_TRUE(Test_Config.Pending_Packet_Length);  // stays until the value is valid
   EXPECT_FALSE(Test_Config.Pending_Dither);
   EXPECT_FALSE(Test_Config.Pending_Gate1);
@@ -246,9 +258,7 @@ TEST_F(Settings_Sync_Test, SearchLevelsAreEachJudgedByTheirOwnFlag) {
   Connect(Link_Path::Visa_Lan);
   Test_Config.Pending_PER_Search_Start = true;
   Test_Config.Pending_PER_Search_Step = true;
-  windows.confirm_edit = [](bool Test_Configuration::*flag) {
-    return flag != &Test_Configuration::Pending_PER_Search_Step;
-  };
+  windows.refused_edits = {&Test_Configuration::Pending_PER_Search_Step};
 
   EXPECT_TRUE(Settings_Sync::Apply_Pending_Edits());
   EXPECT_FALSE(Test_Config.Pending_PER_Search_Start);

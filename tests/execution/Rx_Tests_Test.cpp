@@ -418,23 +418,21 @@ TEST_F(Rx_Live_Test, HeaderStaysOverTheTableAcrossTabChanges) {
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   auto* window = form->Rx_Result_Window(Rx_Window::FixedLevelPERResult);
   auto* grid = window->findChild<QTableWidget*>("PERGrid");
-  const std::vector<std::pair<const char*, std::function<void()>>> moves{
-      {"sub-tab", [this] {
-         Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
-         Panel().SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
-       }},
-      {"outer tab", [this] {
-         Panel().SSTab4->setCurrentIndex(TestSetupForm::System_Utilities_Tab);
-         Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-       }},
-      {"inner tab", [this] {
-         Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
-         Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
-       }},
+  // Each move goes to another tab of a tab set and back.
+  struct Tab_Move {
+    const char* what;
+    QTabWidget* tabs;
+    int away, back;
   };
-  for (const auto& [what, move] : moves) {
-    SCOPED_TRACE(what);
-    move();
+  const Tab_Move moves[] = {
+      {"sub-tab", Panel().SSTab2, TestSetupForm::Sensitivity_Search_Tab, TestSetupForm::Fixed_Level_Tab},
+      {"outer tab", Panel().SSTab4, TestSetupForm::System_Utilities_Tab, TestSetupForm::Wireless_Test_Tab},
+      {"inner tab", Panel().SSTab1, TestSetupForm::Tx_Testing_Tab, TestSetupForm::Rx_Testing_Tab},
+  };
+  for (const Tab_Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    move.tabs->setCurrentIndex(move.away);
+    move.tabs->setCurrentIndex(move.back);
     ASSERT_TRUE(window->isVisible());
     EXPECT_TRUE(grid->horizontalHeader()->isVisible());
     EXPECT_EQ(Table_Rows()[0][0], "PER Count #");

@@ -76,9 +76,11 @@ std::string Recording_Settings_Display::Shown(Box_Id box) const {
   return found == texts_.end() ? std::string() : found->second;
 }
 
-void Recording_Settings_Display::Fill_Channel_And_Window_Lists() {
-  Request("Fill_Channel_And_Window_Lists");
-  on_fill_lists();
+void Recording_Settings_Display::Fill_Channel_And_Window_Lists() { Request("Fill_Channel_And_Window_Lists"); }
+
+bool Recording_Settings_Display::Confirm_Edit(bool Test_Configuration::*flag) {
+  confirmed_edits.push_back(flag);
+  return std::ranges::find(refused_edits, flag) == refused_edits.end();
 }
 
 void Recording_Settings_Display::Show_Remote_Status(const std::string& text) {

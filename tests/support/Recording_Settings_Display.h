@@ -7,7 +7,6 @@
 
 #include "config/Settings_Display.h"
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -54,7 +53,7 @@ class Recording_Settings_Display : public Settings_Display {
   std::string Tx_Dialog_Frame_Type() override {
     return dialog_frame_type.value_or(Null_Settings_Display().Tx_Dialog_Frame_Type());
   }
-  bool Confirm_Edit(bool Test_Configuration::*flag) override { return confirm_edit(flag); }
+  bool Confirm_Edit(bool Test_Configuration::*flag) override;
 
   // Restricts a list to these entries: Select_Item of any other text keeps the
   // previous choice. Lists without entries accept every text.
@@ -72,9 +71,9 @@ class Recording_Settings_Display : public Settings_Display {
   // The panel's answers: the record's choices and every value valid until set.
   std::optional<bool> unicast_chosen;
   std::optional<std::string> dialog_frame_type;
-  std::function<bool(bool Test_Configuration::*)> confirm_edit = [](bool Test_Configuration::*) { return true; };
-  // Runs when the lists are filled, as the panel's own list fill may go to the wire.
-  std::function<void()> on_fill_lists = [] {};
+  // Edits whose typed value the panel finds invalid; the confirmations asked, in order.
+  std::vector<bool Test_Configuration::*> refused_edits;
+  std::vector<bool Test_Configuration::*> confirmed_edits;
   // Calls naming this box, in order.
   std::vector<std::string> Calls_For(Box_Id box) const;
   // The last text shown in (or chosen for) a box; "" when none.
