@@ -1,5 +1,6 @@
 #include "execution/CCDF_Window.h"
 
+#include "config/Graph_Requests.h"
 #include "execution/Two_Gate_Results.h"
 #include "execution/Tx_Cycle_Publisher.h"
 #include "views/CCDF_Profiles.h"
@@ -15,6 +16,7 @@ void Take_Power_Distribution(CCDF_Profiles& view, const Tx_Result_Record& result
 
 void Install_CCDF_Profiles_View(QMdiSubWindow* window) {
   CCDF_Profiles* view = Install_CCDF_Profiles(window);
+  QObject::connect(view, &CCDF_Profiles::CCDF_Percentage_Requested, &Graph_Requests::Set_CCDF_Percentage);
   QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Published, view, [view](const Tx_Cycle_Result& result) {
     Take_Gated<CCDF_Profiles>(*view, Window_Type::CCDF, result.CCDF, result, Take_Power_Distribution);
   });

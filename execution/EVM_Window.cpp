@@ -1,5 +1,6 @@
 #include "execution/EVM_Window.h"
 
+#include "config/Graph_Requests.h"
 #include "execution/Tx_Cycle_Publisher.h"
 #include "execution/Tx_Results.h"
 #include "views/EVM_Views.h"
@@ -65,6 +66,8 @@ void Install_Flatness_View(QMdiSubWindow* window) {
     Tx_Readouts.Flatness_Verdict_Colour = verdict.Colour;
     Tx_Readouts.Flatness_Verdict_Visible = verdict.Visible;
   };
+  QObject::connect(view, &frmFlatness::Limits_Edited, &Graph_Requests::Set_Flatness_Limits);
+  QObject::connect(view, &frmFlatness::Limits_Loaded, &Graph_Requests::Take_Flatness_Limits);
   Hand_Results(view, Window_Type::Flatness, [](frmFlatness& shown, const Tx_Cycle_Result& result) {
     if (result.Flatness_Fail_Count) shown.Set_Fail_Counts(*result.Flatness_Fail_Count);
     if (result.Redraws(Window_Type::Flatness)) {

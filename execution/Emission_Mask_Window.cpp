@@ -1,5 +1,6 @@
 #include "execution/Emission_Mask_Window.h"
 
+#include "config/Graph_Requests.h"
 #include "execution/Result_Windows.h"
 #include "execution/Two_Gate_Results.h"
 #include "execution/Tx_Cycle_Publisher.h"
@@ -25,6 +26,7 @@ void Take_Spectral_Results(Spectral_Profiles& view, const Tx_Result_Record& resu
 
 void Install_Spectral_Profiles_View(QMdiSubWindow* window) {
   Spectral_Profiles* view = Install_Spectral_Profiles(window);
+  QObject::connect(view, &Spectral_Profiles::Masks_Requested, &Graph_Requests::Set_DSSS_Masks);
   if (TestSetupForm* panel = Panel_Of_Window(window)) Connect_Spectral_To_Panel(*view, *panel);
   QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Published, view, [view](const Tx_Cycle_Result& result) {
     Take_Gated<Spectral_Profiles>(*view, Window_Type::Spectral, result.Spectral, result, Take_Spectral_Results);

@@ -1,5 +1,6 @@
 #include "execution/PowProfile_Window.h"
 
+#include "config/Graph_Requests.h"
 #include "execution/Result_Windows.h"
 #include "execution/Run_Controller.h"
 #include "execution/Tx_Cycle_Publisher.h"
@@ -38,7 +39,9 @@ void Take(PowProfile& view, const Tx_Cycle_Result& result) {
 
 void Install_Power_Profile_View(QMdiSubWindow* window) {
   PowProfile* view = Install_PowProfile(window);
-  view->Start_Tx_Once = [] { Run_Controller::Start_Test(Run_Controller::Run_Once); };
+  QObject::connect(view, &PowProfile::Run_Once_Requested, [] { Run_Controller::Start_Test(Run_Controller::Run_Once); });
+  QObject::connect(view, &PowProfile::Gate_Requested, &Graph_Requests::Set_Gate);
+  QObject::connect(view, &PowProfile::Capture_Requested, &Graph_Requests::Capture_Power_Profile);
   if (TestSetupForm* panel = Panel_Of_Window(window)) Connect_PowProfile_To_Panel(*view, *panel);
   const Tx_Cycle_Publisher* cycle = &Tx_Publisher();
   QObject::connect(cycle, &Tx_Cycle_Publisher::Cycle_Starting, view, &PowProfile::Apply_Zoom_Request);

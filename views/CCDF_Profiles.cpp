@@ -1,7 +1,6 @@
 #include "views/CCDF_Profiles.h"
 
 #include "config/Globals.h"
-#include "config/KR2270CSettings.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "views/Drag_Lines.h"
@@ -289,6 +288,7 @@ void CCDF_Profiles::After_Load_Plot(int graph) { Blank_Numeric_Results(graph); }
 
 void CCDF_Profiles::Open_CCDF_Setup() {
   CCDF_Setup dialog(window());
+  connect(&dialog, &CCDF_Setup::Percentage_Requested, this, &CCDF_Profiles::CCDF_Percentage_Requested);
   dialog.exec();
 }
 
@@ -319,12 +319,6 @@ void CCDF_Setup::cmdOK_Click() {
     return;
   }
   if (*value < 0.0 || *value > 100.0) return;
-  Test_Config.CCDF_Percentage = static_cast<float>(*value);
-  if (!Run.Test_Idle) {
-    Test_Config.Pending_CCDF_Percentage = true;
-  } else if (Link.Instrument_Connected) {
-    KR2270CSettings::Set_CCDF_Percentage(Test_Config.CCDF_Percentage);
-    KR2270CSettings::Get_CCDF_Percentage();
-  }
+  emit Percentage_Requested(static_cast<float>(*value));
   accept();
 }

@@ -54,6 +54,10 @@ class CCDF_Profiles : public Two_Gate_View {
 
   QTableWidget* CSupVal(int graph) const { return csup_[graph == 0 ? 0 : 1]; }
 
+ signals:
+  // The user set a CCDF percentage in the dialog.
+  void CCDF_Percentage_Requested(float percentage);
+
  protected:
   double Marker_Value(int graph, double x) const override;
   double Marker_X(int graph, double value) const override;
@@ -75,10 +79,12 @@ class CCDF_Setup : public QDialog {
 
  public:
   explicit CCDF_Setup(QWidget* parent = nullptr);
-  // OK: a number from 0 to 100 is stored (pending while a test runs, else sent to
-  // a connected instrument and read back) and the dialog closes; a number outside
+  // OK: a number from 0 to 100 is requested and the dialog closes; a number outside
   // that range leaves it open; anything else is refused with a message.
   void cmdOK_Click();
+
+ signals:
+  void Percentage_Requested(float percentage);
 
  private:
   QLineEdit* CCDF_Percentage_ = nullptr;

@@ -1,7 +1,6 @@
 #include "views/Flatness.h"
 
 #include "config/Globals.h"
-#include "config/KR2270CSettings.h"
 #include "link/Link_State.h"
 #include "views/Number_Format.h"
 #include "views/Ofdm_Layout.h"
@@ -143,7 +142,7 @@ void frmFlatness::redraw_graph() {
   Flatness_Plot_Options options;
   options.Signal_Type = Shown_Signal_Type();
   options.Range = Flatness_Range;
-  options.Limits = Test_Config.Flatness_Limits;
+  options.Limits = Shown_Limits();
   options.Sub_Carrier_0 = Sub_Carrier_0_Shown();
   Graph()->Draw(Flatness_Plot(Ofdm_Traces, options));
   Place_Verdict();
@@ -181,17 +180,13 @@ void frmFlatness::Place_Verdict() {
   Lblpassfail_->move(area.right() - inset - Lblpassfail_->width(), area.top() + inset);
 }
 
-void frmFlatness::Send_Limits() {
-  if (!Link.Instrument_Connected) return;
-  const auto& limits = Test_Config.Flatness_Limits;
-  KR2270CSettings::Set_Flatness_Limits(limits[0], limits[1], limits[2]);
-  KR2270CSettings::Get_Flatness_Limits();
+const std::array<float, 3>& frmFlatness::Shown_Limits() const {
+  return dragged_limits_ ? *dragged_limits_ : Test_Config.Flatness_Limits;
 }
 
 void frmFlatness::ResetFlatnessLimits() {
   if (!Run.Test_Idle) return;
-  Test_Config.Flatness_Limits = {2.0f, -4.0f, -2.0f};
-  Send_Limits();
+  emit Limits_Edited({2.0f, -4.0f, -2.0f});
   Set_Verdict({});
   redraw_graph();
 }

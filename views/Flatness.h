@@ -93,6 +93,13 @@ class frmFlatness : public Ofdm_View {
   QLabel* Verdict_Label() const { return Lblpassfail_; }
   QLabel* Value_Label() const { return lblvalue_; }
 
+ signals:
+  // The user set the limits (upper, band edges, centre; dB): a drag let go or Reset
+  // Limits. They belong to the instrument; the window draws what the record holds.
+  void Limits_Edited(const std::array<float, 3>& limits);
+  // A plot file brought its own limits.
+  void Limits_Loaded(const std::array<float, 3>& limits);
+
  protected:
   void Menu_Triggered(const QString& text) override;
 
@@ -103,7 +110,7 @@ class frmFlatness : public Ofdm_View {
   void Graph_Mouse_Release(QMouseEvent* event);
   Limit Candidate_At(double x, double y) const;
   void Show_Value(double x, double y, const QString& text);
-  void Send_Limits();
+  const std::array<float, 3>& Shown_Limits() const;
   void Place_Verdict();
   void Set_Verdict(const Flatness_Verdict& verdict);
 
@@ -113,6 +120,7 @@ class frmFlatness : public Ofdm_View {
   QLabel* Lblpassfail_ = nullptr;
   QLabel* lblvalue_ = nullptr;
   Limit candidate_ = Limit::None;
-  bool dragging_ = false;
-  float drag_start_ = 0.0f;
+  // The limits under the pointer while a drag lasts; the record keeps the old ones
+  // until the drag is let go.
+  std::optional<std::array<float, 3>> dragged_limits_;
 };

@@ -55,11 +55,10 @@ void frmFlatness::Graph_Mouse_Move(QMouseEvent* event) {
   if (!Run.Test_Idle) return;
   const QPointF user = Graph()->To_User(event->position());
   const double x = user.x(), y = user.y();
-  auto& limits = Test_Config.Flatness_Limits;
 
-  if (dragging_ && candidate_ != Limit::None) {
+  if (dragged_limits_ && candidate_ != Limit::None) {
     const float value = std::clamp(static_cast<float>(Number_Format::Round_Even(y, 1)), Lowest_Limit, Highest_Limit);
-    limits[static_cast<std::size_t>(candidate_)] = value;
+    (*dragged_limits_)[static_cast<std::size_t>(candidate_)] = value;
     Show_Value(x + 1.0, value,
                QString::fromStdString(Number_Format::Format(value, "0.0", App.Decimal_Separator)) + "dB");
     redraw_graph();
@@ -95,14 +94,14 @@ void frmFlatness::Graph_Mouse_Press(QMouseEvent* event) {
     return;
   }
   if (candidate_ == Limit::None) return;
-  dragging_ = true;
-  drag_start_ = Test_Config.Flatness_Limits[static_cast<std::size_t>(candidate_)];
+  dragged_limits_ = Test_Config.Flatness_Limits;
 }
 
 void frmFlatness::Graph_Mouse_Release(QMouseEvent*) {
-  if (!dragging_) return;
-  dragging_ = false;
-  if (Test_Config.Flatness_Limits[static_cast<std::size_t>(candidate_)] != drag_start_) Send_Limits();
+  if (!dragged_limits_) return;
+  const std::array<float, 3> limits = *dragged_limits_;
+  dragged_limits_.reset();
+  if (limits != Test_Config.Flatness_Limits) emit Limits_Edited(limits);
   redraw_graph();
   lblvalue_->hide();
 }

@@ -98,7 +98,7 @@ bool frmFlatness::Load_Data(const std::string& path) {
     return true;
   };
   if (Plot_File::Load_Own(path, Plot_File::Plot_Kind::Spectral_Flatness, body) != 0) return false;
-  Test_Config.Flatness_Limits = limits;
+  emit Limits_Loaded(limits);
   std::copy(counts.begin(), counts.end(), fail_counts_.begin());
   // The file is drawn in its own layout until the instrument's next data, whatever
   // the configuration says; the other views go on with the configuration's.

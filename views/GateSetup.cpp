@@ -98,12 +98,10 @@ void GateSetup::cmdOK_Click() {
     Ui().Message_Box("Incorrect value entered.", "Gate setup", Msg_Buttons::Ok, Msg_Icon::None);
     return;
   }
-  auto& config = Test_Config;
-  config.Gate1_Start = static_cast<float>(gate1->Start - pretrigger);
-  config.Gate1_Stop = config.Gate1_Start + static_cast<float>(gate1->Width);
-  config.Gate2_Start = static_cast<float>(gate2->Start - pretrigger);
-  config.Gate2_Stop = config.Gate2_Start + static_cast<float>(gate2->Width);
-  config.Pending_Gate1 = true;
-  config.Pending_Gate2 = true;
+  int gate = 1;
+  for (const Gate_Entry& entry : {*gate1, *gate2}) {
+    const auto start = static_cast<float>(entry.Start - pretrigger);
+    emit Gate_Requested(gate++, start, start + static_cast<float>(entry.Width));
+  }
   accept();
 }

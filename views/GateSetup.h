@@ -1,8 +1,7 @@
 #pragma once
 // The gate setup dialog ("Gate Setup"): start and width of both gates in ms as the
-// user sees them, relative to the trigger. OK checks both gates, stores them as
-// offsets from the capture origin, hands them to the power profile and marks both
-// to be sent with the next measurement cycle.
+// user sees them, relative to the trigger. OK checks both gates and requests them
+// as offsets from the capture origin.
 
 #include <QDialog>
 
@@ -29,6 +28,10 @@ class GateSetup : public QDialog {
 
   // OK: the dialog closes only when both gates pass.
   void cmdOK_Click();
+
+ signals:
+  // Once per gate on OK: its edges as offsets (ms) from the capture origin.
+  void Gate_Requested(int gate, float start, float stop);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,6 @@
 #include "views/Mask_Edit.h"
 
 #include "config/Globals.h"
-#include "config/KR2270CSettings.h"
-#include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "views/Number_Format.h"
 #include "views/Spectral_Masks.h"
@@ -142,19 +140,17 @@ void Mask_Edit::cmdOK_Click() {
     OutLim_LostFocus(i);
   }
   const std::string& separator = App.Decimal_Separator;
-  const bool connected = Link.Instrument_Connected;
+  Graph_Requests::DSSS_Mask_Edit edit;
   for (int i = 0; i < Masks; ++i) {
     const auto mid = static_cast<float>(Number_Format::Parse(good_mid_[i].toStdString(), separator).value_or(0.0));
     const auto out = static_cast<float>(Number_Format::Parse(good_out_[i].toStdString(), separator).value_or(0.0));
     Mask_Table[static_cast<std::size_t>(i + 1)] = Spectral_Masks::DSSS_Mask(mid, out);
-    if (connected && i >= 1) KR2270CSettings::Set_Mask_Limits(i + 1, out, mid);
+    edit.Limit_1[static_cast<std::size_t>(i)] = mid;
+    edit.Limit_2[static_cast<std::size_t>(i)] = out;
+    if (SelMask_[i]->isChecked()) edit.Selection = i + 1;
   }
-  for (int i = 0; i < Masks; ++i) {
-    if (!SelMask_[i]->isChecked()) continue;
-    if (connected) KR2270CSettings::Set_Spectral_Mask_Selection(i + 1);
-    Test_Config.Spectral_Mask_Selection = i + 1;
-  }
-  if (Applied) Applied();
+  emit Masks_Requested(edit);
+  emit Applied();
   accept();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The DSSS mask editor ("Spectral Mask Setup (DSSS)"): Limit 1 (11..22 MHz) and
 // Limit 2 (22..35 MHz) of the five selectable DSSS masks, mask 1 fixed, and the
-// mask in use. OK rebuilds the masks, sends masks 2..5 and the selection to a
-// connected instrument, and closes; Cancel closes without changes.
+// mask in use. OK rebuilds the masks, asks for masks 2..5 and the selection to go
+// to the instrument, and closes; Cancel closes without changes.
+
+#include "config/Graph_Requests.h"
 
 #include <QDialog>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,15 +31,18 @@ class Mask_Edit : public QDialog {
 
   explicit Mask_Edit(QWidget* parent = nullptr);
 
-  // Runs after OK rebuilt the masks (the spectral graphs redraw).
-  std::function<void()> Applied;
-
   void Form_Load();
   void cmdOK_Click();
   void SetDef_Click(int index);
   // Leaving a box (index 0..4 for masks 1..5).
   void MidLim_LostFocus(int index);
   void OutLim_LostFocus(int index);
+
+ signals:
+  // OK: the masks as edited and the mask chosen.
+  void Masks_Requested(const Graph_Requests::DSSS_Mask_Edit& edit);
+  // After OK rebuilt the masks (the spectral graphs redraw).
+  void Applied();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

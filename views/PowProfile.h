@@ -16,7 +16,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,9 +64,6 @@ class PowProfile : public QWidget, public Scalable_Graph {
   std::array<Gate_Result_Texts, 2> Gate_Results;  // gate 1, gate 2
   float Marker_A_Time = 0.0f, Marker_B_Time = 0.0f;  // offsets from the capture origin
   std::string Last_Fake_File;
-
-  // Starts one transmitter cycle ("Run Once"); installed by the main window.
-  std::function<void()> Start_Tx_Once;
 
   // ---- Data ----
   int PP_Load_GPIB_Data(int trace, const std::vector<float>& values, int count);
@@ -132,6 +128,15 @@ class PowProfile : public QWidget, public Scalable_Graph {
   QWidget* Capture_Window() const;
   bool Max_Min_Shown() const;
 
+ signals:
+  // The user moved a gate edge or set the gates in "Gate Setup": the gate's new
+  // edges, offsets (ms) from the capture origin. The table shows the record after.
+  void Gate_Requested(int gate, float start, float stop);
+  // A zoom wants the profile re-captured between two offsets (ms).
+  void Capture_Requested(float start, float stop);
+  // A zoom while no test runs needs one transmitter cycle ("Run Once").
+  void Run_Once_Requested();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -148,7 +153,9 @@ class PowProfile : public QWidget, public Scalable_Graph {
   void Apply_Arrival_Scaling(int trace);
   void Initial_Markers();
   void Move_Gate_Edge(int line, double x, bool erase_old);
+  void Request_Gate_Edge(int line, double x);
   void Show_Gate_Row(int gate);
+  void Show_Gate_Row(int gate, float start, float stop);
   void Show_Marker_Headers();
   void Refresh_Readouts();
   void Line_Dragged(int line, double x);

@@ -19,14 +19,14 @@
 namespace {
 
 struct Gate_Edges {
-  float* Start;
-  float* Stop;
+  float Start;
+  float Stop;
 };
 
 Gate_Edges Edges_Of(int gate) {
-  auto& config = Test_Config;
-  return gate == 1 ? Gate_Edges{&config.Gate1_Start, &config.Gate1_Stop}
-                   : Gate_Edges{&config.Gate2_Start, &config.Gate2_Stop};
+  const auto& config = Test_Config;
+  return gate == 1 ? Gate_Edges{config.Gate1_Start, config.Gate1_Stop}
+                   : Gate_Edges{config.Gate2_Start, config.Gate2_Stop};
 }
 
 int Gate_Of_Line(int line) { return line <= PowProfile::G1_Stop ? 1 : 2; }
@@ -40,23 +40,24 @@ std::string Result_Text(double value) {
 
 void PowProfile::Show_Gate_Row(int gate) {
   const Gate_Edges edges = Edges_Of(gate);
+  Show_Gate_Row(gate, edges.Start, edges.Stop);
+}
+
+void PowProfile::Show_Gate_Row(int gate, float start, float stop) {
   const float pretrigger = Test_Config.Capture_Pretrigger;
   const std::string& separator = App.Decimal_Separator;
   PowerVal_->item(gate, 1)->setText(
-      QString::fromStdString(Number_Format::Format(pretrigger + *edges.Start, "0.000", separator)));
+      QString::fromStdString(Number_Format::Format(pretrigger + start, "0.000", separator)));
   PowerVal_->item(gate, 2)->setText(
-      QString::fromStdString(Number_Format::Format(pretrigger + *edges.Stop, "0.000", separator)));
+      QString::fromStdString(Number_Format::Format(pretrigger + stop, "0.000", separator)));
 }
 
 void PowProfile::Update_Gate_Times(int gate, float start, float stop) {
   if (gate != 1 && gate != 2) return;
-  const Gate_Edges edges = Edges_Of(gate);
-  *edges.Start = start;
-  *edges.Stop = stop;
   const int first = gate == 1 ? G1_Start : G2_Start;
   Graph1_->Move_Line(first, X_Of_Time(start));
   Graph1_->Move_Line(first + 1, X_Of_Time(stop));
-  Show_Gate_Row(gate);
+  Show_Gate_Row(gate, start, stop);
 }
 
 void PowProfile::Move_Gate_Edge(int line, double x, bool) {
@@ -64,9 +65,15 @@ void PowProfile::Move_Gate_Edge(int line, double x, bool) {
   // line to erase by hand.
   if (!Graph1_->Accept_Move(line, x)) return;
   Graph1_->Move_Line(line, x);
-  const Gate_Edges edges = Edges_Of(Gate_Of_Line(line));
-  *(Is_Start_Line(line) ? edges.Start : edges.Stop) = Time_Of_X(x);
-  Show_Gate_Row(Gate_Of_Line(line));
+  Request_Gate_Edge(line, x);
+}
+
+void PowProfile::Request_Gate_Edge(int line, double x) {
+  const int gate = Gate_Of_Line(line);
+  Gate_Edges edges = Edges_Of(gate);
+  (Is_Start_Line(line) ? edges.Start : edges.Stop) = Time_Of_X(x);
+  emit Gate_Requested(gate, edges.Start, edges.Stop);
+  Show_Gate_Row(gate);
 }
 
 void PowProfile::Update_G1_Start(double x, bool erase_old) { Move_Gate_Edge(G1_Start, x, erase_old); }
@@ -80,13 +87,8 @@ void PowProfile::Line_Dragged(int line, double x) {
     Refresh_Readouts();
     return;
   }
-  // The drag has placed the line already; the gate follows it and goes to the
-  // instrument with the next measurement cycle.
-  const int gate = Gate_Of_Line(line);
-  const Gate_Edges edges = Edges_Of(gate);
-  *(Is_Start_Line(line) ? edges.Start : edges.Stop) = Time_Of_X(x);
-  Show_Gate_Row(gate);
-  (gate == 1 ? Test_Config.Pending_Gate1 : Test_Config.Pending_Gate2) = true;
+  // The drag has placed the line already; the gate follows it.
+  Request_Gate_Edge(line, x);
 }
 
 void PowProfile::Simulate_Gate_Results() {
@@ -104,8 +106,8 @@ void PowProfile::Simulate_Gate_Results() {
     auto index_of = [&](float offset) {
       return static_cast<int>(Number_Format::Round_Even((offset - Test_Config.Profile_Start) / per_point));
     };
-    const int first = std::max(0, index_of(*edges.Start));
-    const int last = std::min(n - 1, index_of(*edges.Stop) - 1);
+    const int first = std::max(0, index_of(edges.Start));
+    const int last = std::min(n - 1, index_of(edges.Stop) - 1);
     // A gate without points leaves both gates' results as they were.
     if (last < first) return;
     Summary& summary = summaries[static_cast<std::size_t>(gate - 1)];
@@ -178,6 +180,7 @@ void Connect_PowProfile_To_Panel(PowProfile& view, TestSetupForm& panel) {
   });
   QObject::connect(&panel, &TestSetupForm::Open_Gate_Settings_Requested, &view, [&view] {
     GateSetup dialog(view.window());
+    QObject::connect(&dialog, &GateSetup::Gate_Requested, &view, &PowProfile::Gate_Requested);
     if (dialog.exec() != QDialog::Accepted) return;
     const auto& config = Test_Config;
     view.Update_Gate_Times(1, config.Gate1_Start, config.Gate1_Stop);

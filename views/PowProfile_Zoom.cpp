@@ -5,7 +5,6 @@
 #include "views/PowProfile.h"
 
 #include "config/Globals.h"
-#include "config/KR2270CSettings.h"
 #include "link/Link_State.h"
 #include "views/Graph_Menus.h"
 
@@ -19,13 +18,6 @@ Zoom_State Zoom;
 }  // namespace Zooming
 
 namespace {
-
-constexpr const char* Profile = "POWER";
-
-void Capture(float start, float stop) {
-  KR2270CSettings::Set_Profile_Capture(Profile, start, stop);
-  KR2270CSettings::Get_Profile_Capture(Profile);
-}
 
 std::array<float, 2> Current_Window() { return {Test_Config.Profile_Start, Test_Config.Profile_Width}; }
 
@@ -42,7 +34,7 @@ void PowProfile::Zoom(int mode) {
   Set_Zoom_Request(mode);
   if (!Zooming::Zoom.Zoom_Pending) return;
   // A running test picks the request up at the start of its next cycle.
-  if (Run.Test_Idle && Start_Tx_Once) Start_Tx_Once();
+  if (Run.Test_Idle) emit Run_Once_Requested();
 }
 
 void PowProfile::Apply_Zoom_Request() {
@@ -54,21 +46,21 @@ void PowProfile::Apply_Zoom_Request() {
     case 1:
       if (zoom.Zoom_Depth < Zooming::Max_Depth) {
         history[static_cast<std::size_t>(zoom.Zoom_Depth++)] = Current_Window();
-        Capture(request.Start, request.End);
+        emit Capture_Requested(request.Start, request.End);
       }
       break;
     case 2:
       if (zoom.Zoom_Depth > 0) {
         history[static_cast<std::size_t>(zoom.Zoom_Depth--)] = Current_Window();
         const auto& back = history[static_cast<std::size_t>(zoom.Zoom_Depth)];
-        Capture(back[0], back[1]);
+        emit Capture_Requested(back[0], back[1]);
       }
       break;
     case 3:
       if (zoom.Zoom_Depth > 0) {
         history[static_cast<std::size_t>(zoom.Zoom_Depth)] = Current_Window();
         zoom.Zoom_Depth = 0;
-        Capture(history[0][0], history[0][1]);
+        emit Capture_Requested(history[0][0], history[0][1]);
       }
       break;
     default: break;

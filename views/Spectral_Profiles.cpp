@@ -425,7 +425,8 @@ void Spectral_Profiles::Open_Mask_Edit() {
   if (!mask_edit_) {
     auto* editor = new Mask_Edit(window());
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->Applied = [this] { Redraw_Both(); };
+    connect(editor, &Mask_Edit::Masks_Requested, this, &Spectral_Profiles::Masks_Requested);
+    connect(editor, &Mask_Edit::Applied, this, &Spectral_Profiles::Redraw_Both);
     mask_edit_ = editor;
   }
   mask_edit_->show();

@@ -9,6 +9,7 @@
 // Spectral_Files.cpp (instrument data, plot files), Spectral_Masks.cpp (the mask
 // table), Mask_Edit.cpp (the DSSS mask editor).
 
+#include "config/Graph_Requests.h"
 #include "views/Spectral_Masks.h"
 #include "views/Two_Gate_View.h"
 #include "views/YAxisSettings.h"
@@ -79,6 +80,10 @@ class Spectral_Profiles : public Two_Gate_View {
   QTableWidget* CSupVal(int graph) const { return csup_[graph == 0 ? 0 : 1]; }
   QTableWidget* MS_Res(int graph) const { return ms_res_[graph == 0 ? 0 : 1]; }
   QWidget* Mask_Editor() const;
+
+ signals:
+  // The mask editor's OK.
+  void Masks_Requested(const Graph_Requests::DSSS_Mask_Edit& edit);
 
  protected:
   double Marker_Value(int graph, double x) const override;

@@ -2,6 +2,7 @@
 // distribution, the CCDF percentage dialog, plot files and the cycle's hand-overs.
 #include "CCDF_Fixture.h"
 
+#include "config/Graph_Requests.h"
 #include "views/Graph_Menus.h"
 #include "views/Number_Format.h"
 
@@ -142,6 +143,11 @@ struct Percentage_Case {
   const char* message;  // "" for none
 };
 
+// The dialog's request carried out as the program does.
+void Carry_Out_Requests(CCDF_Setup& dialog) {
+  QObject::connect(&dialog, &CCDF_Setup::Percentage_Requested, &Graph_Requests::Set_CCDF_Percentage);
+}
+
 TEST_F(CCDF_Fixture, TheCCDFPercentageDialogTakesZeroToHundred) {
   const Percentage_Case cases[] = {{"100", true, ""}, {"0", true, ""}, {"100.5", false, ""}, {"-1", false, ""},
                                    {"abc", false, "Input error in CCDF setup"}};
@@ -150,6 +156,7 @@ TEST_F(CCDF_Fixture, TheCCDFPercentageDialogTakesZeroToHundred) {
     Test_Config.CCDF_Percentage = 1.0f;
     sim.ui->messages.clear();
     CCDF_Setup dialog;
+    Carry_Out_Requests(dialog);
     dialog.findChild<QLineEdit*>("CCDF_Percentage")->setText(c.typed);
     dialog.cmdOK_Click();
     EXPECT_EQ(dialog.result() == QDialog::Accepted, c.closes);
@@ -176,6 +183,7 @@ TEST_F(CCDF_Fixture, ThePercentageGoesToTheInstrumentOrWaitsForTheRunToAllowIt) 
   sim.Clear_Wire();
   {
     CCDF_Setup dialog;
+    Carry_Out_Requests(dialog);
     dialog.findChild<QLineEdit*>("CCDF_Percentage")->setText("0.5");
     dialog.cmdOK_Click();
   }
@@ -188,6 +196,7 @@ TEST_F(CCDF_Fixture, ThePercentageGoesToTheInstrumentOrWaitsForTheRunToAllowIt) 
   ::Run.Test_Idle = false;  // a test runs: the edit waits for the end of the cycle
   sim.Clear_Wire();
   CCDF_Setup dialog;
+  Carry_Out_Requests(dialog);
   dialog.findChild<QLineEdit*>("CCDF_Percentage")->setText("2");
   dialog.cmdOK_Click();
   EXPECT_TRUE(Test_Config.Pending_CCDF_Percentage);

@@ -3,6 +3,7 @@
 // with the default masks: the OFDM 20 MHz mask is in force on a +-35 MHz axis.
 
 #include "Two_Gate_Fixture.h"
+#include "config/Graph_Requests.h"
 #include "config/TestSetupForm.h"
 #include "views/Spectral_Profiles.h"
 
@@ -15,6 +16,7 @@ class Emission_Mask_Fixture : public Two_Gate_Fixture<Spectral_Profiles> {
     Use_Standard("G", 1, "54");
     Spectral_Masks::Setup_Spectrum_Masks();
     Open();
+    QObject::connect(view.get(), &Spectral_Profiles::Masks_Requested, &Graph_Requests::Set_DSSS_Masks);
   }
   ~Emission_Mask_Fixture() override {
     view.reset();

@@ -123,11 +123,13 @@ TEST_F(Flatness_Drag, TheUpperLimitStopsAtFiveAndIsSentWhenConnected) {
   EXPECT_EQ(view->Value_Label()->text().toStdString(), "3.5dB");
   EXPECT_TRUE(view->Value_Label()->isVisible());
   Mouse(*view, QEvent::MouseMove, 30, 9.0, Qt::LeftButton);
-  EXPECT_FLOAT_EQ(Test_Config.Flatness_Limits[0], 5.0f);
+  EXPECT_EQ(view->Graph()->Plot().Limits.front().Y, 5.0);
   EXPECT_EQ(view->Value_Label()->text().toStdString(), "5.0dB");
   EXPECT_FALSE(Sent_Limits());  // not before the release
+  EXPECT_FLOAT_EQ(Test_Config.Flatness_Limits[0], 2.0f);
   Mouse(*view, QEvent::MouseButtonRelease, 30, 9.0, Qt::LeftButton);
   EXPECT_TRUE(Sent_Limits());
+  EXPECT_FLOAT_EQ(Test_Config.Flatness_Limits[0], 5.0f);
   EXPECT_FALSE(view->Value_Label()->isVisible());
   EXPECT_EQ(view->Graph()->Plot().Limits.front().Y, 5.0);
 }

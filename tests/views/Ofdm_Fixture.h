@@ -4,6 +4,7 @@
 // hand, or read from the instrument as the transmitter cycle reads them.
 
 #include "config/Globals.h"
+#include "config/Graph_Requests.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "tests/support/Sim_Link_Fixture.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 #include <cmath>
 #include <memory>
@@ -79,6 +82,11 @@ class Ofdm_Fixture : public ::testing::Test {
   template <typename View>
   std::unique_ptr<View> Open(int width = 900, int height = 360) {
     auto view = std::make_unique<View>();
+    // The flatness window's limit requests are carried out as the program does.
+    if constexpr (std::is_same_v<View, frmFlatness>) {
+      QObject::connect(view.get(), &frmFlatness::Limits_Edited, &Graph_Requests::Set_Flatness_Limits);
+      QObject::connect(view.get(), &frmFlatness::Limits_Loaded, &Graph_Requests::Take_Flatness_Limits);
+    }
     view->resize(width, height);
     view->show();
     QApplication::processEvents();

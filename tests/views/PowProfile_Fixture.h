@@ -4,6 +4,7 @@
 // four, six and nine tenths of it, as a simulated start would give.
 
 #include "config/Globals.h"
+#include "config/Graph_Requests.h"
 #include "config/TestSetupForm.h"
 #include "link/GPIB_utils.h"
 #include "link/Link_State.h"
@@ -33,6 +34,9 @@ class PowProfile_Fixture : public ::testing::Test {
     App.Operating_Mode = 2;
     view = std::make_unique<PowProfile>();
     App.Operating_Mode = 1;
+    // The view's requests are carried out as the program does.
+    QObject::connect(view.get(), &PowProfile::Gate_Requested, &Graph_Requests::Set_Gate);
+    QObject::connect(view.get(), &PowProfile::Capture_Requested, &Graph_Requests::Capture_Power_Profile);
     view->resize(900, 420);
     view->show();
     QApplication::processEvents();
@@ -73,11 +77,11 @@ class PowProfile_Fixture : public ::testing::Test {
   // Connected over GPIB; a zoom runs one cycle as the transmitter test would.
   void Connect_With_Cycle() {
     sim.Connect(Link_Path::Gpib488);
-    view->Start_Tx_Once = [this] {
+    QObject::connect(view.get(), &PowProfile::Run_Once_Requested, view.get(), [this] {
       view->Apply_Zoom_Request();
       Read_Profile_From_Instrument();
       view->Place_Markers_After_Zoom();
-    };
+    });
   }
 
   void Mouse(QEvent::Type type, double area_x, Qt::MouseButton button = Qt::NoButton) {

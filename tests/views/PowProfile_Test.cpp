@@ -162,6 +162,9 @@ TEST_F(PowProfile_Fixture, AGateEdgeNeverCrossesItsPartnerAndADragIsSentWithTheN
 // ---- Gate table and gate setup --------------------------------------------------------
 
 TEST_F(PowProfile_Fixture, GateTableShowsEdgesFromTheTriggerAndTheCycleResults) {
+  // As the panel hands over a gate read back from the instrument.
+  Test_Config.Gate2_Start = 0.125f;
+  Test_Config.Gate2_Stop = 0.3756f;
   view->Update_Gate_Times(2, 0.125f, 0.3756f);
   view->Gate_Results[0].Peak = "3.21";
   view->Gate_Results[1].Rise = "1.20";
@@ -191,6 +194,7 @@ class Gate_Setup_Test : public PowProfile_Fixture, public ::testing::WithParamIn
 TEST_P(Gate_Setup_Test, ChecksBothGates) {
   const Gate_Setup_Case& c = GetParam();
   GateSetup dialog;
+  QObject::connect(&dialog, &GateSetup::Gate_Requested, &Graph_Requests::Set_Gate);
   EXPECT_EQ(dialog.findChild<QLineEdit*>("G1_Delay")->text().toStdString(), "-0.05");
   EXPECT_EQ(dialog.findChild<QLineEdit*>("G2_Width")->text().toStdString(), "0.15");
   const char* texts[] = {c.g1_start, c.g1_width, c.g2_start, c.g2_width};
