@@ -3,6 +3,7 @@
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
 #include "config/TestSetupForm.h"
+#include "execution/KR2270CTests.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller.h"
 #include "execution/Splashscreen.h"
@@ -74,7 +75,7 @@ void MainForm::Load(bool maximised) {
 
   // The mode switch fills the panel's standard list, so the panel loads first.
   panel_->Load();
-  Test_Entries.Load_Tx_Numeric_Template();
+  KR2270CTests::Load_Tx_Numeric_Template();
   Set_QV_Mode(2);
   Settings_Sync::Request_All_Settings();
 

@@ -3,6 +3,7 @@
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/TestSetupForm.h"
+#include "execution/KR2270CTests.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller.h"
 #include "execution/Run_Controller_Internal.h"
@@ -176,7 +177,7 @@ void chkDisableGraph_Click() {
   if (panel->chkDisableGraph->isChecked()) {
     for (int type = 0; type <= 6; ++type) Test_Config.Window_Shown[static_cast<std::size_t>(type)] = false;
     Write_Numeric_Only_Command(true);
-    Test_Entries.Load_Tx_Numeric_Template();
+    KR2270CTests::Load_Tx_Numeric_Template();
     for (int type = 0; type < Window_Type_Count; ++type)
       if (QMdiSubWindow* window = main_form->Existing_Result_Window(type)) window->hide();
     const QSize client = Client_Size();

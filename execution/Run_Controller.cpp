@@ -7,8 +7,10 @@
 #include "execution/KR2270CTests.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller_Internal.h"
+#include "execution/Rx_Tests.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
+#include "network/Network_Dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,23 +24,37 @@
 #include <initializer_list>
 
 Run_Control_Fields Run_Fields;
-Test_Entry_Table Test_Entries;
 
 namespace {
 
-// A test procedure that is not installed yet: one pass that finds nothing to do.
+// A receiver test without the main window's panel: one pass that finds nothing to do.
 void End_Run_At_Once() {
   Run.Test_Idle = true;
   Run_Controller::Test_Finished();
 }
 
+Test_Procedures Program_Procedures;
+Test_Procedures* Procedures = &Program_Procedures;
+
 }  // namespace
 
-Test_Entry_Table::Test_Entry_Table()
-    : Run_Tx_Test([](std::int32_t run_mode) { KR2270CTests::Run_Tx_Test(run_mode); }),
-      Run_PER_Fixed_Level([](std::int32_t) { End_Run_At_Once(); }),
-      Run_PER_Search([] { End_Run_At_Once(); }),
-      Load_Tx_Numeric_Template([] { KR2270CTests::Load_Tx_Numeric_Template(); }) {}
+void Test_Procedures::Run_Tx_Test(std::int32_t run_mode) { KR2270CTests::Run_Tx_Test(run_mode); }
+
+void Test_Procedures::Run_PER_Fixed_Level(std::int32_t run_mode) {
+  if (Run_Controller::Attached())
+    KR2270CTests::Run_PER_Fixed_Level(run_mode);
+  else
+    End_Run_At_Once();
+}
+
+void Test_Procedures::Run_PER_Search() {
+  if (Run_Controller::Attached())
+    KR2270CTests::Run_PER_Search();
+  else
+    End_Run_At_Once();
+}
+
+void Test_Procedures::Open_IP_Properties() { frmIPSettings::Show_Modal(Run_Controller::Attached()); }
 
 namespace Run_Controller {
 namespace {
@@ -110,11 +126,11 @@ void Start_Tx_Test(std::int32_t run_mode) {
       Ui().Message_Box("The DUT IP Address is configured as 0.0.0.0\nDo you wish to configure the DUT IP Address "
                        "first?",
                        "DUT IP Address", Msg_Buttons::Yes_No, Msg_Icon::Information) == Msg_Answer::Yes)
-    Test_Entries.Open_IP_Properties();
+    Procedures->Open_IP_Properties();
   if (Link.Instrument_Connected && KR2270CSettings::Get_Meas_Mode() != 2) KR2270CSettings::Set_Meas_Mode(2);
   Run.Test_Idle = false;
   Disable_Standard_Select();
-  Test_Entries.Run_Tx_Test(run_mode);
+  Procedures->Run_Tx_Test(run_mode);
 }
 
 void Start_Rx_Test(std::int32_t run_mode) {
@@ -122,12 +138,14 @@ void Start_Rx_Test(std::int32_t run_mode) {
   Run.Test_Idle = false;
   Disable_Standard_Select();
   if (Run_Fields.Test_Kind == 3)
-    Test_Entries.Run_PER_Fixed_Level(run_mode);
+    Procedures->Run_PER_Fixed_Level(run_mode);
   else
-    Test_Entries.Run_PER_Search();  // a search always runs once
+    Procedures->Run_PER_Search();  // a search always runs once
 }
 
 }  // namespace
+
+void Use_Procedures(Test_Procedures* procedures) { Procedures = procedures ? procedures : &Program_Procedures; }
 
 void Start_Test(std::int32_t run_mode) {
   if (!Run.Test_Idle) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class MainForm;
 
@@ -25,20 +24,18 @@ struct Run_Control_Fields {
 
 extern Run_Control_Fields Run_Fields;
 
-// The test procedures and the windows of other subsystems the controller hands
-// over to. Until a procedure is installed its run ends at once.
-struct Test_Entry_Table {
-  std::function<void(std::int32_t run_mode)> Run_Tx_Test;
-  std::function<void(std::int32_t run_mode)> Run_PER_Fixed_Level;
-  std::function<void()> Run_PER_Search;
-  // The IP properties dialog, modal.
-  std::function<void()> Open_IP_Properties = [] {};
-  // Reads the numeric results template into the numeric results window.
-  std::function<void()> Load_Tx_Numeric_Template;
-  Test_Entry_Table();
+// The test procedures a run hands over to and the dialog it may open first. The
+// program's own run the transmitter and receiver tests; while no main window is
+// attached a receiver run ends at once. Tests pass in their own.
+class Test_Procedures {
+ public:
+  virtual ~Test_Procedures() = default;
+  virtual void Run_Tx_Test(std::int32_t run_mode);
+  virtual void Run_PER_Fixed_Level(std::int32_t run_mode);
+  virtual void Run_PER_Search();
+  // The "IP Properties" dialog, modal.
+  virtual void Open_IP_Properties();
 };
-
-extern Test_Entry_Table Test_Entries;
 
 namespace Run_Controller {
 
@@ -48,6 +45,8 @@ constexpr std::int32_t Run_Once = 3;
 // The main window whose panel, menus and result windows the controller drives
 // (nullptr detaches).
 void Attach(MainForm* main_form);
+// The procedures runs start from now on (nullptr: the program's own).
+void Use_Procedures(Test_Procedures* procedures);
 
 // The Click handlers of "Run Once" (3) and "Run Continuous" (2); returns when the
 // test has ended.

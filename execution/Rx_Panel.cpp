@@ -283,18 +283,10 @@ std::string Rx_Broadcast_Note() { return Broadcast_Note(); }
 void Install_Receiver_Tests(MainForm* main_form) {
   Build_Inputs(main_form->Panel());
   Test_Config.Num_Packets = 100;
-  Test_Entries.Run_PER_Fixed_Level = [](std::int32_t run_mode) { Run_PER_Fixed_Level(run_mode); };
-  Test_Entries.Run_PER_Search = [] { Run_PER_Search(); };
   TestSetupForm* panel = main_form->Panel();
   QObject::connect(panel, &TestSetupForm::Set_Rx_Meas_Type_Requested, main_form, [] { Set_Rx_Meas_Type(); });
   QObject::connect(panel, &TestSetupForm::Measurement_Tab_Windows_Requested, main_form,
                    [](int inner_tab) { Measurement_Tab_Windows(inner_tab); });
-  // The tests and hooks go with the window whose panel and windows they drive.
-  QObject::connect(main_form, &QObject::destroyed, [] {
-    const Test_Entry_Table defaults;
-    Test_Entries.Run_PER_Fixed_Level = defaults.Run_PER_Fixed_Level;
-    Test_Entries.Run_PER_Search = defaults.Run_PER_Search;
-  });
 }
 
 }  // namespace KR2270CTests

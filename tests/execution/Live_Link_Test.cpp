@@ -20,7 +20,7 @@ class Live_Window_Test : public Live_Window_Fixture {
     Current_Program_Mode().Set_QV_Mode(1);
     Test_Config.Test_Mode = "NETWORK";
     Test_Config.Network_Connected = true;
-    Test_Entries.Run_Tx_Test = [this](std::int32_t) {
+    procedures.Tx_Test = [this](std::int32_t) {
       started = true;
       ::Run.Test_Idle = true;
       Run_Controller::Test_Finished();
@@ -138,7 +138,7 @@ TEST_F(Live_Window_Test, UnconfiguredDutAddressOffersTheDialogThenRuns) {
   Test_Config.DUT_IP_Address = "0.0.0.0";
   ASSERT_TRUE(sim->Instrument().Force_Setting("MODE", {"RXMODE"}));
   int dialogs = 0;
-  Test_Entries.Open_IP_Properties = [&] { ++dialogs; };
+  procedures.IP_Properties = [&] { ++dialogs; };
   for (const Msg_Answer answer : {Msg_Answer::Yes, Msg_Answer::No}) {
     started = false;
     Ui_Script().messages.clear();

@@ -24,7 +24,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+
+// Test procedures a test scripts; what it leaves unset runs as in the program.
+struct Scripted_Procedures : Test_Procedures {
+  std::function<void(std::int32_t)> Tx_Test, PER_Fixed_Level;
+  std::function<void()> PER_Search, IP_Properties;
+
+  void Run_Tx_Test(std::int32_t run_mode) override {
+    Tx_Test ? Tx_Test(run_mode) : Test_Procedures::Run_Tx_Test(run_mode);
+  }
+  void Run_PER_Fixed_Level(std::int32_t run_mode) override {
+    PER_Fixed_Level ? PER_Fixed_Level(run_mode) : Test_Procedures::Run_PER_Fixed_Level(run_mode);
+  }
+  void Run_PER_Search() override { PER_Search ? PER_Search() : Test_Procedures::Run_PER_Search(); }
+  void Open_IP_Properties() override { IP_Properties ? IP_Properties() : Test_Procedures::Open_IP_Properties(); }
+};
 
 inline void Reset_Process_Records() {
   App = App_State{};
@@ -33,7 +50,7 @@ inline void Reset_Process_Records() {
   Link = Link_State{};
   Run = Run_Control{};
   Run_Fields = Run_Control_Fields{};
-  Test_Entries = Test_Entry_Table{};
+  Run_Controller::Use_Procedures(nullptr);
   Connection = Connection_State{};
   Use_Program_Mode(nullptr);
 }
@@ -43,6 +60,7 @@ class Main_Window_Test : public ::testing::Test {
   void SetUp() override {
     qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
     Reset_Process_Records();
+    Run_Controller::Use_Procedures(&procedures);
   }
   void TearDown() override {
     form.reset();
@@ -82,6 +100,7 @@ class Main_Window_Test : public ::testing::Test {
   }
 
   Scripted_Ui_Scope ui;
+  Scripted_Procedures procedures;
   std::unique_ptr<MainForm> form;
   std::vector<Recorded_Message> start_up_messages;
 };

@@ -21,7 +21,7 @@ class Run_Test : public Main_Window_Test {
 
   // A transmitter test that loops until Stop, as the real one does.
   void Install_Looping_Tx_Test() {
-    Test_Entries.Run_Tx_Test = [this](std::int32_t) {
+    procedures.Tx_Test = [this](std::int32_t) {
       seen_idle_during_run = ::Run.Test_Idle;
       seen_run_state = Run_Fields.Run_State[2];
       seen_buttons = {Panel().RunTest->isEnabled(), Panel().RunTestCont->isEnabled(), Panel().StopTest->isEnabled()};
@@ -105,7 +105,7 @@ TEST_F(Run_Test, ReceiverTestRefusedWithExternalReferenceRadio) {
   Test_Config.Ref_Radio = 2;
   const bool run_enabled = Panel().RunTest->isEnabled();
   bool started = false;
-  Test_Entries.Run_PER_Fixed_Level = [&](std::int32_t) { started = true; };
+  procedures.PER_Fixed_Level = [&](std::int32_t) { started = true; };
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   Expect_Only_Message("Test cannot run. External reference radio enabled.", "Run test", Msg_Icon::Warning);
   EXPECT_FALSE(started);
@@ -117,7 +117,7 @@ TEST_F(Run_Test, SensitivitySearchNeverOffersContinuousRun) {
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);
   Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
   bool continuous_during_run = true;
-  Test_Entries.Run_PER_Search = [&] {
+  procedures.PER_Search = [&] {
     continuous_during_run = Panel().RunTestCont->isEnabled();
     ::Run.Test_Idle = true;
     Run_Controller::Test_Finished();
@@ -300,7 +300,7 @@ TEST_F(Run_Test, LiveNetworkModeNeedsTheDutNetwork) {
   Test_Config.Test_Mode = "NETWORK";
   Test_Config.Network_Connected = false;
   bool started = false;
-  Test_Entries.Run_Tx_Test = [&](std::int32_t) { started = true; };
+  procedures.Tx_Test = [&](std::int32_t) { started = true; };
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   Expect_Only_Message(
       "A connection with the DUT must be established before running a test in Network mode.\n\n"
