@@ -3,9 +3,18 @@
 #include "tests/execution/Live_Window_Fixture.h"
 
 #include "execution/WaitingForm.h"
+#include "views/Flatness.h"
+#include "views/Graph_Menus.h"
+#include "views/Mask_Edit.h"
+#include "views/PowProfile.h"
+#include "views/Spectral_Profiles.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -137,8 +146,16 @@ TEST_F(Live_Window_Test, UnconfiguredDutAddressOffersTheDialogThenRuns) {
   Dut_Connected(true);
   Test_Config.DUT_IP_Address = "0.0.0.0";
   ASSERT_TRUE(sim->Instrument().Force_Setting("MODE", {"RXMODE"}));
+  // The dialog is the real one; whoever sees it shown closes it again.
   int dialogs = 0;
-  procedures.IP_Properties = [&] { ++dialogs; };
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (dialog->windowTitle() == "IP Properties") ++dialogs;
+      dialog->reject();
+    }
+  });
+  closer.start(10);
   for (const Msg_Answer answer : {Msg_Answer::Yes, Msg_Answer::No}) {
     started = false;
     Ui_Script().messages.clear();
@@ -153,4 +170,39 @@ TEST_F(Live_Window_Test, UnconfiguredDutAddressOffersTheDialogThenRuns) {
   EXPECT_EQ(dialogs, 1);
   // The transmitter test runs with the instrument in transmitter mode.
   EXPECT_EQ(sim->Instrument().Setting("MODE"), "TXMODE");
+}
+
+// What the user asks of a result window reaches the instrument through the main window.
+TEST_F(Live_Window_Test, ResultWindowRequestsReachTheInstrument) {
+  auto wire_has = [this](const std::string& text) {
+    for (const std::string& message : sim->Wire())
+      if (message.find(text) != std::string::npos) return true;
+    return false;
+  };
+  auto* flatness = form->Result_Window(Number_Of(Window_Type::Flatness))->findChild<frmFlatness*>();
+  ASSERT_NE(flatness, nullptr);
+  Test_Config.Flatness_Limits = {3.0f, -5.0f, -1.0f};
+  sim->Clear_Wire();
+  Menu_Action(flatness->Menu(), "Reset Limits")->trigger();
+  EXPECT_TRUE(wire_has("MEASCFG 1,SFMASK,")) << "flatness limits";
+  EXPECT_EQ(Test_Config.Flatness_Limits, (std::array<float, 3>{2.0f, -4.0f, -2.0f}));
+
+  auto* spectral = form->Result_Window(Number_Of(Window_Type::Spectral))->findChild<Spectral_Profiles*>();
+  ASSERT_NE(spectral, nullptr);
+  spectral->Open_Mask_Edit();
+  auto* editor = static_cast<Mask_Edit*>(spectral->Mask_Editor());
+  editor->findChild<QRadioButton*>("SelMask_4")->setChecked(true);
+  sim->Clear_Wire();
+  editor->cmdOK_Click();
+  EXPECT_TRUE(wire_has("MEASCFG 1,SMSEL,4")) << "mask selection";
+  EXPECT_EQ(Test_Config.Spectral_Mask_Selection, 4);
+
+  // A zoom while idle runs the transmitter test once.
+  Dut_Connected(true);
+  auto* profile = form->Result_Window(Number_Of(Window_Type::Power_Profile))->findChild<PowProfile*>();
+  ASSERT_NE(profile, nullptr);
+  profile->Update_Cursor1_From_Time(0.1f);
+  profile->Update_Cursor2_From_Time(0.3f);
+  profile->Zoom(1);
+  EXPECT_TRUE(started);
 }
