@@ -207,7 +207,7 @@ bool Show_Instrument_Errors() {
     const Error_Report report = Build_Error_Report();
     if (report.Empty()) return false;
     frmError window(report, QApplication::activeWindow());
-    Exec_Error_Dialog(window);
+    Ui().Run_Dialog(window);
     return true;
   } catch (const std::exception& failure) {
     Ui().Message_Box(failure.what(), "Instrument Error Report", Msg_Buttons::Ok, Msg_Icon::Warning);

@@ -1,5 +1,7 @@
 #include "link/Qt_Ui_Services.h"
 
+#include <QDialog>
+
 #include "link/File_Dialog_Paths.h"
 
 #include <QApplication>
@@ -112,3 +114,5 @@ bool Qt_Ui_Services::Start_Program(const std::string& program, const std::vector
 bool Qt_Ui_Services::Open_Address(const std::string& address) {
   return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(address)));
 }
+
+void Qt_Ui_Services::Run_Dialog(QDialog& dialog) { dialog.exec(); }

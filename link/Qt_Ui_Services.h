@@ -21,6 +21,7 @@ class Qt_Ui_Services : public Ui_Services {
                                const std::string& filter) override;
   bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) override;
   bool Open_Address(const std::string& address) override;
+  void Run_Dialog(QDialog& dialog) override;
 
  private:
   QElapsedTimer clock_;

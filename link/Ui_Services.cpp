@@ -1,5 +1,7 @@
 #include "link/Ui_Services.h"
 
+#include <QDialog>
+
 #include <chrono>
 #include <thread>
 
@@ -31,6 +33,7 @@ class Headless_Ui_Services : public Ui_Services {
   }
   bool Start_Program(const std::string&, const std::vector<std::string>&) override { return false; }
   bool Open_Address(const std::string&) override { return false; }
+  void Run_Dialog(QDialog& dialog) override { dialog.exec(); }
 };
 
 std::unique_ptr<Ui_Services>& Current() {

@@ -15,6 +15,8 @@ enum class Msg_Buttons { Ok, Ok_Cancel, Yes_No, Yes_No_Cancel, Retry_Cancel, Abo
 
 enum class Msg_Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
+class QDialog;
+
 class Ui_Services {
  public:
   virtual ~Ui_Services() = default;
@@ -43,6 +45,9 @@ class Ui_Services {
   // Starts a program detached; false when it could not be started.
   virtual bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) = 0;
   virtual bool Open_Address(const std::string& address) = 0;
+
+  // Runs a window modally until the user closes it (the instrument error report).
+  virtual void Run_Dialog(QDialog& dialog) = 0;
 };
 
 // The process-wide instance. Never null: a headless default that answers Ok/Cancel

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-std::function<void(frmError&)> Exec_Error_Dialog = [](frmError& window) { window.exec(); };
 
 namespace {
 

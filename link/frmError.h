@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 
 class QPushButton;
 struct Error_Report;
@@ -25,6 +24,3 @@ class frmError : public QDialog {
   QPushButton* cmdOK_;
   bool arrow_cursor_ = false;
 };
-
-// Runs the dialog modally (QDialog::exec). Tests replace it so that nothing blocks.
-extern std::function<void(frmError&)> Exec_Error_Dialog;

@@ -45,7 +45,7 @@ struct Live_Link {
     GpibPort::Use_Api(&gpib.api);
     VisaPort::Use_Api(&visa.api);
     // The report window would wait for a click; note what it would have shown instead.
-    Exec_Error_Dialog = [this](frmError& window) {
+    ui->on_dialog = [this](QDialog& window) {
       ++reports_shown;
       last_command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
     };
@@ -56,7 +56,6 @@ struct Live_Link {
 
   ~Live_Link() {
     Disconnect_Instrument();
-    Exec_Error_Dialog = [](frmError& window) { window.exec(); };
     // The ports must let go of the tables before the libraries are unloaded.
     VisaPort::Use_Api(nullptr);
     GpibPort::Use_Api(nullptr);

@@ -26,7 +26,7 @@ class Live_Main_Window_Test : public Main_Window_Test {
     Main_Window_Test::SetUp();
     ui->real_time = true;
     // The instrument error report would wait for a click: count it instead.
-    Exec_Error_Dialog = [this](frmError&) { ++reports_shown; };
+    ui->on_dialog = [this](QDialog&) { ++reports_shown; };
     // A library reads the simulator's address once and keeps its connection: each
     // test loads its own copy.
     gpib_library.emplace("QUORVEL_GPIB_LIBRARY", Copy("libkr2270x_standin_gpib.so"));
@@ -37,7 +37,6 @@ class Live_Main_Window_Test : public Main_Window_Test {
     form.reset();
     Release_Remote_Libraries();
     Main_Window_Test::TearDown();
-    Exec_Error_Dialog = [](frmError& window) { window.exec(); };
   }
 
   std::string Copy(const std::string& name) {

@@ -272,7 +272,7 @@ TEST_F(Tx_Run, ErrorWindowForTheMeasurementEndsTheRunWithoutAQuestion) {
   // The instrument holds an error, so the report window comes up; it is shown and
   // closed at once rather than run modally.
   sim.Instrument().Inject_Error(Error_Code::No_Burst);
-  Exec_Error_Dialog = [](frmError& window) {
+  Ui_Script().on_dialog = [](QDialog& window) {
     window.show();
     window.close();
   };

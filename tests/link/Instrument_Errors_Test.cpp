@@ -290,8 +290,8 @@ struct Shown_Window {
 
 class Error_Window_Capture {
  public:
-  Error_Window_Capture() {
-    Exec_Error_Dialog = [this](frmError& window) {
+  explicit Error_Window_Capture(Scripted_Ui_Services& ui) : ui_(ui) {
+    ui_.on_dialog = [this](QDialog& window) {
       ++shown.runs;
       auto* tabs = window.findChild<QTabWidget*>("tabErrors");
       shown.current_tab = tabs->currentIndex();
@@ -302,15 +302,18 @@ class Error_Window_Capture {
       if (during_run) during_run();
     };
   }
-  ~Error_Window_Capture() { Exec_Error_Dialog = [](frmError& window) { window.exec(); }; }
+  ~Error_Window_Capture() { ui_.on_dialog = nullptr; }
 
   Shown_Window shown;
   std::function<void()> during_run;
+
+ private:
+  Scripted_Ui_Services& ui_;
 };
 
 TEST(Show_Instrument_Errors, OnlyALiveLinkWithSomethingToReportOpensTheWindow) {
   Report_Fixture f;
-  Error_Window_Capture capture;
+  Error_Window_Capture capture(*f.sim.ui);
 
   Link.Instrument_Connected = false;
   f.sim.Instrument().Inject_Error(Error_Code::No_Burst);
@@ -334,7 +337,7 @@ TEST(Show_Instrument_Errors, OnlyALiveLinkWithSomethingToReportOpensTheWindow) {
 
 TEST(Show_Instrument_Errors, AReportAlreadyShownIsNotOpenedAgain) {
   Report_Fixture f;
-  Error_Window_Capture capture;
+  Error_Window_Capture capture(*f.sim.ui);
   bool nested = true;
   capture.during_run = [&] {
     f.sim.Instrument().Inject_Error(Error_Code::No_Burst);
@@ -351,7 +354,7 @@ class Error_Reporting_On_Path : public ::testing::TestWithParam<Link_Path> {};
 
 TEST_P(Error_Reporting_On_Path, RefusedCommandOpensTheReportThroughTheCommandLayer) {
   Report_Fixture f(GetParam());
-  Error_Window_Capture capture;
+  Error_Window_Capture capture(*f.sim.ui);
 
   EXPECT_FALSE(GPIB_utils::Send_Command(0, Sim_Link::Address, "MEASCFG 1,NOSUCHITEM,1"));
   EXPECT_EQ(capture.shown.runs, 1);

@@ -72,6 +72,11 @@ bool Scripted_Ui_Services::Start_Program(const std::string& program,
   return start_program_result;
 }
 
+void Scripted_Ui_Services::Run_Dialog(QDialog& dialog) {
+  ++dialogs_run;
+  if (on_dialog) on_dialog(dialog);
+}
+
 bool Scripted_Ui_Services::Open_Address(const std::string& address) {
   opened_addresses.push_back(address);
   return true;

@@ -32,6 +32,8 @@ class Scripted_Ui_Services : public Ui_Services {
                                const std::string& filter) override;
   bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) override;
   bool Open_Address(const std::string& address) override;
+  // Never blocks: counts the window and lets `on_dialog` look at it.
+  void Run_Dialog(QDialog& dialog) override;
 
   // Runs `action` from the first Process_Events call at or after virtual time `at_ms`.
   void Schedule(std::int64_t at_ms, std::function<void()> action);
@@ -44,6 +46,8 @@ class Scripted_Ui_Services : public Ui_Services {
   std::deque<std::string> file_dialog_answers;
   std::vector<std::pair<std::string, std::vector<std::string>>> started_programs;
   std::vector<std::string> opened_addresses;
+  int dialogs_run = 0;
+  std::function<void(QDialog&)> on_dialog;
   bool start_program_result = true;
   std::int64_t now_ms = 0;
   // End-to-end tests talk to a real simulator process: time must be real there,

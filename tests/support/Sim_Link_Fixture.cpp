@@ -4,7 +4,6 @@
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "link/VisaPort.h"
-#include "link/frmError.h"
 
 #include <algorithm>
 #include "simulator/standin/Standin.h"
@@ -41,7 +40,6 @@ Sim_Link::Sim_Link() : bus(Ui_Clock()), gpib_api(Standin_Gpib_Api()), visa_api(S
   Ofdm_Traces = {};
   Use_Measurement_Status_Check(&meas_status);
   Use_Ofdm_Channel_Layout(&channel_layout);
-  Exec_Error_Dialog = [this](frmError&) { ++error_windows_shown; };
   GpibPort::Use_Api(&gpib_api);
   VisaPort::Use_Api(&visa_api);
   VisaPort::Session.Last_ESR_Code = 0;
@@ -55,7 +53,6 @@ Sim_Link::~Sim_Link() {
   Standin_Set_Register_Result(0);
   Use_Measurement_Status_Check(nullptr);
   Use_Ofdm_Channel_Layout(nullptr);
-  Exec_Error_Dialog = [](frmError& window) { window.exec(); };
   Link = {};
   Run = {};
   Gpib = {};

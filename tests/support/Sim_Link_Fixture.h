@@ -103,8 +103,6 @@ class Sim_Link {
   // How often the instrument's error lists were read: what the error window does
   // when the instrument signalled an error.
   int Error_Reports_Read();
-  // Error windows that had something to show.
-  int error_windows_shown = 0;
   Counting_Status_Check meas_status;
   Counting_Channel_Layout channel_layout;
 };
