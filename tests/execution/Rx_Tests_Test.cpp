@@ -223,7 +223,8 @@ TEST_F(Rx_Live_Test, RefusedStartsLeaveTheIdleStateWithTheirMessage) {
     EXPECT_EQ(ui().messages[0].text, c.message);
     EXPECT_EQ(ui().messages[0].title, c.title);
     EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,MEAS,PER"), 0);
-    EXPECT_EQ(form->Status_Panel(7)->text(), "Test stopped by user");
+    // Nothing ran: the status bar reads as after any refused start.
+    EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
     EXPECT_TRUE(::Run.Test_Idle);
     EXPECT_EQ(Run_Fields.Run_State[1], 1);
     EXPECT_TRUE(Panel().findChild<QLineEdit*>("Startlevel")->isEnabled());
