@@ -64,6 +64,15 @@ std::string To_Wire_Decimal(std::string_view user_text) { return Replace_All(use
 
 std::string User_Number_Text(float value) { return To_User_Decimal(Wire::Text(value)); }
 
+std::string File_Decimal_Separator() {
+  const std::string& user = App.Decimal_Separator;
+  return user.empty() || user == "," ? "." : user;
+}
+
+std::string To_File_Decimal(std::string_view user_text) {
+  return Replace_All(To_Wire_Decimal(user_text), ".", File_Decimal_Separator());
+}
+
 std::string Channel_Frequency_Text(std::int32_t std_index, std::int32_t channel, std::int16_t offset) {
   std::optional<std::int32_t> centre;
   switch (std_index) {

@@ -29,6 +29,11 @@ std::string To_Wire_Decimal(std::string_view user_text);
 // Wire::Text in the user's form: how the panel, its lists and the settings files
 // show a stored number.
 std::string User_Number_Text(float value);
+// The decimal separator files are written with: the user's, except that a ","
+// would collide with the fields' commas, so such users' files get ".".
+std::string File_Decimal_Separator();
+// A number in the user's form as files write it.
+std::string To_File_Decimal(std::string_view user_text);
 
 // The user's locale item, or `fallback` when the platform has none.
 std::string Locale_Item_Or(std::int32_t item, const char* fallback);

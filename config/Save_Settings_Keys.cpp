@@ -8,6 +8,7 @@
 #include "config/Save_Settings.h"
 #include "config/Settings_Display.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -35,9 +36,11 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-// A number in the user's form (files are written in the user's locale).
+// A number with the user's separator, a point or a comma: files saved in one
+// locale are loaded in another.
 std::optional<double> Number_Of(const std::string& text) {
   std::string wire = Globals::To_Wire_Decimal(Trim(text));
+  std::replace(wire.begin(), wire.end(), ',', '.');
   if (!wire.empty() && wire.front() == '+') wire.erase(0, 1);
   double value = 0.0;
   const auto [end, error] = std::from_chars(wire.data(), wire.data() + wire.size(), value);
@@ -55,6 +58,14 @@ std::optional<std::int32_t> Whole_Of(const std::string& text) {
   return static_cast<std::int32_t>(rounded);
 }
 
+// A value that holds one number, with the user's separator whichever it was saved
+// with: the panel's boxes and the commands take the user's form.
+std::string In_User_Form(const std::string& text) {
+  std::string wire = Globals::To_Wire_Decimal(text);
+  std::replace(wire.begin(), wire.end(), ',', '.');
+  return Globals::To_User_Decimal(wire);
+}
+
 // Only called for values Check_Settings_Lines has let through.
 std::int32_t Whole(const std::string& text) { return Whole_Of(text).value_or(0); }
 float Number(const std::string& text) { return static_cast<float>(Number_Of(text).value_or(0.0)); }
@@ -67,6 +78,17 @@ enum class Form {
   Address_Mask,  // address "#" mask
   Country,     // band "," first channel "," power "," channels; other shapes are ignored
 };
+
+// A COUNTRY_INFO value's parts: band, first channel, power, channels. Files saved
+// where the comma is the decimal separator split a fractional power in two.
+std::vector<std::string> Country_Parts(const std::string& value) {
+  auto parts = Split(value, ',');
+  if (parts.size() == 5) {
+    parts[2] += "." + parts[3];
+    parts.erase(parts.begin() + 3);
+  }
+  return parts;
+}
 
 // A COUNTRY_INFO line the loader uses: four parts and a band 0..3.
 std::optional<std::int32_t> Country_Band(const std::vector<std::string>& parts) {
@@ -90,7 +112,7 @@ bool Value_Fits(Form form, const std::string& value) {
     }
     case Form::Address_Mask: return Split(value, '#').size() == 2;
     case Form::Country: {
-      const auto parts = Split(value, ',');
+      const auto parts = Country_Parts(value);
       if (!Country_Band(parts)) return true;
       return Whole_Of(parts[1]) && Number_Of(parts[2]) && Whole_Of(parts[3]);
     }
@@ -487,7 +509,7 @@ void Apply_Country_State(const std::string& value, bool connected, Settings_File
 }
 
 void Apply_Country_Info(const std::string& value, bool connected, Settings_File_Panel&) {
-  const auto parts = Split(value, ',');
+  const auto parts = Country_Parts(value);
   const auto band = Country_Band(parts);
   if (!band) return;
   Country_Band_Info info;
@@ -606,7 +628,11 @@ std::optional<Checked_File> Check_Settings_Lines(const std::vector<std::string>&
       standard_found = true;
     }
     const auto row = Key_Rows().find(line.Key);
-    if (row != Key_Rows().end() && !Value_Fits(row->second.Value_Form, line.Value)) return std::nullopt;
+    if (row != Key_Rows().end()) {
+      const Form form = row->second.Value_Form;
+      if (!Value_Fits(form, line.Value)) return std::nullopt;
+      if (form == Form::Number || form == Form::Whole) line.Value = In_User_Form(line.Value);
+    }
     file.Lines.push_back(std::move(line));
   }
   if (!standard_found) return std::nullopt;

@@ -19,8 +19,8 @@ class Line_List {
   // "KEY= value": one blank after "=".
   void Add(const char* key, const std::string& value) { lines_.push_back(std::string(key) + "= " + value); }
   void Add(const char* key, std::int32_t value) { Add(key, std::to_string(value)); }
-  // The files are written in the user's locale.
-  void Add(const char* key, float value) { Add(key, Globals::User_Number_Text(value)); }
+  // Numbers follow the plot files' separator rule, so a file reads back wherever it goes.
+  void Add(const char* key, float value) { Add(key, Globals::To_File_Decimal(Globals::User_Number_Text(value))); }
   // The keys written without the blank.
   void Add_Tight(const char* key, const std::string& value) { lines_.push_back(std::string(key) + "=" + value); }
   std::vector<std::string> Take() { return std::move(lines_); }
@@ -81,7 +81,7 @@ std::vector<std::string> Settings_Lines(Settings_File_Panel& panel) {
     const Country_Band_Info& info = config.Country_Info[band];
     // The first channel comes before the power: files have always had this order.
     file.Add("COUNTRY_INFO", std::to_string(band) + "," + std::to_string(info.First_Channel) + "," +
-                                 Globals::User_Number_Text(info.Max_Tx_Power) + "," +
+                                 Globals::To_File_Decimal(Globals::User_Number_Text(info.Max_Tx_Power)) + "," +
                                  std::to_string(info.Number_Of_Channels));
   }
   file.Add("RATES", config.Operational_Rate_Set);
@@ -111,8 +111,8 @@ std::vector<std::string> Settings_Lines(Settings_File_Panel& panel) {
   file.Add("EVMCHIPCLK", config.EVM_Chip_Clock);
   file.Add("EVMSYMCLK", config.EVM_Symbol_Clock);
   file.Add("DSSSFLT", config.DSSS_Filter);
-  file.Add("DSSSFLTBT", config.DSSS_Filter_BT);
-  file.Add("DSSSFLTALPHA", config.DSSS_Filter_Alpha);
+  file.Add("DSSSFLTBT", Globals::To_File_Decimal(config.DSSS_Filter_BT));
+  file.Add("DSSSFLTALPHA", Globals::To_File_Decimal(config.DSSS_Filter_Alpha));
   file.Add("EVMAUTOCONFIG", config.EVM_Auto_Config);
   file.Add("PILOTTRACKING", config.Pilot_Tracking);
   file.Add("EVMCHANEST", config.Channel_Estimation);

@@ -96,6 +96,7 @@ bool frmTriggerSettings::Confirm_Trigger() {
     KR2270CSettings::Get_Trigger();
   }
   Test_Config.Pending_Trigger = false;
+  Remember_Shown_State();
   return true;
 }
 
@@ -134,7 +135,21 @@ bool frmTriggerSettings::eventFilter(QObject* watched, QEvent* event) {
   return Dialog_Keys::Number_Key_Swallowed(key, TrigThresh, true);
 }
 
+void frmTriggerSettings::Remember_Shown_State() {
+  opened_ = {TrigSource->currentIndex(), Trigedge->currentIndex(), TrigThresh->text(), Test_Config.Pending_Trigger};
+}
+
+void frmTriggerSettings::reject() {
+  TrigSource->setCurrentIndex(opened_.Source);
+  Trigedge->setCurrentIndex(opened_.Edge);
+  TrigThresh->setText(opened_.Level);
+  Test_Config.Pending_Trigger = opened_.Pending;
+  Setup_TrigSource_Dialog();
+  QDialog::reject();
+}
+
 void frmTriggerSettings::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  Remember_Shown_State();
   cmdOK->setFocus();
 }

@@ -4,6 +4,7 @@
 // it is closed, and the trigger command takes source, level and edge from them.
 
 #include <QDialog>
+#include <QString>
 
 class QComboBox;
 class QLineEdit;
@@ -27,6 +28,9 @@ class frmTriggerSettings : public QDialog {
   void TrigSource_Click();
   void Trigedge_Click();
   void cmdOK_Click();
+  // Closing by the title bar's X, or Esc, is Cancel: the boxes and the pending mark
+  // go back to what they were when the dialog opened or last sent the trigger.
+  void reject() override;
 
   QComboBox* TrigSource;
   QComboBox* Trigedge;
@@ -36,6 +40,16 @@ class frmTriggerSettings : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Shown_State {
+    int Source = 0;
+    int Edge = 0;
+    QString Level;
+    bool Pending = false;
+  };
+  void Remember_Shown_State();
+  Shown_State opened_;
 };
 
 // The level check: "" when `text` is a valid level, else the message.

@@ -79,6 +79,13 @@ std::string DUT_MAC_Text() {
   return box ? box->text().toStdString() : Test_Config.DUT_MAC_Address;
 }
 
+// Nothing ran, so the status bar reads as after any refused start rather than as a
+// stopped run.
+void Refuse_Start() {
+  Run.Test_Idle = true;
+  Run_Controller::Test_Finished();
+}
+
 // The checks and preparations both tests share; false when the run must not start
 // (Test_Finished has run).
 bool Common_Start(Rx_Test test) {
@@ -86,7 +93,7 @@ bool Common_Start(Rx_Test test) {
   if (mac.size() != 12) {
     Ui().Message_Box("You must have 12 characters for the MAC address", "DUT Mac Address", Msg_Buttons::Ok,
                      Msg_Icon::Information);
-    Run_Controller::Test_Finished();
+    Refuse_Start();
     return false;
   }
   if (PW3391A_In_Use() && MAC_Has_Group_Bit(mac)) {
@@ -98,7 +105,7 @@ bool Common_Start(Rx_Test test) {
               "specified by the first two digitals of the\r\nMAC Address being even.\r\n\r\n"
               "E.g. x0, x2, x4, x6, x8, xA, xC, xE";
     Ui().Message_Box(message, "Invalid MAC Address for PW3391A", Msg_Buttons::Ok, Msg_Icon::Information);
-    Run_Controller::Test_Finished();
+    Refuse_Start();
     return false;
   }
   if (auto* box = qobject_cast<QWidget*>(Control("txtMACAddress_0")); box && box->isEnabled()) {
@@ -112,7 +119,7 @@ bool Common_Start(Rx_Test test) {
   if (test == Rx_Test::Search) {
     if (Test_Config.PER_Search_Start == Test_Config.PER_Search_Stop) {
       Ui().Message_Box("Invalid range specified.", "PER Search test", Msg_Buttons::Ok, Msg_Icon::None);
-      Run_Controller::Test_Finished();
+      Refuse_Start();
       return false;
     }
     Show_Rx_Plot(TestSetupForm::Sensitivity_Search_Tab);

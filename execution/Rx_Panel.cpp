@@ -15,6 +15,7 @@
 #include "execution/Tx_Format.h"
 #include "link/Link_State.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -287,6 +288,12 @@ void Install_Receiver_Tests(MainForm* main_form) {
   QObject::connect(panel, &TestSetupForm::Set_Rx_Meas_Type_Requested, main_form, [] { Set_Rx_Meas_Type(); });
   QObject::connect(panel, &TestSetupForm::Measurement_Tab_Windows_Requested, main_form,
                    [](int inner_tab) { Measurement_Tab_Windows(inner_tab); });
+  // The broadcast note follows the test mode and the packet type when they change,
+  // not only at the next run. Queued: the record takes a new mode after its list.
+  const auto show_labels = [main_form] { emit main_form->Rx_Results().Labels_Changed(Plot_Labels()); };
+  QObject::connect(panel->cmbTestMode, &QComboBox::currentTextChanged, main_form, show_labels, Qt::QueuedConnection);
+  if (auto* unicast = qobject_cast<QAbstractButton*>(panel->Find_Control("optRxType_0")))
+    QObject::connect(unicast, &QAbstractButton::toggled, main_form, show_labels, Qt::QueuedConnection);
 }
 
 }  // namespace KR2270CTests

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <string>
 
+struct Country_Band_Info;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -159,6 +161,9 @@ class frmBeacon : public QDialog {
 
  private:
   void Show_Band(int band);
+  // The band values in the boxes, once Check_Band_Values has passed them.
+  Country_Band_Info Typed_Band_Values() const;
+  void Send_All(std::optional<int> interval);
   int band_shown_ = 0;
   bool rate_changed_ = false;
   bool interval_changed_ = false;

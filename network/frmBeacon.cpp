@@ -36,16 +36,18 @@ QString User_Number(float value) {
   return QString::number(static_cast<double>(value)).replace('.', QString::fromStdString(App.Decimal_Separator));
 }
 
-std::optional<double> Number_Typed(const QString& text) {
-  bool ok = false;
-  const double value = QString(text).replace(QString::fromStdString(App.Decimal_Separator), ".").trimmed().toDouble(&ok);
-  return ok ? std::optional<double>(value) : std::nullopt;
-}
-
 std::optional<int> Whole_Typed(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
   return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Whole dBm as typed; a fractional level the instrument already holds is kept as it
+// is shown, or a box given back its stored value could never pass again.
+std::optional<float> Power_Typed(const QString& text, float stored) {
+  if (const auto whole = Whole_Typed(text)) return static_cast<float>(*whole);
+  if (text.trimmed() == User_Number(stored)) return stored;
+  return std::nullopt;
 }
 
 void Say(const char* text, const char* title) { Ui().Message_Box(text, title, Msg_Buttons::Ok, Msg_Icon::Information); }
@@ -193,7 +195,7 @@ void frmBeacon::Show_Band(int band) {
 
 bool frmBeacon::Check_Band_Values(int band) {
   const Country_Band_Info& stored = Test_Config.Country_Info[static_cast<std::size_t>(band)];
-  if (!Number_Typed(txtCCIEMaxPower->text())) {
+  if (!Power_Typed(txtCCIEMaxPower->text(), stored.Max_Tx_Power)) {
     Say("Maximum Tx Power setting must have an integer value.", Country_Title);
     txtCCIEMaxPower->setText(User_Number(stored.Max_Tx_Power));
     return false;
@@ -214,6 +216,13 @@ bool frmBeacon::Check_Band_Values(int band) {
   return true;
 }
 
+Country_Band_Info frmBeacon::Typed_Band_Values() const {
+  const float stored = Test_Config.Country_Info[static_cast<std::size_t>(band_shown_)].Max_Tx_Power;
+  return {Power_Typed(txtCCIEMaxPower->text(), stored).value_or(stored),
+          static_cast<std::int16_t>(txtCCIE1stChan->text().toInt()),
+          static_cast<std::int16_t>(txtCCIENumChans->text().toInt())};
+}
+
 void frmBeacon::cmbCCIEFreqBand_Click() {
   const int leaving = band_shown_;
   if (cmbCCIEFreqBand->currentIndex() == leaving) return;
@@ -221,9 +230,7 @@ void frmBeacon::cmbCCIEFreqBand_Click() {
     cmbCCIEFreqBand->setCurrentIndex(leaving);
     return;
   }
-  const Country_Band_Info typed{static_cast<float>(*Number_Typed(txtCCIEMaxPower->text())),
-                                static_cast<std::int16_t>(txtCCIE1stChan->text().toInt()),
-                                static_cast<std::int16_t>(txtCCIENumChans->text().toInt())};
+  const Country_Band_Info typed = Typed_Band_Values();
   const Country_Band_Info& stored = Test_Config.Country_Info[static_cast<std::size_t>(leaving)];
   const bool differs = typed.Max_Tx_Power != stored.Max_Tx_Power || typed.First_Channel != stored.First_Channel ||
                        typed.Number_Of_Channels != stored.Number_Of_Channels;
@@ -236,53 +243,53 @@ void frmBeacon::cmbCCIEFreqBand_Click() {
 }
 
 void frmBeacon::OK_Click() {
-  const bool live = Link.Instrument_Connected;
-  if (rate_changed_) {
-    if (cmbOpRateSet->currentIndex() < 0) return Say("Please select an operational rate set.", "Operation Rate Set");
-    if (live) {
-      S::Set_Operational_Rate_Set(Rate_Set_Words[cmbOpRateSet->currentIndex()]);
-      S::Get_Operational_Rate_Set();
-    }
-  }
+  // Every entry is checked before the first command, so a refused OK leaves the
+  // instrument holding none of the edit.
+  if (rate_changed_ && cmbOpRateSet->currentIndex() < 0)
+    return Say("Please select an operational rate set.", "Operation Rate Set");
+  std::optional<int> interval;
   if (interval_changed_) {
     const QString text = BInterval->text().trimmed();
-    const auto value = Whole_Typed(text);
-    const char* refusal = text.isEmpty()                   ? "No value entered."
-                          : !value                          ? "Invalid Beacon Interval entry."
-                          : *value < 20 || *value > 1000    ? "Value must be between 20 and 1000 inclusive."
-                                                            : nullptr;
+    interval = Whole_Typed(text);
+    const char* refusal = text.isEmpty()                       ? "No value entered."
+                          : !interval                           ? "Invalid Beacon Interval entry."
+                          : *interval < 20 || *interval > 1000  ? "Value must be between 20 and 1000 inclusive."
+                                                                : nullptr;
     if (refusal) {
       Say(refusal, "Beacon Interval");
       BInterval->setText(QString::number(Test_Config.Beacon_Interval));
       return;
     }
-    if (live) {
-      S::Set_Beacon_Interval(std::to_string(*value));
-      S::Get_Beacon_Interval();
-    }
   }
-  if (preamble_changed_ && live) {
+  if (!Check_Band_Values(band_shown_)) return;
+
+  if (Link.Instrument_Connected) Send_All(interval);
+  accept();
+}
+
+void frmBeacon::Send_All(std::optional<int> interval) {
+  if (rate_changed_) {
+    S::Set_Operational_Rate_Set(Rate_Set_Words[cmbOpRateSet->currentIndex()]);
+    S::Get_Operational_Rate_Set();
+  }
+  if (interval) {
+    S::Set_Beacon_Interval(std::to_string(*interval));
+    S::Get_Beacon_Interval();
+  }
+  if (preamble_changed_) {
     S::Set_Preamble(Preamble->currentText().toStdString());
     S::Get_Preamble();
   }
   std::int32_t flags = Test_Config.Driver_Config;
-  if (power_save_changed_ && live)
+  if (power_save_changed_)
     for (int bit = 0; bit < 3; ++bit) flags = chkPowerSave[bit]->isChecked() ? flags | (1 << bit) : flags & ~(1 << bit);
   flags = cckERPIEEnable->isChecked() ? flags | 8 : flags & ~8;
-  if (live) {
-    S::Set_Driver_Config(flags);
-    S::Get_Driver_Config();
-    S::Set_Country_State(chkCCIEEnable->isChecked());
-    S::Get_Country_State();
-    S::Set_Country_Region(txtCCIECode->text().toStdString());
-    S::Get_Country_Region();
-  }
-  if (!Check_Band_Values(band_shown_)) return;
-  if (live) {
-    S::Set_Country_Info(band_shown_, {static_cast<float>(*Number_Typed(txtCCIEMaxPower->text())),
-                                      static_cast<std::int16_t>(txtCCIE1stChan->text().toInt()),
-                                      static_cast<std::int16_t>(txtCCIENumChans->text().toInt())});
-    S::Get_Country_Info(band_shown_);
-  }
-  accept();
+  S::Set_Driver_Config(flags);
+  S::Get_Driver_Config();
+  S::Set_Country_State(chkCCIEEnable->isChecked());
+  S::Get_Country_State();
+  S::Set_Country_Region(txtCCIECode->text().toStdString());
+  S::Get_Country_Region();
+  S::Set_Country_Info(band_shown_, Typed_Band_Values());
+  S::Get_Country_Info(band_shown_);
 }

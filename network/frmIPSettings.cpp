@@ -189,13 +189,10 @@ void frmIPSettings::cmdListIPAddresses_Click() {
 void frmIPSettings::OK_Click() {
   const bool live = Link.Instrument_Connected;
   const bool automatic = chkIPAuto->isChecked();
-  if (live) {
-    S::Set_IP_Properties_Mode(automatic);
-    S::Get_IP_Properties_Mode();
-  } else {
-    Test_Config.IP_Auto = automatic;
-  }
-  if (changed[Dut_Box] || changed[Base_Box] || changed[Mask_Box]) {
+  const bool edited = changed[Dut_Box] || changed[Base_Box] || changed[Mask_Box];
+  // The boxes are checked before anything is sent, so a refused OK leaves the
+  // instrument as it was.
+  if (edited) {
     Busy_Cursor_Scope busy;
     cmdOK->setText("Please wait...");
     cmdOK->setEnabled(false);
@@ -203,11 +200,23 @@ void frmIPSettings::OK_Click() {
     const bool dut_ok = Check_DUT_Address();
     const bool mask_ok = Check_Subnet_Mask();
     const bool base_ok = Check_Base_Address();
-    if (automatic || !dut_ok || !mask_ok || !base_ok) {
-      cmdOK->setText("OK");
-      cmdOK->setEnabled(true);
+    cmdOK->setText("OK");
+    cmdOK->setEnabled(true);
+    if (!dut_ok || !mask_ok || !base_ok) return;
+    if (automatic) {
+      Say("The edited addresses cannot be used while \"Assign IP Address to DUT Automatically\" is ticked.\r\n"
+          "Untick it to use them, or close this window to keep the addresses as they were.",
+          "IP Properties");
       return;
     }
+  }
+  if (live) {
+    S::Set_IP_Properties_Mode(automatic);
+    S::Get_IP_Properties_Mode();
+  } else {
+    Test_Config.IP_Auto = automatic;
+  }
+  if (edited) {
     if (live) {
       if (changed[Dut_Box]) {
         S::Set_DUT_IP(DUTIPAddr->text().toStdString());

@@ -209,3 +209,12 @@ void Graph_Widget::mousePressEvent(QMouseEvent* event) {
 }
 
 void Graph_Widget::mouseReleaseEvent(QMouseEvent*) { lines_.Mouse_Up(); }
+
+void Graph_Widget::contextMenuEvent(QContextMenuEvent* event) {
+  // The right press inside the plot has popped the menu already; passed on, the
+  // same click would open a window's own menu again once the first one closes.
+  if (event->reason() == QContextMenuEvent::Mouse && Plot_Area().contains(event->pos()))
+    event->accept();
+  else
+    event->ignore();
+}

@@ -9,9 +9,6 @@
 
 namespace {
 
-// 0 % sits just above the bottom edge, so a clean receiver stays visible.
-constexpr double Full_Scale = 100.3;
-
 std::string Shortest(double value) {
   QString text = QString::number(std::round(value * 100.0) / 100.0, 'g', 8);
   return text.toStdString();
@@ -92,7 +89,9 @@ QPointF PER_Graph::Point_Position(const QPointF& point) const {
   } else {
     x = On_Pixels(point.x(), capacity_, area.width());
   }
-  return {x, On_Pixels(100.0 - point.y(), Full_Scale, area.height())};
+  // The top grid line is the area's first row: 100 % goes one row below it, and 0 %
+  // one row above the last, so that neither result lies on the frame.
+  return {x, 1.0 + On_Pixels(100.0 - point.y(), 100.0, area.height() - 2)};
 }
 
 void PER_Graph::Place_Meas_Numbers() {

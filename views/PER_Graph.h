@@ -32,9 +32,10 @@ class PER_Graph : public Graph_Widget {
   void Set_History(const std::vector<float>& values, int capacity, std::int32_t first_number);
   // (level or slot, percent) as stored.
   const std::vector<QPointF>& Points() const { return points_; }
-  // Where a point is drawn in the plot area, px. The ends of both axes fall on the
-  // centres of the area's outermost pixels, so that a result at 0 % or 100 %, or at
-  // the last slot, is drawn inside the frame and not on its edge.
+  // Where a point is drawn in the plot area, px. The ends of the x axis fall on the
+  // centres of the area's outermost pixels, 100 % and 0 % on the rows just inside
+  // the top grid line and the bottom edge, so that a result at 0 % or 100 %, or at
+  // the last slot, is drawn inside the frame and not on it.
   QPointF Point_Position(const QPointF& point) const;
 
   void Set_Meas_Type(bool per);

@@ -135,11 +135,6 @@ Number_Reading Reading_Of(Plot_Kind kind) {
   }
 }
 
-std::string Write_Separator(std::string_view user_separator) {
-  if (user_separator.empty() || user_separator == ",") return ".";
-  return std::string(user_separator);
-}
-
 void Writer::Line(std::string_view text) {
   text_ += text;
   text_ += "\r\n";

@@ -69,10 +69,6 @@ inline constexpr std::string_view Refusal_Title = "Load CSV File";
 enum class Number_Reading { User, Dot };
 Number_Reading Reading_Of(Plot_Kind kind);
 
-// The decimal separator files are written with: the user's, except that a ","
-// separator would collide with the field separator, so such users get ".".
-std::string Write_Separator(std::string_view user_separator);
-
 // ---- Writing ---------------------------------------------------------------
 
 class Writer {

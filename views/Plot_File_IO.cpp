@@ -70,7 +70,7 @@ int Load_Own(const std::string& path, Plot_Kind kind, const Body_Reader& body) {
 
 bool Save(const std::string& path, Plot_Kind kind, const Body_Writer& body, const std::string& title,
           const std::string& first_line) {
-  Writer writer(Write_Separator(App.Decimal_Separator));
+  Writer writer(Globals::File_Decimal_Separator());
   writer.Line(first_line.empty() ? Keyword_Of(kind).Line : std::string_view(first_line));
   body(writer);
   QSaveFile file(QString::fromStdString(path));

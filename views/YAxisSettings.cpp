@@ -91,6 +91,12 @@ void YAxisSettings::Close_Button_Click() {
     Ui().Message_Box(*message, "Y Min value", Msg_Buttons::Ok, Msg_Icon::None);
     return;
   }
+  // Compared as the graph will hold them: an axis without height draws no trace.
+  const auto max = Limit_From_Text(max_text, separator), min = Limit_From_Text(min_text, separator);
+  if (max && min && *max <= *min) {
+    Ui().Message_Box("Y Max must be above Y Min.", "Y Max value", Msg_Buttons::Ok, Msg_Icon::None);
+    return;
+  }
   if (graph_) {
     graph_->Set_Scaling(max_text, min_text);
     graph_->Change_Scaling(Scaling_Mode::Manual);

@@ -86,8 +86,7 @@ Meas_Setup Measurement_Unit::Setup_From_Settings() const {
     const double start = setup.signal.capture_start_ms + Number(path, 0, 0) * 1000;
     setup.gates[g] = {start, start + Number(path, 1, 0) * 1000};
   }
-  // Selection 0 stands for the first DSSS mask.
-  const long selection = std::max(1L, std::lround(Number("SMSEL", 0, 1)));
+  const long selection = std::lround(Number("SMSEL", 0, 1));
   const std::string limits = "SMLIM," + std::to_string(selection);
   setup.mask = Meas_Analysis::Mask_For(setup.signal, Number(limits, 1, -30), Number(limits, 0, -50));
   setup.obw_percent = Number("OBWPCT", 0, 99);

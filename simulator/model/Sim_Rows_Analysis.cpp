@@ -33,7 +33,7 @@ std::vector<Setting_Row> Analysis_Rows() {
       {M, "PDPCT", "", RW, CMD, {Short_Number("0.1", 0.0001, 100, 4)}},
       // Upper limit, lower limit at the band edges, lower limit in the centre (dB).
       {M, "SFMASK", "", RW, CMD, {Number("2.0", -20, 20, 1), Number("-4.0", -20, 20, 1), Number("-2.0", -20, 20, 1)}},
-      {M, "SMSEL", "", RW, CMD, {Integer("0", 0, 5)}},
+      {M, "SMSEL", "", RW, CMD, {Integer("1", 1, 5)}},
       // Outer and middle level of each spectral mask (dB).
       {M, "SMLIM,#", "1|2|3|4|5", RW, CMD, {Number("-40.0", -100, 0, 1), Number("-28.0", -100, 0, 1)}},
 

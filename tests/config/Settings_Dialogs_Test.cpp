@@ -124,6 +124,30 @@ TEST_F(Trigger_Test, LevelEnteredDuringARunWaitsForThePendingEdits) {
   dialog->hide();
 }
 
+// The X of the title bar and Esc are Cancel: nothing typed survives to the next run.
+TEST_F(Trigger_Test, ClosingWithoutOkDropsWhatWasTyped) {
+  for (const bool by_escape : {false, true}) {
+    SCOPED_TRACE(by_escape ? "Esc" : "X");
+    dialog->TrigThresh->setText("-30");
+    dialog->show();
+    QTest::keyClicks(dialog->TrigThresh, "-40");
+    dialog->TrigSource->setCurrentText("External");
+    dialog->TrigSource_Click();
+    ASSERT_TRUE(Test_Config.Pending_Trigger);
+    if (by_escape)
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+      dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->TrigThresh->text(), "-30");
+    EXPECT_EQ(dialog->TrigSource->currentText(), "RF");
+    EXPECT_TRUE(dialog->TrigThresh->isEnabled());
+    EXPECT_FALSE(Test_Config.Pending_Trigger);
+    EXPECT_FALSE(Settings_Sync::Apply_Pending_Edits());
+    EXPECT_TRUE(Of_Kind(Commands(), "TRGSRC").empty());
+  }
+}
+
 // ---- Tx characteristics ------------------------------------------------------------
 
 struct Payload_Case {

@@ -170,10 +170,21 @@ TEST_F(Settings_File_Test, SaveWritesEveryLineWithCarriageReturnAndLineFeed) {
   EXPECT_EQ(count, 4u);
 }
 
-TEST_F(Settings_File_Test, SaveUsesTheUsersDecimalSeparator) {
-  App.Decimal_Separator = ",";
-  Test_Config.Capture_Pretrigger = -0.1f;
-  EXPECT_TRUE(Has_Line(Settings_Lines(panel), "PRE-TRIGGER= -0,1"));
+// As in the plot files: the user's separator, unless it is the comma that also
+// separates fields.
+TEST_F(Settings_File_Test, SaveWritesNumbersByThePlotFilesSeparatorRule) {
+  for (const char* separator : {",", ".", "'"}) {
+    SCOPED_TRACE(separator);
+    App.Decimal_Separator = separator;
+    const std::string written = std::string(separator) == "," ? "." : separator;
+    Test_Config.Capture_Pretrigger = -0.1f;
+    Test_Config.Country_Info[2] = {17.5f, 100, 11};
+    Test_Config.DSSS_Filter_BT = "0" + std::string(separator) + "5";
+    const auto lines = Settings_Lines(panel);
+    EXPECT_TRUE(Has_Line(lines, "PRE-TRIGGER= -0" + written + "1"));
+    EXPECT_TRUE(Has_Line(lines, "COUNTRY_INFO= 2,100,17" + written + "5,11"));
+    EXPECT_TRUE(Has_Line(lines, "DSSSFLTBT= 0" + written + "5"));
+  }
 }
 
 TEST_F(Settings_File_Test, SaveToAFolderThatDoesNotExistSaysSo) {
@@ -288,12 +299,37 @@ TEST_F(Settings_File_Test, TightMeasModeAndThreePartCountryLineWithoutInstrument
   EXPECT_EQ(Test_Config.Country_Info[1].First_Channel, 0);
 }
 
-TEST_F(Settings_File_Test, CommaLocaleFileReadsBackInThatLocale) {
-  Link.Instrument_Connected = false;
-  App.Decimal_Separator = ",";
-  Load(File_Of({"WLANSTD= B", "PRE-TRIGGER= -0,1", "POWER= -62,5"}));
+// Files saved in either locale, by this release or an earlier one, load in either:
+// a value holding one number takes either separator, and a key whose value holds
+// several fields splits them by its own form.
+TEST_F(Settings_File_Test, FilesLoadWhateverLocaleTheyWereSavedIn) {
+  const std::string file = File_Of({"WLANSTD= N", "N_FREQ_BAND= 2PT4GHZ", "CHANNEL= 6,1", "POWER= -45,5",
+                                    "PRE-TRIGGER= -0.05", "TRIGGER_THRESHOLD= -12,5", "COUNTRY_INFO= 1,36,17,5,8",
+                                    "COUNTRY_INFO= 2,100,16.0,11"});
+  for (const char* separator : {".", ","}) {
+    SCOPED_TRACE(separator);
+    Link.Instrument_Connected = false;
+    App.Decimal_Separator = separator;
+    Test_Config = Test_Configuration{};
+    Load(file);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Join(Test_Config.Channel, Test_Config.Secondary_Channel, Test_Config.Power_Level,
+                   Test_Config.Capture_Pretrigger, Test_Config.Country_Info[1].First_Channel,
+                   Test_Config.Country_Info[1].Number_Of_Channels, Test_Config.Country_Info[2].Max_Tx_Power),
+              Join(6, 1, -45.5f, -0.05f, 36, 8, 16.0f));
+    // The panel shows each number in the user's form.
+    const std::string point = separator;
+    EXPECT_EQ(display.Shown(Box_Id::PowerLevel_0), "-45" + point + "5");
+    EXPECT_EQ(display.Shown(Box_Id::TrigThresh), "-12" + point + "5");
+  }
+}
+
+TEST_F(Settings_File_Test, CommaLocaleFileSentToTheInstrumentWithAPoint) {
+  App.Decimal_Separator = ".";
+  Load(File_Of({"WLANSTD= B", "POWER= -45,5", "PRE-TRIGGER= -0,05"}));
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(Join(Test_Config.Capture_Pretrigger, Test_Config.Power_Level), Join(-0.1f, -62.5f));
+  EXPECT_TRUE(Has_Line(Commands(), "MEASCFG 1,TXPWR,-45.5")) << ::testing::PrintToString(Commands());
+  EXPECT_TRUE(Has_Line(Commands(), "MEASCFG 1,PRETRG,-0.00005")) << ::testing::PrintToString(Commands());
 }
 
 // ---- Files refused ----------------------------------------------------------------------
@@ -326,6 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad_Case{"UnknownStandard", File_Of({"WLANSTD= Q", "CHANNEL= 6"})},
                       Bad_Case{"LineWithoutEquals", File_Of({"WLANSTD= B", "CHANNEL 6"})},
                       Bad_Case{"UnreadableNumber", File_Of({"WLANSTD= B", "POWER= loud"})},
+                      Bad_Case{"NumberWithTwoSeparators", File_Of({"WLANSTD= B", "TESTMODE= DIRECT", "CHANNEL= 11",
+                                                                   "POWER= -45,5.5"})},
                       Bad_Case{"UnreadableWholeNumber", File_Of({"WLANSTD= B", "NUMBER_OF_PACKETS= many"})},
                       Bad_Case{"ChannelWithThreeParts", File_Of({"WLANSTD= B", "CHANNEL= 6,1,1"})},
                       Bad_Case{"AddressWithoutMask", File_Of({"WLANSTD= B", "BASEMASK= 192.0.0.1"})},

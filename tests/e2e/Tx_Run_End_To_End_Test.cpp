@@ -7,6 +7,7 @@
 #include "tests/execution/Tx_Fixture.h"
 #include "execution/Tx_Cycle_Publisher.h"
 #include "views/PowProfile.h"
+#include "views/Spectral_Profiles.h"
 
 #include <chrono>
 #include <fstream>
@@ -145,6 +146,40 @@ TEST_F(Tx_Run_End_To_End, SimulatorGoneInTheMiddleOfARunEndsIt) {
   EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Warning);
   EXPECT_TRUE(ui->answers.empty());
   EXPECT_EQ(reports_shown, 0);
+}
+
+// Pixels of the mask's colour in the gate 1 spectrum as drawn on screen.
+int Mask_Pixels(QMdiSubWindow* window) {
+  auto* spectral = window->findChild<Spectral_Profiles*>();
+  if (!spectral) return -1;
+  spectral->Show_Graph(1);
+  const QImage image = spectral->Graph(1)->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(128, 0, 128);
+  return count;
+}
+
+// Every standard measured after every other: the mask the instrument selects is one
+// the window can draw, whichever standard came before.
+TEST_F(Tx_Run_End_To_End, EachStandardDrawsItsMaskAfterEachOther) {
+  ASSERT_NO_FATAL_FAILURE(Connect_And_Show_Tx_Tab());
+  QComboBox* standard = Panel().cmbWLANstd;
+  auto choose = [&](int index) {
+    standard->setCurrentIndex(index);
+    emit standard->activated(index);
+  };
+  for (int from = 0; from < standard->count(); ++from)
+    for (int to = 0; to < standard->count(); ++to) {
+      if (from == to) continue;
+      SCOPED_TRACE(standard->itemText(from).toStdString() + " -> " + standard->itemText(to).toStdString());
+      choose(from);
+      choose(to);
+      ui->messages.clear();
+      Panel().RunTest->click();
+      EXPECT_TRUE(ui->messages.empty()) << ::testing::PrintToString(Message_Texts());
+      EXPECT_GT(Mask_Pixels(Window(static_cast<int>(Window_Type::Spectral))), 50);
+    }
 }
 
 }  // namespace

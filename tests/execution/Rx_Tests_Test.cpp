@@ -10,6 +10,8 @@
 #include "execution/Rx_Tests.h"
 #include "views/PER_Graph.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,6 +177,37 @@ TEST_F(Rx_Live_Test, UpwardSearchStepsUpToTheStopLevel) {
   EXPECT_EQ(Levels_Measured(), (std::vector<std::string>{"-100.0", "-90.0", "-80.0", "-70.0"}));
 }
 
+// The note that results cannot be read back follows the panel as it changes, on
+// both plots, without waiting for a run.
+TEST_F(Rx_Live_Test, BroadcastNoteFollowsTestModeAndPacketType) {
+  const std::array<PER_Graph*, 2> plots{form->Rx_Result_Window(Rx_Window::PER_Plot)->findChild<PER_Graph*>(),
+                                        form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->findChild<PER_Graph*>()};
+  ASSERT_TRUE(plots[0] && plots[1]);
+  auto choose_mode = [this](const char* mode) {
+    Panel().cmbTestMode->setCurrentText(mode);
+    emit Panel().cmbTestMode->activated(Panel().cmbTestMode->currentIndex());
+  };
+  auto choose_type = [this](int option) { Panel().findChild<QAbstractButton*>("optRxType_" + QString::number(option))->click(); };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool shown;
+  };
+  const std::vector<Step> steps{
+      {"Direct, unicast", [&] { choose_type(0); choose_mode("Direct"); }, true},
+      {"Network, unicast", [&] { choose_mode("Network"); }, false},
+      {"Network, broadcast", [&] { choose_type(1); }, true},
+      {"Network, unicast again", [&] { choose_type(0); }, false},
+      {"Direct again", [&] { choose_mode("Direct"); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    QApplication::processEvents();
+    for (PER_Graph* plot : plots) EXPECT_EQ(plot->Broadcast_Note_Shown(), step.shown);
+  }
+}
+
 TEST_F(Rx_Live_Test, BroadcastSearchRunsTheWholeRangeWithoutResults) {
   KR2270CSettings::Set_Rx_Packet_Type("Broadcast");
   KR2270CSettings::Get_Rx_Packet_Type();
@@ -223,7 +256,8 @@ TEST_F(Rx_Live_Test, RefusedStartsLeaveTheIdleStateWithTheirMessage) {
     EXPECT_EQ(ui().messages[0].text, c.message);
     EXPECT_EQ(ui().messages[0].title, c.title);
     EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,MEAS,PER"), 0);
-    EXPECT_EQ(form->Status_Panel(7)->text(), "Test stopped by user");
+    // Nothing ran: the status bar reads as after any refused start.
+    EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
     EXPECT_TRUE(::Run.Test_Idle);
     EXPECT_EQ(Run_Fields.Run_State[1], 1);
     EXPECT_TRUE(Panel().findChild<QLineEdit*>("Startlevel")->isEnabled());
@@ -492,6 +526,31 @@ TEST(Rx_History_Plot, DrawsEachHistoryItIsHandedInsideItsFrame) {
   graph.Set_History({}, 100, 1);
   EXPECT_EQ(red_pixels(), 0);
   EXPECT_TRUE(graph.findChild<QLabel*>("MeasNoLeft")->isHidden());
+}
+
+// A search's 0 % and 100 % results are drawn inside the frame, as on the fixed-level
+// plot: neither on the top grid line nor on the bottom edge.
+TEST(Rx_Search_Plot, DrawsZeroAndFullResultsInsideItsFrame) {
+  PER_Graph graph(PER_Graph::Kind::Search);
+  graph.resize(500, 300);
+  graph.Set_Search_Range(-60.0f, -100.0f, 10);
+  const std::vector<QPointF> points{{-60, 100}, {-64, 100}, {-68, 100}, {-72, 50}, {-76, 0}, {-80, 0}};
+  for (const QPointF& point : points) graph.Add_Point(static_cast<float>(point.x()), static_cast<float>(point.y()));
+  const QImage image = graph.grab().toImage();
+  const QRect area = graph.Plot_Area();
+  const auto is_red = [](const QColor& colour) { return colour.red() > 200 && colour.green() < 128; };
+  for (const QPointF& point : points) {
+    SCOPED_TRACE(point.y());
+    const QPointF at = graph.Point_Position(point);
+    const QPoint pixel(area.left() + static_cast<int>(at.x()), area.top() + static_cast<int>(at.y()));
+    EXPECT_GT(pixel.y(), area.top());
+    EXPECT_LT(pixel.y(), area.bottom());
+    EXPECT_TRUE(is_red(image.pixelColor(pixel))) << image.pixelColor(pixel).name().toStdString();
+  }
+  int red_on_frame = 0;
+  for (int x = area.left(); x <= area.right(); ++x)
+    red_on_frame += is_red(image.pixelColor(x, area.top())) + is_red(image.pixelColor(x, area.bottom()));
+  EXPECT_EQ(red_on_frame, 0);
 }
 
 // An overnight run: the table keeps the latest rows, still numbered from the start.

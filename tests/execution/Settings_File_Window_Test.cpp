@@ -105,3 +105,18 @@ TEST_F(Settings_File_Window_Test, StandardAndRangeAreChosenOnThePanel) {
   ASSERT_GE(high, 0);
   EXPECT_EQ(form->Panel()->Range->currentIndex(), high);
 }
+
+// A refused file changes nothing on the instrument or the panel, whatever its
+// valid lines before the one that fails.
+TEST_F(Settings_File_Window_Test, RefusedFileChangesNothing) {
+  const QString mode = form->Panel()->cmbTestMode->currentText();
+  const QString channel = form->Panel()->Channel[0]->currentText();
+  std::ofstream(path, std::ios::binary) << "WLANSTD= B\r\nTESTMODE= DIRECT\r\nCHANNEL= 11\r\nPOWER= -45,5.5\r\n";
+  sim->Clear_Wire();
+  sim->ui->file_dialog_answers.push_back(path);
+  form->MenuFileLoadSettings->trigger();
+  EXPECT_EQ(sim->Message_Texts(), std::vector<std::string>{"The stored settings are invalid"});
+  for (const std::string& message : sim->Wire()) EXPECT_EQ(message.find("MEASCFG 1,"), std::string::npos) << message;
+  EXPECT_EQ(form->Panel()->cmbTestMode->currentText(), mode);
+  EXPECT_EQ(form->Panel()->Channel[0]->currentText(), channel);
+}

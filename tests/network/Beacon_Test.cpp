@@ -131,3 +131,36 @@ TEST_F(Beacon_Test, OkSendsTheSettingsAndTheFlags) {
   EXPECT_EQ(Test_Config.Country_Region, "DE");
   EXPECT_EQ(Sent("MEASCFG 1, COUNTRY,2PT4GHZ").size(), 1u);
 }
+
+// A refused OK must not leave the instrument holding part of the edit.
+TEST_F(Beacon_Test, RefusedOkSendsNothing) {
+  Type(dialog->BInterval, "250");
+  dialog->chkCCIEEnable->click();
+  Type(dialog->txtCCIE1stChan, "36");
+  dialog->OK_Click();
+  EXPECT_THAT(Messages(), ElementsAre("1st Channel Number setting is invalid for the selected band."));
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(sim->Wire().empty());
+  EXPECT_EQ(Test_Config.Beacon_Interval, 100);
+}
+
+TEST_F(Beacon_Test, MaximumPowerTakesWholeDecibelsOnly) {
+  for (const char* typed : {"17.5", "17,5", "abc", ""}) {
+    SCOPED_TRACE(typed);
+    Type(dialog->txtCCIEMaxPower, typed);
+    EXPECT_FALSE(dialog->Check_Band_Values(0));
+    EXPECT_EQ(dialog->txtCCIEMaxPower->text(), "20");
+  }
+  Type(dialog->txtCCIEMaxPower, " -3 ");
+  dialog->OK_Click();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_THAT(Sent("MEASCFG 1, COUNTRY,2PT4GHZ"), ElementsAre(HasSubstr("COUNTRY,2PT4GHZ,-3,1,11")));
+}
+
+TEST_F(Beacon_Test, AFractionalPowerTheInstrumentHoldsDoesNotBlockOk) {
+  Test_Config.Country_Info[0].Max_Tx_Power = 17.5f;
+  dialog->Form_Load();
+  dialog->OK_Click();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}

@@ -104,15 +104,26 @@ TEST_F(IP_Settings_Test, OkSendsTheChangedAddressesAndReadsThemBack) {
   EXPECT_EQ(Test_Config.Base_Subnet_Mask, "255.255.0.0");
 }
 
-TEST_F(IP_Settings_Test, AutomaticAssignmentWithAnEditedBoxKeepsTheDialogOpen) {
+TEST_F(IP_Settings_Test, AutomaticAssignmentWithAnEditedBoxKeepsTheDialogOpenAndSaysWhy) {
   Type(dialog->DUTIPAddr, "192.0.0.7");
   dialog->chkIPAuto->click();
   EXPECT_FALSE(dialog->DUTIPAddr->isEnabled());
-  dialog->cmdOK->click();
+  for (int press = 0; press < 2; ++press) dialog->cmdOK->click();
   EXPECT_NE(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(dialog->cmdOK->text(), "OK");
-  EXPECT_TRUE(Test_Config.IP_Auto);
-  EXPECT_TRUE(Sent("MEASCFG 1,DUTIP,").empty());
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_THAT(Messages()[1], ::testing::HasSubstr("\"Assign IP Address to DUT Automatically\" is ticked"));
+  EXPECT_EQ(Last_Title(), "IP Properties");
+  // A refused OK leaves the instrument as it was.
+  EXPECT_TRUE(sim->Wire().empty());
+  EXPECT_FALSE(Test_Config.IP_Auto);
+}
+
+TEST_F(IP_Settings_Test, RefusedAddressLeavesTheInstrumentsModeAlone) {
+  Type(dialog->DUTIPAddr, "");
+  dialog->cmdOK->click();
+  EXPECT_THAT(Messages(), ElementsAre("No DUT IP Address entered."));
+  EXPECT_TRUE(sim->Wire().empty());
 }
 
 TEST_F(IP_Settings_Test, InSimulationOkKeepsTheValuesInTheRecordOnly) {

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         Echo_Case{"ObwPercent", "MEASCFG? 1,OBWPCT", "MEASCFG 1,OBWPCT,99"},
         Echo_Case{"CcdfPercent", "MEASCFG? 1,PDPCT", "MEASCFG 1,PDPCT,0.1"},
         Echo_Case{"FlatnessLimits", "MEASCFG? 1,SFMASK", "MEASCFG 1,SFMASK,2.0,-4.0,-2.0"},
-        Echo_Case{"MaskSelection", "MEASCFG? 1,SMSEL", "MEASCFG 1,SMSEL,0"},
+        Echo_Case{"MaskSelection", "MEASCFG? 1,SMSEL", "MEASCFG 1,SMSEL,1"},
         Echo_Case{"MaskLimits2", "MEASCFG? 1,SMLIM,2", "MEASCFG 1,SMLIM,2,-40.0,-28.0"},
         Echo_Case{"MaskLimits5", "MEASCFG? 1,SMLIM,5", "MEASCFG 1,SMLIM,5,-50.0,-32.0"},
         // EVM.

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QContextMenuEvent>
 #include <QTimer>
 #include <QFile>
@@ -288,6 +289,26 @@ TEST_F(IQ_View, ARightClickOnTheGraphOrThePanelOpensTheMenu) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(box, &event);
   EXPECT_EQ(shown, 2);
+}
+
+// One right click, one menu: after the entry chosen the same click must not pop it
+// again (the platform follows the press with a context-menu event of its own).
+TEST_F(IQ_View, ARightClickOnTheGraphOpensTheMenuOnce) {
+  int shown = 0;
+  QObject::connect(view->Menu(), &QMenu::aboutToShow, [&] {
+    ++shown;
+    QTimer::singleShot(0, view->Menu(), [this] {
+      if (QAction* copy = Menu_Action(view->Menu(), "Copy")) copy->trigger();
+      view->Menu()->close();
+    });
+  });
+  const QPoint inside = view->Graph1()->Plot_Area().center();
+  QTest::mousePress(view->Graph1(), Qt::RightButton, {}, inside);
+  QTest::mouseRelease(view->Graph1(), Qt::RightButton, {}, inside);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, inside, view->Graph1()->mapToGlobal(inside));
+  QApplication::sendEvent(view->Graph1(), &event);
+  QApplication::processEvents();
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(IQ_View, TheMdiWindowCarriesTheViewAndItsCaption) {

@@ -87,7 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Limit_Check_Test,
     ::testing::Values(
         Limit_Case{PP, "-5", "-60", nullptr, nullptr}, Limit_Case{PP, "50", "-110", nullptr, nullptr},
-        Limit_Case{PP, "-70", "10", nullptr, nullptr},  // max below min is not checked
+        // An axis without height would draw no trace; compared once rounded as the graph keeps them.
+        Limit_Case{PP, "-70", "10", "Y Max value", "Y Max must be above Y Min."},
+        Limit_Case{SP, "-100", "0", "Y Max value", "Y Max must be above Y Min."},
+        Limit_Case{PP, "-20", "-20", "Y Max value", "Y Max must be above Y Min."},
+        Limit_Case{PP, "-20", "-20.5", "Y Max value", "Y Max must be above Y Min."},
+        Limit_Case{PP, "-20", "-21", nullptr, nullptr},
         Limit_Case{PP, "5-", "-60", "Y Max value", "- signs must be placed at the beginning of the value."},
         Limit_Case{PP, "-", "-60", "Y Max value", "No value entered."},
         Limit_Case{PP, "", "", "Y Max value", "No value entered."},
