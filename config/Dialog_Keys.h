@@ -13,11 +13,26 @@ namespace Dialog_Keys {
 
 inline bool Is_Enter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-// Typing would choose an entry by its first letters behind the user's back; arrows
-// and Tab keep their meaning.
+// Typing would choose an entry by its first letters behind the user's back. The
+// keys that move through a closed list or open it (arrows, Page Up/Down, Home,
+// End, Alt+Down, F4, Space) and Tab keep their meaning; the list reports such a
+// move as a choice, so it runs the same handler and checks as a mouse choice.
 inline bool List_Key_Swallowed(const QKeyEvent* key) {
-  return key->key() != Qt::Key_Up && key->key() != Qt::Key_Down && key->key() != Qt::Key_Tab &&
-         key->key() != Qt::Key_Backtab;
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_F4:
+    case Qt::Key_Space:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;
+    default:
+      return true;
+  }
 }
 
 // True when a key typed into `box` is refused. Keys that type nothing (Backspace,

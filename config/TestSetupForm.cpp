@@ -1,5 +1,6 @@
 #include "config/TestSetupForm.h"
 
+#include "config/Dialog_Keys.h"
 #include "config/Dut_Radio.h"
 #include "config/Edit_Boxes.h"
 #include "config/Globals.h"
@@ -417,10 +418,9 @@ bool TestSetupForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   for (auto& [list, handler] : key_lists_) {
     if (watched != list) continue;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) handler();
-    // Tab still moves the focus on; nothing can be typed into the list.
-    return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (Dialog_Keys::Is_Enter(key)) handler();
+    return Dialog_Keys::List_Key_Swallowed(key);
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -265,6 +265,9 @@ QWidget* TestSetupForm::Path_Loss_Row(int index, QWidget* parent, QPushButton* b
   if (beside) {
     beside->setParent(row);
     layout->addWidget(beside);
+    // Made before this row, it would come first in the Tab order although it
+    // stands to the right.
+    QWidget::setTabOrder(cmdPathLoss[index], beside);
   }
   return row;
 }

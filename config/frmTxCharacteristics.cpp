@@ -296,7 +296,7 @@ bool frmTxCharacteristics::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   if (watched == cmbFrameType || watched == cmbTransType)
-    return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
+    return Dialog_Keys::List_Key_Swallowed(key);
   return Dialog_Keys::Number_Key_Swallowed(key, qobject_cast<QLineEdit*>(watched), false);
 }
 

@@ -1,6 +1,7 @@
 #include "diaglog/Diag_Help.h"
 
 #include "diaglog/Diag_Protocol.h"
+#include "link/Screen_Fit.h"
 #include "platform/Folders.h"
 
 #include <QDialog>
@@ -52,6 +53,7 @@ QDialog* Show_About(QWidget* parent) {
   layout->addWidget(text);
   Add_Close_Button(window, layout);
   window->show();
+  Keep_On_Screen(window);
   return window;
 }
 
@@ -66,5 +68,6 @@ QDialog* Show_Diag_Help(QWidget* parent) {
   Add_Close_Button(window, layout);
   window->resize(560, 420);
   window->show();
+  Keep_On_Screen(window);
   return window;
 }

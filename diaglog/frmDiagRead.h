@@ -2,6 +2,8 @@
 // The diagnostic log reader's main window: pick the instrument, read its log in
 // blocks, show it, save it to a text file or delete it on the instrument.
 
+#include "link/Ui_Services.h"
+
 #include <QMainWindow>
 
 #include <cstdint>
@@ -36,11 +38,29 @@ class frmDiagRead : public QMainWindow {
   bool Pick_Pending = false;
   std::string Picked_Address;
 
-  // How many ibwait rounds (each ending at the board time-out) a service-request
-  // wait makes before it gives up: an instrument that never asks must not hang us.
-  static constexpr int Srq_Wait_Rounds = 2;
+  // How long a wait for the instrument's service request lasts before it gives up:
+  // an instrument that never asks must not hang us.
+  static constexpr int Service_Wait_Ms = 20000;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // While an exchange runs, window events still run (the window paints); the
+  // controls that would start another one are locked.
+  class Busy_Scope {
+   public:
+    explicit Busy_Scope(frmDiagRead& window);
+    ~Busy_Scope();
+    Busy_Scope(const Busy_Scope&) = delete;
+    Busy_Scope& operator=(const Busy_Scope&) = delete;
+
+   private:
+    frmDiagRead& window_;
+    Busy_Cursor_Scope cursor_;
+  };
+  int busy_depth_ = 0;
+
   void Build_Controls();
   void Build_Menu();
   void Connect_Handlers();
@@ -48,8 +68,9 @@ class frmDiagRead : public QMainWindow {
   int Address() const;
   bool Check(const std::string& context);
   bool Send(int address, const std::string& text, const std::string& context);
-  // Wait_For_SRQ_And_Poll: the status byte of `address` once it asks for service.
-  int Wait_For_SRQ_And_Poll(int address);
+  // The status byte of `address` once it shows `reason` (a status bit), or at the
+  // end of the wait.
+  int Wait_For_Service(int address, int reason);
   void List_Instruments();
   void Read_Log_Blocks(long size);
 

@@ -4,12 +4,16 @@
 #include "diaglog/Diag_Protocol.h"
 #include "link/Companion_Gpib.h"
 #include "link/GpibPort.h"
+#include "link/Screen_Fit.h"
 #include "link/Ui_Services.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,9 +23,10 @@ constexpr int Esr_Buffer = 2;
 constexpr int Size_Buffer = 32;
 // A block of log text and the reply header in front of it ("DIAG READ,n,bytes:").
 constexpr int Block_Buffer = Diag_Protocol::Block_Size + 64;
+// The two reasons "*SRE 48" asks service for: a reply, and a completion ("*OPC"
+// with "*ESE 49").
 constexpr int Status_Message_Available = 0x10;
-constexpr int Srq_Wait_Mask = 0x5000;  // SRQI | TIMO
-constexpr int Srq_Seen = 0x1000;
+constexpr int Status_Event_Summary = 0x20;
 const char* const Quiet_Registers = "*CLS;*ESE 0;*SRE 0";
 const char* const Freeze = "*CLS;*ESE 49;*SRE 48;DIAG FREEZE;*OPC";
 
@@ -33,6 +38,21 @@ QString Display_Text(const std::string& text) {
 
 }  // namespace
 
+frmDiagRead::Busy_Scope::Busy_Scope(frmDiagRead& window) : window_(window) {
+  if (window_.busy_depth_++ == 0 && window_.centralWidget()) window_.centralWidget()->setEnabled(false);
+}
+
+frmDiagRead::Busy_Scope::~Busy_Scope() {
+  if (--window_.busy_depth_ == 0 && window_.centralWidget()) window_.centralWidget()->setEnabled(true);
+}
+
+void frmDiagRead::closeEvent(QCloseEvent* event) {
+  event->accept();
+  // Closed in the middle of an exchange, which runs the window's events: the
+  // exchange must not go on for a window that is gone.
+  if (busy_depth_ > 0) Companion_Gpib::End_Program(0);
+}
+
 bool frmDiagRead::Check(const std::string& context) {
   Error_Flag = Companion_Gpib::Check_GPIB_Error(context);
   return Error_Flag;
@@ -43,15 +63,8 @@ bool frmDiagRead::Send(int address, const std::string& text, const std::string& 
   return !Check(context);
 }
 
-int frmDiagRead::Wait_For_SRQ_And_Poll(int address) {
-  for (int round = 0; round < Srq_Wait_Rounds; ++round) {
-    const int status = GpibPort::Gpib_Wait(Board, Srq_Wait_Mask);
-    if ((status & Srq_Seen) || GpibPort::Last_Call_Failed()) break;
-    Ui().Process_Events();
-  }
-  short status_byte = 0;
-  GpibPort::Gpib_Read_Status_Byte(Board, address, status_byte);
-  return status_byte & 0xFF;
+int frmDiagRead::Wait_For_Service(int address, int reason) {
+  return std::max(0, Companion_Gpib::Wait_For_Status(Board, address, reason, Service_Wait_Ms));
 }
 
 void frmDiagRead::Load() {
@@ -62,6 +75,7 @@ void frmDiagRead::Load() {
     return;
   }
   show();
+  Keep_On_Screen(this);
   DevClrCmd_Click();
   if (!Error_Flag) List_Instruments();
   GPIBAddr_->setText("25");
@@ -74,13 +88,13 @@ void frmDiagRead::List_Instruments() {
   addresses.push_back(gpib::NOADDR);
   Check("Set up Address List");
   std::vector<gpib::Addr4882_t> found;
-  Busy_Cursor_Scope busy;
+  Busy_Scope busy(*this);
   GpibPort::Gpib_Find_Listeners(Board, addresses, found, 30);
   Check("Populate Address List");
   GPIBListenersList_->clear();
   for (const gpib::Addr4882_t listener : found) {
     const bool sent = Send(listener, "*CLS;*ESE 49;*SRE 48;*IDN?", "IDN? Send");
-    Wait_For_SRQ_And_Poll(listener);
+    Wait_For_Service(listener, Status_Message_Available);
     if (!sent) continue;
     std::string reply;
     GpibPort::Gpib_Receive(Board, listener, reply, Idn_Buffer);
@@ -98,14 +112,14 @@ void frmDiagRead::DevClrCmd_Click() {
 
 void frmDiagRead::getLogCmd_Click() {
   const int address = Address();
-  Busy_Cursor_Scope busy;
+  Busy_Scope busy(*this);
   if (!Send(address, Quiet_Registers, "Clear Registers")) return;
   if (!Send(address, Freeze, "DIAG FREEZE")) return;
-  Wait_For_SRQ_And_Poll(address);
+  Wait_For_Service(address, Status_Event_Summary);
 
   Send(address, "*ESR?", "*ESR");
   std::string event_status;
-  if (Wait_For_SRQ_And_Poll(address) & Status_Message_Available) {
+  if (Wait_For_Service(address, Status_Message_Available) & Status_Message_Available) {
     GpibPort::Gpib_Receive(Board, address, event_status, Esr_Buffer);
     Check("Recieve ESR");
   }
@@ -116,7 +130,7 @@ void frmDiagRead::getLogCmd_Click() {
   Send(address, Quiet_Registers, "Clear Registers");
   std::string size_reply;
   Send(address, "*CLS;*ESE 49;*SRE 48;DIAG LOGSIZE", "Request DIAG LOGSIZE");
-  if (Wait_For_SRQ_And_Poll(address) & Status_Message_Available) {
+  if (Wait_For_Service(address, Status_Message_Available) & Status_Message_Available) {
     GpibPort::Gpib_Receive(Board, address, size_reply, Size_Buffer);
     Check("Recieve DIAG LOGSIZE");
   }
@@ -124,7 +138,7 @@ void frmDiagRead::getLogCmd_Click() {
 
   Send(address, Quiet_Registers, "Clear Registers");
   Send(address, Freeze, "DIAG FREEZE");
-  Wait_For_SRQ_And_Poll(address);
+  Wait_For_Service(address, Status_Event_Summary);
 }
 
 void frmDiagRead::Read_Log_Blocks(long size) {
@@ -140,7 +154,7 @@ void frmDiagRead::Read_Log_Blocks(long size) {
   for (long block = 0; block < blocks; ++block) {
     Send(address, Quiet_Registers, "Clear Registers");
     Send(address, "*CLS;*ESE 49;*SRE 48;DIAG READ," + std::to_string(block), "DIAG READ");
-    if (!(Wait_For_SRQ_And_Poll(address) & Status_Message_Available)) continue;
+    if (!(Wait_For_Service(address, Status_Message_Available) & Status_Message_Available)) continue;
     std::string reply;
     GpibPort::Gpib_Receive(Board, address, reply, Block_Buffer);
     Check("READ buffer");
@@ -156,6 +170,7 @@ void frmDiagRead::Read_Log_Blocks(long size) {
 
 void frmDiagRead::clearInstLog_Click() {
   const int address = Address();
+  Busy_Scope busy(*this);
   Send(address, Quiet_Registers, "Clear Registers");
   Send(address, "*CLS;*ESE 49;*SRE 48;DIAG CLEAR;*OPC", "DIAG CLEAR LOG");
 }

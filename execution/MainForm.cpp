@@ -8,8 +8,10 @@
 #include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm.h"
 #include "network/Network_Setup.h"
+#include "execution/Focus_Chain.h"
 #include "execution/KR2270CTests.h"
 #include "execution/Run_Controller.h"
+#include "execution/Run_Menu.h"
 #include "execution/Rx_Tests.h"
 #include "execution/Status_Bar.h"
 #include "execution/Tx_Cycle_Publisher.h"
@@ -17,9 +19,12 @@
 #include "link/Connection.h"
 #include "link/Measurement_Status_Check.h"
 #include "link/Link_State.h"
+#include "views/Imaging.h"
 #include "views/Two_Gate_View.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -83,6 +88,9 @@ MainForm::MainForm(QStringList command_words, Main_Window_Services services, QWi
   });
   KR2270CTests::Install_Receiver_Tests(this);
   Run_Controller::Attach(this);
+  // Key presses go to the focused widget itself: only the application sees those
+  // of every result window.
+  qApp->installEventFilter(this);
 }
 
 MainForm::~MainForm() {
@@ -97,7 +105,15 @@ void MainForm::Build_Menus() {
   MenuFileSaveSettings = Named_Action(file, "MenuFileSaveSettings", "&Save Test Settings..");
   MenuFileLoadSettings = Named_Action(file, "MenuFileLoadSettings", "&Load Test Settings..");
   file->addSeparator();
+  MenuFilePrint = Named_Action(file, "MenuFilePrint", "&Print...");
+  MenuFilePrint->setShortcut(QKeySequence::Print);
+  MenuFilePrint->setEnabled(false);
+  file->addSeparator();
   MenuFileExit = Named_Action(file, "MenuFileExit", "&Exit");
+
+  QMenu* run = menuBar()->addMenu("&Run");
+  run->setObjectName("MenuRun");
+  new Run_Menu(run, panel_->RunTest, panel_->RunTestCont, panel_->StopTest);
 
   QMenu* tools = menuBar()->addMenu("&Tools");
   tools->setObjectName("MenuTools");
@@ -113,6 +129,11 @@ void MainForm::Build_Menus() {
 
   connect(MenuFileSaveSettings, &QAction::triggered, this, [this] { Save_Settings::MenuFileSaveSettings_Click(*panel_); });
   connect(MenuFileLoadSettings, &QAction::triggered, this, [this] { Save_Settings::MenuFileLoadSettings_Click(*panel_); });
+  connect(MenuFilePrint, &QAction::triggered, this, [this] {
+    if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) Imaging::Print_Image(window);
+  });
+  connect(mdi_area_, &QMdiArea::subWindowActivated, MenuFilePrint,
+          [this](QMdiSubWindow* window) { MenuFilePrint->setEnabled(window != nullptr); });
   connect(MenuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(MenuToolsBootload, &QAction::triggered, this, &MainForm::MenuToolsBootload_Click);
   connect(MenuToolsDiagnostic, &QAction::triggered, this, &MainForm::MenuToolsDiagnostic_Click);
@@ -140,6 +161,19 @@ void MainForm::Connect_Panel() {
   connect(panel_, &TestSetupForm::Focus_Numeric_Results_Requested, this,
           [] { Run_Controller::Focus_Numeric_Results(); });
   panel_->System_Utilities->Remote->Command_Words = command_words_;
+}
+
+bool MainForm::focusNextPrevChild(bool next) { return Focus_Next_In_Window(this, next); }
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !widget ||
+      !mdi_area_->isAncestorOf(widget))
+    return QMainWindow::eventFilter(watched, event);
+  return Focus_Next_In_Window(this, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
 }
 
 void MainForm::Install_Hooks() {

@@ -85,6 +85,8 @@ class MainForm : public QMainWindow {
 
   QAction* MenuFileSaveSettings;
   QAction* MenuFileLoadSettings;
+  // Prints the active result window, the receiver windows included.
+  QAction* MenuFilePrint;
   QAction* MenuFileExit;
   QAction* MenuToolsBootload;
   QAction* MenuToolsDiagnostic;
@@ -96,6 +98,9 @@ class MainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  // Tab and Shift+Tab inside a result window (see Focus_Chain.h).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build_Menus();

@@ -19,4 +19,18 @@ bool Register_Globals(const std::string& title);
 // returns true. Otherwise false.
 bool Check_GPIB_Error(const std::string& context);
 
+// Waits up to `timeout_ms` for any of `wanted_bits` in the status byte of `address`,
+// reading it by serial poll; window events run between polls, so the window keeps
+// painting. Returns the last status byte read, or -1 when a poll failed (the
+// failure is left for Check_GPIB_Error).
+//
+// The programs share the bus with each other: the SRQ line's request latch is let
+// go by whichever program polls first, so a program that waits for SRQ misses a
+// request another program polled away and may then take that program's reply. A
+// status bit stays up until its cause is dealt with, for every program that looks.
+int Wait_For_Status(int board, int address, int wanted_bits, int timeout_ms);
+
+// A pause during which window events keep running.
+void Pause_Ms(int milliseconds);
+
 }  // namespace Companion_Gpib

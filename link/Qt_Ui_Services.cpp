@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
@@ -103,6 +105,11 @@ std::string Qt_Ui_Services::Open_File_Dialog(const std::string& title, const std
 std::string Qt_Ui_Services::Save_File_Dialog(const std::string& title, const std::string& directory,
                                              const std::string& filter) {
   return Run_File_Dialog(QFileDialog::AcceptSave, title, directory, filter);
+}
+
+bool Qt_Ui_Services::Print_Dialog(QPrinter& printer) {
+  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  return dialog.exec() == QDialog::Accepted;
 }
 
 bool Qt_Ui_Services::Start_Program(const std::string& program, const std::vector<std::string>& arguments) {

@@ -19,6 +19,7 @@ class Qt_Ui_Services : public Ui_Services {
                                const std::string& filter) override;
   std::string Save_File_Dialog(const std::string& title, const std::string& directory,
                                const std::string& filter) override;
+  bool Print_Dialog(QPrinter& printer) override;
   bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) override;
   bool Open_Address(const std::string& address) override;
   void Run_Dialog(QDialog& dialog) override;

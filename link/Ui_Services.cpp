@@ -31,6 +31,7 @@ class Headless_Ui_Services : public Ui_Services {
   std::string Save_File_Dialog(const std::string&, const std::string&, const std::string&) override {
     return {};
   }
+  bool Print_Dialog(QPrinter&) override { return false; }
   bool Start_Program(const std::string&, const std::vector<std::string>&) override { return false; }
   bool Open_Address(const std::string&) override { return false; }
   void Run_Dialog(QDialog& dialog) override { dialog.exec(); }

@@ -1,13 +1,15 @@
 #pragma once
 // Everything the program asks of the desktop, behind one interface: message boxes,
 // the busy cursor, letting queued window events run, sleeping, the monotonic clock,
-// file dialogs, starting programs and opening addresses. The application installs
+// file and print dialogs, starting programs and opening addresses. The application installs
 // the Qt implementation; tests install Scripted_Ui_Services, whose clock is virtual.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QPrinter;
 
 enum class Msg_Icon { None, Information, Warning, Error, Question };
 
@@ -41,6 +43,10 @@ class Ui_Services {
                                        const std::string& filter) = 0;
   virtual std::string Save_File_Dialog(const std::string& title, const std::string& directory,
                                        const std::string& filter) = 0;
+
+  // The print dialog on `printer` (printer or PDF file, orientation, copies); false
+  // when cancelled. The printer comes back set up as the user chose.
+  virtual bool Print_Dialog(QPrinter& printer) = 0;
 
   // Starts a program detached; false when it could not be started.
   virtual bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) = 0;

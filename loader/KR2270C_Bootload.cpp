@@ -2,6 +2,7 @@
 
 #include "link/Companion_Gpib.h"
 #include "link/GpibPort.h"
+#include "link/Screen_Fit.h"
 #include "link/Ui_Services.h"
 #include "loader/Loader_Protocol.h"
 
@@ -145,6 +146,7 @@ void KR2270C_Bootload::Load(const std::vector<std::string>& arguments) {
   Companion_Gpib::Check_GPIB_Error("IFC ");
   Read_Settings();
   show();
+  Keep_On_Screen(this);
   if (const auto address = Loader_Protocol::Command_Line_Address(arguments)) {
     addrtext_->setText(QString::number(*address));
     setaddr_Click();
@@ -244,4 +246,7 @@ void KR2270C_Bootload::closeEvent(QCloseEvent* event) {
   }
   Save_Settings();
   event->accept();
+  // Closed in the middle of the ID check, which runs the window's events: the
+  // check must not go on for a window that is gone.
+  if (Checking) Companion_Gpib::End_Program(0);
 }

@@ -47,6 +47,7 @@ class KR2270C_Bootload : public QWidget {
   std::int16_t Loader_Address = 25;
   std::int16_t Loader_Board = 0;
   bool Transferring = false;
+  bool Checking = false;
   std::int32_t Transfer_Seconds = 0;
   std::string Source_Folder;
   std::vector<std::string> File_List;
@@ -66,7 +67,7 @@ class KR2270C_Bootload : public QWidget {
   void Set_Highlight(bool shown);
   bool Check_Id();
 
-  bool Wait_For_Reply(int timeout_code, int address, int board);
+  bool Wait_For_Reply(int timeout_ms, int address, int board);
   int Read_Status_Byte();
   int Read_ESR();
   std::string Read_Error_Lists();

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int Timeout_10s = 13;  // ibtmo code T10s
+constexpr int Reply_Timeout_Ms = 10000;
 constexpr int Idn_Buffer = 256;
 constexpr int Opc_Buffer = 256;
 const char* const Title = "KR2270 GPIB Bootloader";
@@ -55,8 +55,14 @@ void KR2270C_Bootload::setaddr_Click() {
   ErrorDetail_->setText("Block:");
   TotalFiles_->setText("File:");
   FileTimeTaken_->setText("Transfer Time:");
+  // The window keeps painting during the check; what could start a second
+  // exchange meanwhile is locked.
+  Checking = true;
+  Set_Controls_Locked(true);
   Ui().Process_Events();
   if (!Check_Id()) Show_Id_Check_Wanted();
+  Set_Controls_Locked(false);
+  Checking = false;
   // Whatever happened on the way, the next check starts from a clean status.
   Gpib.Gpib_Status = 256;
   Gpib.Gpib_Error = 0;
@@ -64,17 +70,17 @@ void KR2270C_Bootload::setaddr_Click() {
 
 bool KR2270C_Bootload::Check_Id() {
   const std::string address = std::to_string(Loader_Address);
-  Ui().Sleep_Ms(1000);
+  Companion_Gpib::Pause_Ms(1000);
   GpibPort::Gpib_Device_Clear(Loader_Board, Loader_Address);
-  Ui().Sleep_Ms(100);
+  Companion_Gpib::Pause_Ms(100);
   GpibPort::Gpib_Send(Loader_Board, Loader_Address, "*CLS;*ESE 57;*SRE 49;*IDN?");
   const bool send_failed = GpibPort::Last_Call_Failed();
   const int send_error = Gpib.Gpib_Error;
-  Ui().Sleep_Ms(100);
+  Companion_Gpib::Pause_Ms(100);
   std::string failure;
   if (send_failed && (send_error == 14 || send_error == 2)) {
     failure = "No device found at address " + address;
-  } else if (!Wait_For_Reply(Timeout_10s, Loader_Address, Loader_Board)) {
+  } else if (!Wait_For_Reply(Reply_Timeout_Ms, Loader_Address, Loader_Board)) {
     failure = "Unable to check device ID at address " + address;
   } else {
     std::string reply;
@@ -93,12 +99,11 @@ bool KR2270C_Bootload::Check_Id() {
   return false;
 }
 
-bool KR2270C_Bootload::Wait_For_Reply(int timeout_code, int address, int board) {
-  GpibPort::Gpib_Timeout(board, timeout_code);
-  const int status = GpibPort::Gpib_Wait(board, 0x5000);
-  Companion_Gpib::Check_GPIB_Error("Waiting for MAV SRQ");
-  if ((status & 0x1000) == 0) return false;
-  const int status_byte = Read_Status_Byte();
+bool KR2270C_Bootload::Wait_For_Reply(int timeout_ms, int address, int board) {
+  const int status_byte =
+      Companion_Gpib::Wait_For_Status(board, address, Status_Message_Available | Status_Event_Summary, timeout_ms);
+  if (Companion_Gpib::Check_GPIB_Error("Waiting for MAV SRQ") || status_byte < 0) return false;
+  if ((status_byte & (Status_Message_Available | Status_Event_Summary)) == 0) return false;
   if (status_byte & Status_Event_Summary) {
     const int event_status = Read_ESR();
     if (event_status & (Event_Execution_Error | Event_Command_Error)) {

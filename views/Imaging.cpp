@@ -57,28 +57,31 @@ bool Copy_To_Clipboard(QWidget* window) {
   return true;
 }
 
-Print_Plan Plan_Print(QSizeF window_size, QSizeF printable_portrait) {
-  Print_Plan plan{false, window_size};
-  if (window_size.width() <= printable_portrait.width()) return plan;
-  plan.Landscape = true;
-  const QSizeF printable = printable_portrait.transposed();
-  plan.Size.setWidth(std::min(plan.Size.width(), printable.width()));
-  plan.Size.setHeight(std::min(plan.Size.height(), printable.height()));
-  return plan;
+QPageLayout::Orientation Suited_Orientation(QSizeF window_size, QSizeF printable_portrait) {
+  return window_size.width() > printable_portrait.width() ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+Page_Plan Plan_Page(QSizeF image_size, QSizeF area, double caption_height) {
+  const QSizeF room(area.width(), std::max(0.0, area.height() - caption_height));
+  QSizeF size = image_size;
+  if (size.width() > room.width() || size.height() > room.height()) size.scale(room, Qt::KeepAspectRatio);
+  const double left = (area.width() - size.width()) / 2;
+  return {QRectF(left, 0, size.width(), caption_height), QRectF(QPointF(left, caption_height), size)};
 }
 
 bool Print_Image(QWidget* window, QPrinter& printer) {
   if (Refuse_Unless_Maximised(window, "Print")) return false;
   Bring_Forward(window);
   const QImage image = Capture_Window(window);
+  const QString caption = window->windowTitle();
 
-  // Sizes in inches: the window at its physical size on a 96-dpi screen, the page
-  // by its printable area in portrait.
-  printer.setPageOrientation(QPageLayout::Portrait);
-  const QSizeF printable = printer.pageLayout().paintRect(QPageLayout::Inch).size();
+  // The window prints at its physical size on a 96-dpi screen where the page has room.
   const QSizeF window_inches = QSizeF(window->size()) / 96.0;
-  const Print_Plan plan = Plan_Print(window_inches, printable);
-  printer.setPageOrientation(plan.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setPageOrientation(
+      Suited_Orientation(window_inches, printer.pageLayout().paintRect(QPageLayout::Inch).size()));
+  if (printer.docName().isEmpty()) printer.setDocName(caption);
+  if (!Ui().Print_Dialog(printer)) return false;
 
   QPainter painter;
   if (!painter.begin(&printer)) {
@@ -86,8 +89,12 @@ bool Print_Image(QWidget* window, QPrinter& printer) {
     return false;
   }
   const double dots = printer.resolution();
+  const double caption_height = caption.isEmpty() ? 0.0 : painter.fontMetrics().height() * 1.5;
+  const Page_Plan plan =
+      Plan_Page(window_inches * dots, QSizeF(printer.width(), printer.height()), caption_height);
+  if (!caption.isEmpty()) painter.drawText(plan.Caption, Qt::AlignCenter, caption);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(0, 0, plan.Size.width() * dots, plan.Size.height() * dots), image);
+  painter.drawImage(plan.Image, image);
   return painter.end();
 }
 

@@ -5,6 +5,8 @@
 // Copy and print still insist on a maximised main window, as users know them to.
 
 #include <QImage>
+#include <QPageLayout>
+#include <QRectF>
 #include <QSizeF>
 
 #include <functional>
@@ -25,18 +27,24 @@ QImage Capture_Window(QWidget* window);
 // "The main window must be maximised to use this feature." titled "Copy").
 bool Copy_To_Clipboard(QWidget* window);
 
-// Page orientation and printed size for a window of `window_size` on a page whose
-// printable area in portrait is `printable_portrait` (both in the same unit): too
-// wide turns the page to landscape and cuts the size to its printable area; a
-// narrower window prints in portrait at its own size, even when taller than the page.
-struct Print_Plan {
-  bool Landscape = false;
-  QSizeF Size;
-};
-Print_Plan Plan_Print(QSizeF window_size, QSizeF printable_portrait);
+// The orientation the print dialog offers first for a window of `window_size` on a
+// page whose printable area in portrait is `printable_portrait` (same unit): a
+// window wider than that area turns the page.
+QPageLayout::Orientation Suited_Orientation(QSizeF window_size, QSizeF printable_portrait);
 
-// The image printed on `printer` (after the same maximised check, title "Print").
-// Without a printer, the system's default one.
+// Where the caption line and the image go in a printable `area` (origin top left):
+// the caption across the top (none when `caption_height` is 0), the image below it,
+// centred across, at `image_size` or shrunk to fit the rest of the area, never
+// out of its aspect ratio.
+struct Page_Plan {
+  QRectF Caption;
+  QRectF Image;
+};
+Page_Plan Plan_Page(QSizeF image_size, QSizeF area, double caption_height);
+
+// The window's image with its title as caption, after the same maximised check
+// (title "Print") and the print dialog on `printer`; false when refused,
+// cancelled or failed.
 bool Print_Image(QWidget* window, QPrinter& printer);
 bool Print_Image(QWidget* window);
 

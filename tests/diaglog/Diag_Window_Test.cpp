@@ -148,7 +148,7 @@ TEST_F(Diag_Test, AnInstrumentThatNeverAsksForServiceCostsABoundedWait) {
   const std::int64_t start = link.ui->now_ms;
   window->getLogCmd_Click();
   EXPECT_THAT(link.Wire(), ElementsAre(Quiet, Freeze, "*ESR?"));
-  EXPECT_LE(link.ui->now_ms - start, 2 * frmDiagRead::Srq_Wait_Rounds * 10000 + 1000);
+  EXPECT_LE(link.ui->now_ms - start, 2 * frmDiagRead::Service_Wait_Ms + 1000);
 }
 
 TEST_F(Diag_Test, DeleteLogClearsItOnTheInstrumentWithoutAsking) {

@@ -3,6 +3,7 @@
 #include "tests/execution/Main_Window_Fixture.h"
 #include "tests/support/Case_Name.h"
 
+#include <QApplication>
 #include <QRadioButton>
 
 namespace {
@@ -90,6 +91,89 @@ TEST_F(Run_Test, ContinuousRunLocksUntilStopPressed) {
   // Unlocking gives the settings menus back only in live mode.
   EXPECT_FALSE(form->MenuFileSaveSettings->isEnabled());
   EXPECT_EQ(ui->busy_depth, 0);
+}
+
+struct Run_Key_Case {
+  const char* entry;
+  const char* caption;
+  const char* button;
+  const char* tool_tip;
+};
+
+TEST_F(Run_Test, RunMenuOffersTheButtonsWithTheirKeys) {
+  const Run_Key_Case cases[] = {
+      {"MenuRunOnce", "Run &Once", "RunTest", "Run the test once (F5)"},
+      {"MenuRunContinuous", "Run &Continuous", "RunTestCont", "Run the test continuously (Shift+F5)"},
+      {"MenuRunStop", "&Stop", "StopTest", "Stop the test (Esc)"},
+  };
+  for (const auto& c : cases) {
+    auto* entry = form->findChild<QAction*>(c.entry);
+    auto* button = form->findChild<QPushButton*>(c.button);
+    ASSERT_TRUE(entry && button) << c.entry;
+    EXPECT_EQ(entry->text(), c.caption);
+    EXPECT_EQ(button->toolTip(), c.tool_tip);
+    EXPECT_TRUE(button->toolTip().endsWith("(" + entry->shortcut().toString(QKeySequence::NativeText) + ")"));
+    EXPECT_EQ(entry->isEnabled(), button->isEnabled()) << c.entry;
+  }
+  // The entries follow the buttons: where a run cannot start, neither can a key.
+  Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
+  for (const auto& c : cases) EXPECT_FALSE(form->findChild<QAction*>(c.entry)->isEnabled()) << c.entry;
+}
+
+// With the focus in a result window, Shift+F5 starts a continuous run and Esc stops
+// it, as the buttons do.
+TEST_F(Run_Test, RunKeysWorkWithTheFocusInAResultWindow) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  Install_Looping_Tx_Test();
+  QWidget* view = Window(Power_Profile)->widget();
+  ASSERT_TRUE(view->isVisible());
+  view->setFocus();
+  ui->Schedule(3000, [&] {
+    EXPECT_TRUE(Window(Power_Profile)->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  QTest::keyClick(view, Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(seen_run_state, Run_Controller::Run_Continuous);
+  EXPECT_TRUE(Link.Abort_Requested);
+  EXPECT_EQ(Run_Fields.Run_State[2], 1);
+  EXPECT_EQ(Panel_Text(7), "No Tests Running");
+
+  // F5 runs once; with the Run buttons off (Network Setup) it does nothing.
+  Test_Entries.Run_Tx_Test = [](std::int32_t) {
+    ::Run.Test_Idle = true;
+    Run_Controller::Test_Finished();
+  };
+  Run_Fields.Test_Kind = 0;
+  QTest::keyClick(view, Qt::Key_F5);
+  EXPECT_EQ(Run_Fields.Test_Kind, 1);
+  Run_Fields.Test_Kind = 0;
+  Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
+  QTest::keyClick(form->Mdi_Area(), Qt::Key_F5);
+  EXPECT_EQ(Run_Fields.Test_Kind, 0);
+}
+
+// Tab and Shift+Tab leave a result window and come round through the panel and the
+// windows again.
+TEST_F(Run_Test, TabCyclesThroughThePanelAndTheResultWindows) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    QWidget* start = Window(Power_Profile)->widget();
+    start->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    bool reached_panel = false, back_in_a_window = false;
+    for (int presses = 0; presses < 300 && !back_in_a_window; ++presses) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr);
+      reached_panel = reached_panel || Panel().isAncestorOf(focused);
+      back_in_a_window = reached_panel && qobject_cast<QMdiSubWindow*>(form->Mdi_Area()->activeSubWindow()) &&
+                         form->Mdi_Area()->isAncestorOf(focused);
+    }
+    EXPECT_TRUE(reached_panel) << key;
+    EXPECT_TRUE(back_in_a_window) << key;
+  }
 }
 
 TEST_F(Run_Test, RefusesWhileAnotherRunIsActive) {
@@ -271,10 +355,16 @@ TEST_F(Run_Test, SlotChoiceMovesWindowsAndLaterSlotWins) {
   Panel().Select_Window_Slot(2, 0);
   EXPECT_NEAR(Window(Power_Profile)->y(), Client_Height() * 2 / 3.0, 1.0);
   EXPECT_FALSE(Window(IQ)->isVisible());
-  // Enter in a slot list lays out again; typed keys are swallowed.
+  // A key choice in a slot list lays out again; typed letters are swallowed.
   const int shown = Panel().cmbWindow[1]->currentIndex();
-  QTest::keyClick(Panel().cmbWindow[1], Qt::Key_Down);
+  QTest::keyClick(Panel().cmbWindow[1], Qt::Key_X);
   EXPECT_EQ(Panel().cmbWindow[1]->currentIndex(), shown);
+  ASSERT_GT(shown, 0);
+  QTest::keyClick(Panel().cmbWindow[1], Qt::Key_Up);
+  ASSERT_EQ(Panel().cmbWindow[1]->currentIndex(), shown - 1);
+  QMdiSubWindow* moved_in = Window(Panel().Window_Type_Of_Slot(1));
+  ASSERT_NE(moved_in, nullptr);
+  EXPECT_TRUE(moved_in->isVisible());
 }
 
 TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {

@@ -6,6 +6,8 @@
 #include "config/Dut_Radio.h"
 #include "config/KR2270CSettings.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -159,15 +161,92 @@ TEST_F(Panel_Test, TwinListsKeepInStep) {
   EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), "2");
 }
 
-TEST_F(Panel_Test, ListsTakeEnterAndNothingElse) {
-  Panel().Channel[0]->setFocus();
-  QTest::keyClick(Panel().Channel[0], Qt::Key_Down);
-  QTest::keyClick(Panel().Channel[0], Qt::Key_1);
-  EXPECT_EQ(Panel().Channel[0]->currentText(), "6 (2437 MHz)");
-  Panel().Channel[0]->setCurrentIndex(2);
-  EXPECT_EQ(Test_Config.Channel, 6);  // set by code: no choice yet
-  QTest::keyClick(Panel().Channel[0], Qt::Key_Return);
+struct List_Key_Case {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  const char* shown;  // the closed list afterwards, starting at channel 6
+};
+
+// A closed list moves with the keys Qt's own lists take, and the move is a choice:
+// the same handler runs as for a click (the twin list follows, the setting is made).
+TEST_F(Panel_Test, ClosedListsMoveWithTheKeysAndChooseAsAClickDoes) {
+  const List_Key_Case cases[] = {
+      {"down", Qt::Key_Down, Qt::NoModifier, "7 (2442 MHz)"},
+      {"up", Qt::Key_Up, Qt::NoModifier, "5 (2432 MHz)"},
+      {"home", Qt::Key_Home, Qt::NoModifier, "1 (2412 MHz)"},
+      {"end", Qt::Key_End, Qt::NoModifier, "14 (2484 MHz)"},
+      {"typed digit", Qt::Key_1, Qt::NoModifier, "6 (2437 MHz)"},
+      {"typed letter", Qt::Key_A, Qt::NoModifier, "6 (2437 MHz)"},
+  };
+  QComboBox* list = Panel().Channel[0];
+  for (const auto& c : cases) {
+    Choose(list, "6 (2437 MHz)");
+    list->setFocus();
+    QTest::keyClick(list, c.key, c.modifiers);
+    EXPECT_EQ(list->currentText(), c.shown) << c.name;
+    EXPECT_EQ(Panel().Channel[1]->currentText(), c.shown) << c.name;
+    EXPECT_EQ(Test_Config.Channel, QString(c.shown).section(' ', 0, 0).toInt()) << c.name;
+  }
+  // Set by code, the entry is no choice yet; Enter makes it one.
+  list->setCurrentIndex(2);
+  EXPECT_EQ(Test_Config.Channel, 6);
+  QTest::keyClick(list, Qt::Key_Return);
   EXPECT_EQ(Test_Config.Channel, 3);
+}
+
+TEST_F(Panel_Test, KeysChooseTheStandardAndOpenTheList) {
+  QComboBox* standards = Panel().cmbWLANstd;
+  standards->setFocus();
+  QTest::keyClick(standards, Qt::Key_Down);
+  EXPECT_EQ(standards->currentText(), "802.11g");
+  EXPECT_EQ(Test_Config.WLAN_Std_Code, "G");
+  // Alt+Down opens the list as Qt's own lists do; the keys then choose in it.
+  QTest::keyClick(standards, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(standards->view()->isVisible());
+  QTest::keyClick(standards->view(), Qt::Key_Up);
+  QTest::keyClick(standards->view(), Qt::Key_Return);
+  EXPECT_FALSE(standards->view()->isVisible());
+  EXPECT_EQ(standards->currentText(), "802.11b");
+  EXPECT_EQ(Test_Config.WLAN_Std_Code, "B");
+}
+
+// A key choice goes through the same checks as a click: during a run it is only
+// marked pending.
+TEST_F(Panel_Test, KeyChoicesDuringARunOnlyMarkThemPending) {
+  ::Run.Test_Idle = false;
+  Panel().Range->setFocus();
+  QTest::keyClick(Panel().Range, Qt::Key_Down);
+  EXPECT_EQ(Test_Config.Range_Index, 0);
+  EXPECT_TRUE(Test_Config.Pending_Range);
+  ::Run.Test_Idle = true;
+}
+
+// Tab walks the Tx Testing tab as it reads: left to right, then top to bottom.
+TEST_F(Panel_Test, TabFollowsTheScreenInTxTesting) {
+  QWidget* page = Control("pageTxTesting");
+  ASSERT_NE(page, nullptr);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QWidget* focused = Panel().cmdTxChar;
+  focused->setFocus();
+  std::vector<QWidget*> visited;
+  for (int presses = 0; presses < 40 && page->isAncestorOf(focused); ++presses) {
+    visited.push_back(focused);
+    QTest::keyClick(focused, Qt::Key_Tab);
+    focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+  }
+  const auto at = [&](QWidget* widget) { return std::find(visited.begin(), visited.end(), widget) - visited.begin(); };
+  ASSERT_LT(at(Panel().cmdTxAdvanced), static_cast<long>(visited.size()));
+  EXPECT_EQ(at(Panel().cmdTxAdvanced), at(Panel().cmdPathLoss[2]) + 1);
+  for (std::size_t i = 1; i < visited.size(); ++i) {
+    const QRect before(visited[i - 1]->mapTo(page, QPoint()), visited[i - 1]->size());
+    const QRect after(visited[i]->mapTo(page, QPoint()), visited[i]->size());
+    const bool same_row = after.top() < before.bottom() && before.top() < after.bottom();
+    EXPECT_TRUE(same_row ? after.left() > before.left() : after.top() >= before.bottom())
+        << visited[i - 1]->objectName().toStdString() << " then " << visited[i]->objectName().toStdString();
+  }
 }
 
 TEST_F(Panel_Test, ChoicesDuringARunOnlyMarkThemPending) {

@@ -8,6 +8,7 @@
 #include "tests/support/Case_Name.h"
 
 #include <QFrame>
+#include <QScreen>
 #include <QLocale>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -40,6 +41,42 @@ TEST_F(Loader_Test, CheckIdShowsTheIdentityAndEnablesTheTransfer) {
   EXPECT_TRUE(link.ui->messages.empty());
   EXPECT_EQ(link.transport.device_clears[25], 1);
   EXPECT_EQ(link.ui->busy_depth, 0);
+}
+
+// Another program on the same bus (the log reader) polls the instrument while the
+// check waits, which lets go of the service request; the check still gets its
+// reply, and the window keeps running its events meanwhile with its controls locked.
+TEST_F(Loader_Test, CheckIdSharesTheBusWithAnotherProgramAndKeepsTheWindowRunning) {
+  Open();
+  std::vector<std::string> seen;
+  const std::int64_t start = link.ui->now_ms;
+  link.ui->Schedule(start + 500, [&] {
+    seen.push_back(Text("lblIDCheck"));
+    seen.push_back(Control<QPushButton>("setaddr")->isEnabled() ? "unlocked" : "locked");
+  });
+  link.ui->Schedule(start + 1150, [&] {
+    std::uint8_t status = 0;
+    link.bus.Serial_Poll(Sim_Link::Address, &status);
+    EXPECT_FALSE(link.bus.At(Sim_Link::Address)->Requesting_Service());
+  });
+  window->setaddr_Click();
+  EXPECT_THAT(seen, ElementsAre("Checking ID...", "locked"));
+  EXPECT_EQ(Text("lblIDCheck"), Ready_Line);
+  EXPECT_TRUE(link.ui->messages.empty());
+  EXPECT_TRUE(Control<QPushButton>("setaddr")->isEnabled());
+  EXPECT_LT(link.ui->now_ms - start, 2000);
+}
+
+// Wherever it was last and however large, the window opens within the screen.
+TEST_F(Loader_Test, OpensWithinTheAvailableScreen) {
+  window = std::make_unique<KR2270C_Bootload>();
+  const QRect available = window->screen()->availableGeometry();
+  window->resize(available.size() + QSize(200, 200));
+  window->move(available.bottomRight() - QPoint(100, 100));
+  window->Load({});
+  EXPECT_TRUE(available.contains(window->frameGeometry()))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+      << window->frameGeometry().width() << "x" << window->frameGeometry().height();
 }
 
 struct Id_Failure {

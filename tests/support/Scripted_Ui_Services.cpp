@@ -66,6 +66,11 @@ std::string Scripted_Ui_Services::Save_File_Dialog(const std::string& title, con
   return Open_File_Dialog(title, directory, filter);
 }
 
+bool Scripted_Ui_Services::Print_Dialog(QPrinter& printer) {
+  ++print_dialogs;
+  return print_dialog && print_dialog(printer);
+}
+
 bool Scripted_Ui_Services::Start_Program(const std::string& program,
                                          const std::vector<std::string>& arguments) {
   started_programs.emplace_back(program, arguments);

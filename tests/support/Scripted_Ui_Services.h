@@ -30,6 +30,7 @@ class Scripted_Ui_Services : public Ui_Services {
                                const std::string& filter) override;
   std::string Save_File_Dialog(const std::string& title, const std::string& directory,
                                const std::string& filter) override;
+  bool Print_Dialog(QPrinter& printer) override;
   bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) override;
   bool Open_Address(const std::string& address) override;
   // Never blocks: counts the window and lets `on_dialog` look at it.
@@ -44,6 +45,10 @@ class Scripted_Ui_Services : public Ui_Services {
   std::vector<Recorded_Message> messages;
   std::deque<Msg_Answer> answers;
   std::deque<std::string> file_dialog_answers;
+  // The user's part in the print dialog: sets the printer up and accepts, or
+  // returns false for Cancel. Without one the dialog is cancelled.
+  std::function<bool(QPrinter&)> print_dialog;
+  int print_dialogs = 0;
   std::vector<std::pair<std::string, std::vector<std::string>>> started_programs;
   std::vector<std::string> opened_addresses;
   int dialogs_run = 0;

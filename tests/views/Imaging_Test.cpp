@@ -44,6 +44,7 @@ TEST_F(Imaging_Test, CopyAndPrintNeedAMaximisedMainWindow) {
   }
   EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("never.pdf"))));
+  EXPECT_EQ(ui->print_dialogs, 0);
 }
 
 TEST_F(Imaging_Test, CopyPutsTheWholeWindowOnTheClipboard) {
@@ -53,43 +54,83 @@ TEST_F(Imaging_Test, CopyPutsTheWholeWindowOnTheClipboard) {
   EXPECT_TRUE(ui->messages.empty());
 }
 
-struct Plan_Case {
-  QSizeF window;
-  bool landscape;
-  QSizeF printed;
+struct Page_Case {
+  const char* name;
+  QSizeF image;
+  QSizeF area;
+  double caption;
+  QRectF placed;
 };
 
-TEST(Print_Plan_Test, WideWindowsTurnThePageAndAreCutNarrowOnesKeepTheirSize) {
-  const QSizeF page(8, 10);  // printable area in portrait
-  const Plan_Case cases[] = {
-      {{12, 4}, true, {10, 4}},   // wider than the portrait width: landscape, cut to 10 wide
-      {{9, 12}, true, {9, 8}},    // landscape is 8 tall: cut
-      {{6, 14}, false, {6, 14}},  // narrow: portrait at its own size, even taller than the page
-      {{8, 3}, false, {8, 3}},
+// The image keeps its aspect ratio: it is shrunk as a whole to fit under its
+// caption, never stretched, and centred across.
+TEST(Page_Plan_Test, ImagesKeepTheirAspectAndFitUnderTheCaption) {
+  const Page_Case cases[] = {
+      {"wide graph on a landscape page", {1372, 340}, {822, 580}, 20, {0, 20, 822, 822 * 340 / 1372.0}},
+      {"tall window", {400, 1200}, {800, 1000}, 50, {(800 - 400 * 950 / 1200.0) / 2, 50, 400 * 950 / 1200.0, 950}},
+      {"small window keeps its size", {400, 300}, {800, 1000}, 50, {200, 50, 400, 300}},
+      {"no caption", {1600, 400}, {800, 1000}, 0, {0, 0, 800, 200}},
   };
   for (const auto& c : cases) {
-    const auto plan = Imaging::Plan_Print(c.window, page);
-    EXPECT_EQ(plan.Landscape, c.landscape) << c.window.width();
-    EXPECT_EQ(plan.Size, c.printed) << c.window.width();
+    const auto plan = Imaging::Plan_Page(c.image, c.area, c.caption);
+    EXPECT_NEAR(plan.Image.x(), c.placed.x(), 1e-6) << c.name;
+    EXPECT_NEAR(plan.Image.y(), c.placed.y(), 1e-6) << c.name;
+    EXPECT_NEAR(plan.Image.width(), c.placed.width(), 1e-6) << c.name;
+    EXPECT_NEAR(plan.Image.height(), c.placed.height(), 1e-6) << c.name;
+    EXPECT_NEAR(plan.Image.width() / plan.Image.height(), c.image.width() / c.image.height(), 1e-9) << c.name;
+    EXPECT_EQ(plan.Caption, QRectF(plan.Image.x(), 0, plan.Image.width(), c.caption)) << c.name;
   }
 }
 
-TEST_F(Imaging_Test, PrintsToAPdfInTheOrientationTheWindowNeeds) {
+// The print dialog opens in the orientation the window suits; the user's choice
+// there (orientation, PDF file) is what prints.
+TEST_F(Imaging_Test, PrintsThroughTheDialogToAPdf) {
   Maximise();
-  for (const auto& [size, orientation] : {std::pair{QSize(1200, 300), QPageLayout::Landscape},
-                                          std::pair{QSize(400, 1200), QPageLayout::Portrait}}) {
-    graph->resize(size);
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
+  graph->setWindowTitle("Power Profile");
+  struct Print_Case {
+    QSize window;
+    QPageLayout::Orientation offered;
+    QPageLayout::Orientation chosen;
+  };
+  for (const auto& c : {Print_Case{QSize(1200, 300), QPageLayout::Landscape, QPageLayout::Landscape},
+                        Print_Case{QSize(400, 1200), QPageLayout::Portrait, QPageLayout::Portrait},
+                        Print_Case{QSize(1200, 300), QPageLayout::Landscape, QPageLayout::Portrait}}) {
+    graph->resize(c.window);
     const QString path = QString::fromStdString(Path("print.pdf"));
-    printer.setOutputFileName(path);
+    QFile::remove(path);
+    QPageLayout::Orientation offered = QPageLayout::Portrait;
+    ui->print_dialog = [&](QPrinter& printer) {
+      offered = printer.pageLayout().orientation();
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(path);
+      printer.setPageOrientation(c.chosen);
+      return true;
+    };
+    QPrinter printer;
     ASSERT_TRUE(Imaging::Print_Image(graph, printer));
-    EXPECT_EQ(printer.pageLayout().orientation(), orientation);
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(printer.pageLayout().orientation(), c.chosen);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
     EXPECT_GT(file.size(), 1000);
   }
+  EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(Imaging_Test, ACancelledPrintDialogPrintsNothing) {
+  Maximise();
+  const QString path = QString::fromStdString(Path("never.pdf"));
+  ui->print_dialog = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return false;
+  };
+  QPrinter printer;
+  EXPECT_FALSE(Imaging::Print_Image(graph, printer));
+  EXPECT_EQ(ui->print_dialogs, 1);
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST_F(Imaging_Test, SavedImagesDecodeToTheWindowsSize) {
