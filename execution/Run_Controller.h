@@ -50,8 +50,10 @@ constexpr std::int32_t Run_Once = 3;
 void Attach(MainForm* main_form);
 
 // The Click handlers of "Run Once" (3) and "Run Continuous" (2); returns when the
-// test has ended.
+// test has ended, after telling the user of an instrument lost during it.
 void Start_Test(std::int32_t run_mode);
+// Between Start_Test and Test_Finished.
+bool Test_Running();
 // Every test procedure ends with it; safe to call more than once.
 void Test_Finished();
 // "Run Once", "Run Continuous" and "Stop" for the run state of a test tab.
