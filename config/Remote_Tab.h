@@ -45,6 +45,10 @@ class Remote_Tab : public QWidget {
 
   // The system utilities changed the instrument's GPIB address.
   void Gpib_Address_Changed(int address);
+  // The connected instrument was lost (link/Link_Loss.h): tells the user once why,
+  // disconnects as the Disconnect button does, and connects again if the user
+  // wishes. Does nothing unless a loss is waiting; call it once no test runs.
+  void Instrument_Lost();
 
   // Set by the page: switches every live-only control.
   std::function<void(bool)> Enable_Live_Controls = [](bool) {};
@@ -106,4 +110,6 @@ class Remote_Tab : public QWidget {
   void Enable_Options(bool all);
 
   Remote_Option_Plan plan_;
+  // While the loss message is up; its event loop may bring the loss here again.
+  bool telling_loss_ = false;
 };

@@ -11,6 +11,7 @@
 #include "config/System_Utilities_Widgets.h"
 #include "config/TestSetupForm.h"
 #include "link/Connection.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "link/VisaPort.h"
@@ -68,6 +69,19 @@ void Remote_Tab::cmdRemConnect_Click(int) {
   Report_Live_Link();
 }
 
+void Remote_Tab::Instrument_Lost() {
+  if (!Link_Loss.Lost || !Link.Instrument_Connected || telling_loss_) return;
+  telling_loss_ = true;
+  const bool reconnect = Ui().Message_Box(Lost_Instrument_Message(), "Connection Lost", Msg_Buttons::Yes_No,
+                                          Msg_Icon::Warning) == Msg_Answer::Yes;
+  telling_loss_ = false;
+  const int index = Link.Remote_Interface == Remote_Interface::Visa_Lan ? 1 : 0;
+  // The Disconnect button's own path, so the panel, captions and status bar read as after it.
+  if (cmdRemConnect[static_cast<std::size_t>(index)]->text() == "Disconnect") cmdRemConnect_Click(index);
+  // A reconnect reads every setting back: the panel shows what the instrument has now.
+  if (reconnect) cmdRemConnect_Click(index);
+}
+
 bool Remote_Tab::Gpib_Connect_Or_Disconnect() {
   if (cmdRemConnect[0]->text() == "Disconnect") {
     Disconnect_Instrument();
@@ -99,7 +113,7 @@ bool Remote_Tab::Gpib_Connect_Or_Disconnect() {
 
 bool Remote_Tab::Lan_Connect_Or_Disconnect() {
   if (cmdRemConnect[1]->text() == "Disconnect") {
-    VisaPort::Visa_Close_All();
+    Disconnect_Instrument();
     Simulation_Fallback(false);
     Back_To_Connect(1);
     Simulation_Labels();

@@ -203,6 +203,12 @@ void MainForm::Set_QV_Mode(int mode) {
   Settings_Sync::Update_Form();
 }
 
+void MainForm::Instrument_Lost() {
+  // A running test ends at its next check; Start_Test reports the loss after it.
+  if (Run_Controller::Test_Running()) return;
+  panel_->System_Utilities->Remote->Instrument_Lost();
+}
+
 void MainForm::SimTimer_Timer() {
   if (status_bar_->Simple_Text().empty()) {
     status_bar_->Set_Simple_Text(Simulation_Status_Bar_Text);

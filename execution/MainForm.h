@@ -62,6 +62,9 @@ class MainForm : public QMainWindow {
   // The panel's and the result windows' choices the transmitter cycle runs with.
   Tx_Cycle_Options Tx_Options() const;
 
+  // The connected instrument was lost: told to the user once no test runs any more.
+  void Instrument_Lost();
+
   // Closing asks first; false keeps the program open.
   bool QueryUnload();
   void Unload();
@@ -112,6 +115,10 @@ class MainForm : public QMainWindow {
    public:
     explicit Window_Mode(MainForm& form) : form_(form) {}
     void Set_QV_Mode(int mode) override { form_.Set_QV_Mode(mode); }
+    // The failed exchange is still on the stack: react once it has unwound.
+    void Instrument_Lost() override {
+      QMetaObject::invokeMethod(&form_, [form = &form_] { form->Instrument_Lost(); }, Qt::QueuedConnection);
+    }
 
    private:
     MainForm& form_;

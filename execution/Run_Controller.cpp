@@ -8,6 +8,7 @@
 #include "execution/MainForm.h"
 #include "execution/Run_Controller_Internal.h"
 #include "execution/Rx_Tests.h"
+#include "link/Connection.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "network/Network_Dialogs.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <initializer_list>
 
 Run_Control_Fields Run_Fields;
@@ -143,11 +145,7 @@ void Start_Rx_Test(std::int32_t run_mode) {
     Procedures->Run_PER_Search();  // a search always runs once
 }
 
-}  // namespace
-
-void Use_Procedures(Test_Procedures* procedures) { Procedures = procedures ? procedures : &Program_Procedures; }
-
-void Start_Test(std::int32_t run_mode) {
+void Run_Test(std::int32_t run_mode) {
   if (!Run.Test_Idle) {
     Ui().Message_Box("Tx and Rx testing cannot run simultaneously.", "Run test", Msg_Buttons::Ok, Msg_Icon::Warning);
     return;
@@ -171,6 +169,8 @@ void Start_Test(std::int32_t run_mode) {
   Set_Run_Stop_Buttons(static_cast<std::int16_t>(test_tab));
   if (run_mode == Run_Continuous) Enable_All(Plot_File_Menus, false);
 
+  // A restarted instrument holds its power-on settings, not those the panel shows.
+  if (App.Operating_Mode == 1 && Instrument_Restarted()) Settings_Sync::Request_All_Settings();
   if (Settings_Sync::Apply_Pending_Edits()) return Finish_Early();
 
   const bool live_network = App.Operating_Mode == 1 && Test_Config.Test_Mode == "NETWORK";
@@ -192,6 +192,21 @@ void Start_Test(std::int32_t run_mode) {
       // No test belongs to the tab in view: leave nothing running.
       return Finish_Early();
   }
+}
+
+}  // namespace
+
+void Use_Procedures(Test_Procedures* procedures) { Procedures = procedures ? procedures : &Program_Procedures; }
+
+void Start_Test(std::int32_t run_mode) {
+  Run_Test(run_mode);
+  if (Attached()) Attached()->Instrument_Lost();
+}
+
+bool Test_Running() {
+  return std::any_of(Run_Fields.Run_State.begin(), Run_Fields.Run_State.end(), [](std::int32_t state) {
+    return state == Run_Continuous || state == Run_Once;
+  });
 }
 
 void Test_Finished() {

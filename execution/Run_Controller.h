@@ -49,8 +49,10 @@ void Attach(MainForm* main_form);
 void Use_Procedures(Test_Procedures* procedures);
 
 // The Click handlers of "Run Once" (3) and "Run Continuous" (2); returns when the
-// test has ended.
+// test has ended, after telling the user of an instrument lost during it.
 void Start_Test(std::int32_t run_mode);
+// Between Start_Test and Test_Finished.
+bool Test_Running();
 // Every test procedure ends with it; safe to call more than once.
 void Test_Finished();
 // "Run Once", "Run Continuous" and "Stop" for the run state of a test tab.

@@ -4,6 +4,7 @@
 #include "link/GpibPort.h"
 #include "link/Instrument_Session.h"
 #include "link/Library_Checks.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Misc.h"
 #include "link/Registration.h"
@@ -279,6 +280,7 @@ bool Connect_Instrument() {
   // Every attempt starts unconnected: a failed reconnect must not report the link
   // it replaced, and the exchanges below must not open the error window.
   Link.Instrument_Connected = false;
+  Forget_Link_Loss();
   if (Open_Link()) Identify_Instrument();
   if (Link.Instrument_Connected) Current_Program_Mode().Set_QV_Mode(1);
   return Link.Instrument_Connected;
@@ -295,7 +297,14 @@ void Disconnect_GPIB() {
   if (Gpib.Gpib_Registered) GpibPort::Gpib_Unregister_Globals();
 }
 
+bool Instrument_Restarted() {
+  constexpr int Power_On = 128;
+  if (!Link.Instrument_Connected || Link_Loss.Lost) return false;
+  return (GPIB_utils::Read_ESR(0, Link.GPIB_Address) & Power_On) != 0;
+}
+
 void Disconnect_Instrument() {
+  Forget_Link_Loss();
   if (Link.Remote_Interface == Remote_Interface::Gpib)
     Disconnect_GPIB();
   else if (Is_Visa(Link.Remote_Interface))

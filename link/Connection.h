@@ -41,6 +41,9 @@ class Program_Mode {
   virtual void Accept_Firmware() {}
   // The configuration panel's Update_Form (status label and dependent controls).
   virtual void Update_Form() {}
+  // The connected instrument is gone (Link_Loss says why). Called once per loss from
+  // inside the failed exchange, so the reaction must wait for the call to unwind.
+  virtual void Instrument_Lost() {}
 };
 
 // Registers the program's mode (nullptr: the default again); returns the one it replaced.
@@ -84,6 +87,10 @@ std::string Address_From_List_Item(const std::string& item);
 // checks identity and firmware, reads the version details and the unit MAC address.
 // True when the live link is up (Instrument_Connected).
 bool Connect_Instrument();
+// Whether the instrument has been powered on since it was last asked (the power-on
+// bit of its event status register, which every query's clear-status preamble
+// clears). True means it lost the settings it was given: read them back.
+bool Instrument_Restarted();
 // NI-488.2 shutdown (clears a running exchange first).
 void Disconnect_GPIB();
 // Closes whatever link Link.Remote_Interface uses (disconnect button and exit).

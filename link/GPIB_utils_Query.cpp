@@ -3,6 +3,7 @@
 #include "link/GPIB_utils.h"
 #include "link/GPIB_utils_Internal.h"
 #include "link/Instrument_Errors.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Measurement_Status_Check.h"
 #include "link/Ui_Services.h"
@@ -75,7 +76,7 @@ Query_Result detail::Wait_For_Visa_Reply(Instrument_Session& session, std::chron
   constexpr int Message_Available = 16;
   if (session.Wait_For_Status(Message_Available, timeout, Visa_Poll_Period).Outcome == Wait_Outcome::Seen)
     return Query_Result::Ok;
-  return Link.Abort_Requested ? Query_Result::Aborted : Query_Result::Failed;
+  return Link.Abort_Requested || Link_Loss.Lost ? Query_Result::Aborted : Query_Result::Failed;
 }
 
 Query_Result Query_Instrument(int board, int address, const std::string& command,
@@ -96,7 +97,12 @@ Query_Result Query_Instrument(int board, int address, const std::string& command
   }
   last_index = static_cast<int>(reply_parts.size()) - 1;
 
-  if (Link.Abort_Requested && Link.Instrument_Connected) {
+  if (Link_Loss.Lost) {
+    // Ends the caller's run as a Stop does; the loss is reported once, above.
+    reply_parts.assign(1, std::string());
+    last_index = 0;
+    result = Query_Result::Aborted;
+  } else if (Link.Abort_Requested && Link.Instrument_Connected) {
     Clear_Device();
     Link.Abort_Requested = false;
     reply_parts.assign(1, std::string());

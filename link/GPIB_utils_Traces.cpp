@@ -4,6 +4,7 @@
 #include "link/GPIB_utils.h"
 #include "link/GPIB_utils_Internal.h"
 #include "link/Binary_Block.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "link/Ui_Services.h"
@@ -239,10 +240,8 @@ void Read_Ascii_Traces(std::initializer_list<Ascii_Trace> traces, std::size_t bu
   }
 }
 
-}  // namespace
-
-Query_Result Read_Binary_Profile(const std::string& trace_name, const std::string& trace_kind,
-                                 std::vector<float>& values, int& value_count, std::chrono::seconds timeout) {
+Query_Result Read_Profile(const std::string& trace_name, const std::string& trace_kind, std::vector<float>& values,
+                          int& value_count, std::chrono::seconds timeout) {
   value_count = 0;
   values.clear();
   Instrument_Session* session = Link_Session();
@@ -267,6 +266,15 @@ Query_Result Read_Binary_Profile(const std::string& trace_name, const std::strin
   if (received != Query_Result::Ok) return received;
   if (Check_GPIB_Error("Data request ") != 0) return Query_Result::Failed;
   return Decode_Profile_Block(block, trace_name, trace_kind, values, value_count);
+}
+
+}  // namespace
+
+Query_Result Read_Binary_Profile(const std::string& trace_name, const std::string& trace_kind,
+                                 std::vector<float>& values, int& value_count, std::chrono::seconds timeout) {
+  const Query_Result result = Read_Profile(trace_name, trace_kind, values, value_count, timeout);
+  // A lost instrument ends the run as a Stop does; the loss is reported once, above.
+  return Link_Loss.Lost ? Query_Result::Aborted : result;
 }
 
 Query_Result Read_IQ_Constellation(std::chrono::seconds timeout) {

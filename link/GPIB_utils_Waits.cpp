@@ -4,6 +4,7 @@
 #include "link/GPIB_utils_Internal.h"
 #include "link/GpibPort.h"
 #include "link/Instrument_Errors.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "link/Wire_Format.h"
@@ -67,6 +68,8 @@ int Read_ESR(Instrument_Session& session) {
 Query_Result detail::Wait_For_Reply(Instrument_Session& session, std::chrono::seconds timeout) {
   Busy_Cursor_Scope busy(Run.Test_Idle);
   const Status_Wait polled = session.Wait_For_Status(Message_Available | Event_Summary, timeout, Reply_Poll_Period);
+  // A lost instrument ends the exchange as a Stop does; the loss is reported once, above.
+  if (Link_Loss.Lost) return Query_Result::Aborted;
   Query_Result result = Query_Result::Ok;
   if (Link.Abort_Requested) {
     session.Write("MEASCFG 1,ABORT");
@@ -97,6 +100,7 @@ bool Wait_For_Completion(std::chrono::seconds timeout, int address, int board) {
   if (!session) return false;
   Busy_Cursor_Scope busy(Run.Test_Idle);
   const Status_Wait polled = session->Wait_For_Status(Event_Summary, timeout, Completion_Poll_Period);
+  if (Link_Loss.Lost) return false;
   bool completed = false;
   if (Link.Abort_Requested) {
     // The command went out; the user's Stop only cut the wait short.
@@ -154,10 +158,13 @@ std::string Gpib_Error_Text(int error_number) {
 
 int Check_GPIB_Error(const std::string& context) {
   if (Link.Remote_Interface != Remote_Interface::Gpib || !GpibPort::Last_Call_Failed()) return 0;
+  const int code = Gpib.Gpib_Error != 0 ? Gpib.Gpib_Error : -1;
+  // The user hears of a lost instrument once, not once per failed call.
+  if (Link_Loss.Lost) return code;
   Ui().Message_Box(Gpib_Error_Text(Gpib.Gpib_Error) + context, "GPIB comms error", Msg_Buttons::Ok,
                    Msg_Icon::Warning);
   // EDVR is error number 0, which callers would take for success.
-  return Gpib.Gpib_Error != 0 ? Gpib.Gpib_Error : -1;
+  return code;
 }
 
 void Clear_Device() {

@@ -2,6 +2,7 @@
 
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Session_Paths.h"
 #include "link/Ui_Services.h"
@@ -44,6 +45,13 @@ class Gpib_Session : public Instrument_Session {
   std::string Failure_Text() const override {
     return GPIB_utils::Gpib_Error_Text(Gpib.Gpib_Error) + "library call (status 0x" + Hex(Gpib.Gpib_Status) + ")";
   }
+  // Only the connected instrument's failures tell of its loss: other addresses are
+  // probed by scans and the companion programs.
+  void Note_Failure() const override {
+    if (address_ != Link.GPIB_Address) return;
+    if (Gpib.Gpib_Error == gpib::EABO) Note_Link_Timeout();
+    else Gpib_Failure_Loses_Link(Gpib.Gpib_Error);
+  }
 
   // Serial-polls while SRQ is up until any bit of `mask` shows. A bus error ends the
   // wait at once (reported under "Read Status Byte"); a wait that ran out polls once
@@ -69,6 +77,7 @@ class Gpib_Session : public Instrument_Session {
         Path_Read_Status_Byte(waited.Status_Byte);
         poll_mark += Unconditional_Poll_Ms;
       }
+      if (GpibPort::Last_Call_Failed()) Note_Failure();
       if (GPIB_utils::Check_GPIB_Error("Read Status Byte") != 0) {
         waited.Outcome = Wait_Outcome::Failed;
         break;

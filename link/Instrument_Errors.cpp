@@ -1,6 +1,7 @@
 #include "link/Instrument_Errors.h"
 
 #include "link/GPIB_utils.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "link/Wire_Format.h"
@@ -196,6 +197,8 @@ Error_Report Build_Error_Report() {
 
 bool Show_Instrument_Errors() {
   if (!Link.Instrument_Connected) return true;
+  // A lost instrument has no lists to read; its loss is reported on its own.
+  if (Link_Loss.Lost) return false;
   // The dialog's event loop may run a query whose failure would report again.
   static bool showing = false;
   if (showing) return false;

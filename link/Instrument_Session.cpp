@@ -1,5 +1,6 @@
 #include "link/Instrument_Session.h"
 
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Session_Paths.h"
 #include "link/Wire_Log.h"
@@ -55,9 +56,11 @@ void Log_Reply(const std::string& resource, Describe describe) {
 
 void Instrument_Session::Log_Failure(const char* operation) const {
   qCWarning(Wire_Log, "%s %s failed: %s", resource_.c_str(), operation, Failure_Text().c_str());
+  Note_Failure();
 }
 
 bool Instrument_Session::Write(const std::string& text) {
+  if (Link_Loss.Lost) return false;
   if (Wire_Log().isDebugEnabled())
     qCDebug(Wire_Log, "%s write: %s", resource_.c_str(), Wire_Log_Text::Reply(text).c_str());
   const bool written = Path_Write(text);
@@ -66,26 +69,38 @@ bool Instrument_Session::Write(const std::string& text) {
 }
 
 bool Instrument_Session::Read(std::string& reply, std::size_t max_bytes) {
+  if (Link_Loss.Lost) return false;
   const bool read = Path_Read(reply, max_bytes);
-  if (!read && Last_Call_Failed()) Log_Failure("read");
-  else Log_Reply(resource_, [&reply] { return Wire_Log_Text::Reply(reply); });
+  if (!read && Last_Call_Failed()) {
+    Log_Failure("read");
+  } else {
+    Note_Link_Reply();
+    Log_Reply(resource_, [&reply] { return Wire_Log_Text::Reply(reply); });
+  }
   return read;
 }
 
 bool Instrument_Session::Read_Block(std::vector<std::uint8_t>& block, std::size_t max_bytes) {
+  if (Link_Loss.Lost) return false;
   const bool read = Path_Read_Block(block, max_bytes);
-  if (!read && Last_Call_Failed()) Log_Failure("read");
-  else Log_Reply(resource_, [&block] { return Wire_Log_Text::Block(block); });
+  if (!read && Last_Call_Failed()) {
+    Log_Failure("read");
+  } else {
+    Note_Link_Reply();
+    Log_Reply(resource_, [&block] { return Wire_Log_Text::Block(block); });
+  }
   return read;
 }
 
 bool Instrument_Session::Read_Status_Byte(int& status_byte) {
+  if (Link_Loss.Lost) return false;
   const bool read = Path_Read_Status_Byte(status_byte);
   if (!read) Log_Failure("status byte read");
   return read;
 }
 
 bool Instrument_Session::Device_Clear() {
+  if (Link_Loss.Lost) return false;
   if (Wire_Log().isDebugEnabled()) qCDebug(Wire_Log, "%s device clear", resource_.c_str());
   const bool cleared = Path_Device_Clear();
   if (!cleared) Log_Failure("device clear");
@@ -94,8 +109,10 @@ bool Instrument_Session::Device_Clear() {
 
 Status_Wait Instrument_Session::Wait_For_Status(int mask, std::chrono::seconds timeout,
                                                 std::chrono::milliseconds period) {
+  if (Link_Loss.Lost) return {};
   const Status_Wait waited = Path_Wait_For_Status(mask, timeout, period);
   if (waited.Outcome == Wait_Outcome::Timed_Out) {
+    Note_Link_Timeout();
     qCWarning(Wire_Log, "%s timed out after %lld s waiting for status 0x%02X (status byte 0x%02X)", resource_.c_str(),
               static_cast<long long>(timeout.count()), static_cast<unsigned>(mask),
               static_cast<unsigned>(waited.Status_Byte));

@@ -33,6 +33,9 @@ class Instrument_Session {
   // "GPIB0::25" or the VISA resource string.
   const std::string& Resource() const { return resource_; }
 
+  // While the link counts as lost (link/Link_Loss.h) every call fails at once,
+  // without touching the library.
+
   // One message; the path adds its terminator. False when the library refused it
   // (VISA has told the user already; on NI-488.2 the caller reports the bus error
   // with its own context).
@@ -66,6 +69,8 @@ class Instrument_Session {
                                            std::chrono::milliseconds period) = 0;
   // The library's words for why the last call failed, for the log.
   virtual std::string Failure_Text() const = 0;
+  // Notes (Link_Loss) whether the last failed call means the instrument is gone.
+  virtual void Note_Failure() const = 0;
 
  private:
   void Log_Failure(const char* operation) const;

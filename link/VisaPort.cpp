@@ -1,6 +1,7 @@
 #include "link/VisaPort.h"
 
 #include "link/Instrument_Session.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 #include "link/Wire_Format.h"
@@ -49,6 +50,8 @@ std::string Describe(ViStatus status, visa::ViObject object) {
 // Reports a failed library call the way every operation here does; true when it failed.
 bool Report_Failure(ViStatus status, visa::ViObject object) {
   if (status >= 0) return false;
+  // The user hears of a lost instrument once, not once per failed call.
+  if (Visa_Failure_Loses_Link(status, Describe(status, object))) return true;
   Ui().Message_Box(Describe(status, object), Error_Source, Msg_Buttons::Ok, Msg_Icon::Information);
   return true;
 }

@@ -1,6 +1,7 @@
 // The session over VISA: the instrument session VisaPort opened at connect or scan,
 // with the status-byte polling VISA uses instead of the NI-488.2 service request.
 
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Session_Paths.h"
 #include "link/Ui_Services.h"
@@ -30,6 +31,10 @@ class Visa_Session : public Instrument_Session {
   bool Path_Read_Status_Byte(int& status_byte) override { return VisaPort::Visa_Read_Status_Byte(status_byte); }
   bool Path_Device_Clear() override { return VisaPort::Visa_Device_Clear(); }
   std::string Failure_Text() const override { return VisaPort::Describe_Last_Status(); }
+  void Note_Failure() const override {
+    if (VisaPort::Last_Status() == visa::VI_ERROR_TMO) Note_Link_Timeout();
+    else Visa_Failure_Loses_Link(VisaPort::Last_Status(), VisaPort::Describe_Last_Status());
+  }
 
   // Over GPIB the status byte is read only while SRQ is up: a serial poll releases
   // the request, and polling an idle bus only slows the instrument. Over LAN the

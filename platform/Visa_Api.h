@@ -30,6 +30,7 @@ constexpr ViStatus VI_ERROR_TMO = static_cast<ViStatus>(0xBFFF0015);
 constexpr ViStatus VI_ERROR_IO = static_cast<ViStatus>(0xBFFF003E);
 constexpr ViStatus VI_ERROR_NSUP_ATTR = static_cast<ViStatus>(0xBFFF001D);
 constexpr ViStatus VI_ERROR_CONN_LOST = static_cast<ViStatus>(0xBFFF00A6);
+constexpr ViStatus VI_ERROR_NLISTENERS = static_cast<ViStatus>(0xBFFF005F);
 
 constexpr ViAccessMode VI_NO_LOCK = 0;
 constexpr ViAttr VI_ATTR_GPIB_SRQ_STATE = 0x3FFF0067;

@@ -2,13 +2,16 @@
 
 #include "simulator/model/Sim_Commands.h"
 #include "simulator/model/Sim_Firmware.h"
+#include "simulator/model/Sim_Status.h"
 
 #include <mutex>
 #include <utility>
 
 struct Instrument_Model::Impl {
   Impl(const Instrument_Options& options_in, const Sim_Clock& clock_in)
-      : options(options_in), clock(clock_in), commands(options) {}
+      : options(options_in), clock(clock_in), commands(options) {
+    if (options.power_on_event) commands.Status().Raise_Event(Event_Bit::Power_On);
+  }
 
   // Brings the status byte up to date with the reply, whose readiness depends on time.
   void Refresh();

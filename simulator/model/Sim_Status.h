@@ -18,6 +18,7 @@ constexpr std::uint8_t Query_Error = 0x04;
 constexpr std::uint8_t Device_Error = 0x08;
 constexpr std::uint8_t Execution_Error = 0x10;
 constexpr std::uint8_t Command_Error = 0x20;
+constexpr std::uint8_t Power_On = 0x80;
 }  // namespace Event_Bit
 
 class Status_Model {

@@ -60,6 +60,9 @@ struct Instrument_Options {
   std::string firmware = "11.20";
   int ranges_per_channel = 3;       // 6 gives the "low" range variants
   unsigned self_test_bits = 0;      // "*TST?" reply bits (0x400, 0x800: not calibrated for 40 MHz)
+  // Starts with the power-on bit of the event register set, as an instrument switched
+  // on does; the program sets it, in-process tests start from a clear register.
+  bool power_on_event = false;
   Fault_Options faults;
 };
 

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   for (const auto& [address, model] : options.instruments) {
     Instrument_Options instrument = options.instrument;
     instrument.model = model;
+    instrument.power_on_event = true;
     Apply_Companion_Faults(bus.Attach(address, instrument), options.companion);
   }
   bus.Set_Lan_Instrument_Address(options.lan_address);

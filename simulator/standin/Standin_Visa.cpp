@@ -19,7 +19,6 @@ constexpr ViStatus VI_WARN_NULL_OBJECT = 0x3FFF0082;
 constexpr ViStatus VI_WARN_UNKNOWN_STATUS = 0x3FFF0085;
 constexpr ViStatus VI_ERROR_INV_ACC_MODE = static_cast<ViStatus>(0xBFFF0013);
 constexpr ViStatus VI_ERROR_ALLOC = static_cast<ViStatus>(0xBFFF003C);
-constexpr ViStatus VI_ERROR_NLISTENERS = static_cast<ViStatus>(0xBFFF005F);
 constexpr ViStatus VI_ERROR_NSUP_OPER = static_cast<ViStatus>(0xBFFF0067);
 constexpr ViStatus VI_ERROR_USER_BUF = static_cast<ViStatus>(0xBFFF0072);
 

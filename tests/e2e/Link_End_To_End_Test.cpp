@@ -3,6 +3,7 @@
 // command layer, connect sequence and error report, on the real clock.
 
 #include "tests/e2e/Live_Link.h"
+#include "link/Link_Loss.h"
 #include "link/Connection.h"
 #include "link/GPIB_utils.h"
 #include "link/GpibPort.h"
@@ -95,22 +96,26 @@ TEST_P(Link_End_To_End, StopDuringAReplyWaitAborts) {
   EXPECT_EQ(link.reports_shown, 0);
 }
 
-TEST_P(Link_End_To_End, SimulatorGoneMidSessionFailsWithoutHanging) {
+TEST_P(Link_End_To_End, SimulatorGoneMidSessionCountsAsLostWithoutHangingOrMessages) {
   Live_Link link(GetParam());
   ASSERT_TRUE(link.Ready());
   ASSERT_TRUE(Connect_Instrument());
   link.simulator.Kill();
 
   const auto start = Clock::now();
-  EXPECT_EQ(link.Query("*idn?", GPIB_utils::Mode_Read_At_Once), Query_Result::Failed);
+  // The first failed exchange tells the instrument is gone; the rest are refused at once.
+  EXPECT_NE(link.Query("*idn?", GPIB_utils::Mode_Read_At_Once), Query_Result::Ok);
+  EXPECT_TRUE(Link_Loss.Lost);
   EXPECT_FALSE(GPIB_utils::Send_Command(0, Address, "MEASCFG 1,TXPWR,-20"));
   EXPECT_NE(link.Query("MEASCFG? 1,TXPWR", GPIB_utils::Mode_Measurement, 5s), Query_Result::Ok);
   std::vector<float> values;
   int count = 0;
   EXPECT_NE(GPIB_utils::Read_Binary_Profile("POWER", "MEAN", values, count, 5s), Query_Result::Ok);
   EXPECT_LT(Elapsed_Ms(start), 4000);
-  // The error lists cannot be read: there is nothing to report.
+  // The error lists cannot be read: there is nothing to report. The loss itself is
+  // told once, by the window above the link, not once per failed call here.
   EXPECT_EQ(link.reports_shown, 0);
+  EXPECT_TRUE(link.Message_Texts().empty()) << ::testing::PrintToString(link.Message_Texts());
 }
 
 TEST(Link_End_To_End_Gpib488, ShortTimeOutIsATimeOut) {

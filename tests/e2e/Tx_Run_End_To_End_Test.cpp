@@ -122,32 +122,6 @@ TEST_F(Tx_Run_End_To_End, ContinuousRunStopsOnStopAndKeepsTheLastCycleShown) {
   EXPECT_LT(resident_at_60 - resident_at_20, 4L * 1024 * 1024) << resident_at_20 << " -> " << resident_at_60;
 }
 
-TEST_F(Tx_Run_End_To_End, SimulatorGoneInTheMiddleOfARunEndsIt) {
-  ASSERT_TRUE(simulator.Running());
-  ASSERT_NO_FATAL_FAILURE(Connect_And_Show_Tx_Tab());
-  on_cycle = [&](int cycle) {
-    if (cycle == 3) simulator.Kill();
-  };
-  // The user ends the test when asked.
-  ui->answers.push_back(Msg_Answer::Yes);
-  const std::int64_t took_ms = Run_Continuous(12000);
-
-  EXPECT_FALSE(stopped_by_limit) << "the run went on without the instrument";
-  EXPECT_LT(took_ms, 12000);
-  EXPECT_EQ(cycles, 3);
-  Expect_Run_Ended();
-  EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
-  // The next cycle's measurement request fails and asks once, stamped with the time of day.
-  ASSERT_EQ(ui->messages.size(), 1u) << ::testing::PrintToString(Message_Texts());
-  EXPECT_THAT(ui->messages[0].text,
-              ::testing::MatchesRegex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9] GPIB Error\r\nDo you wish to terminate the test\\?"));
-  EXPECT_EQ(ui->messages[0].title, "Measurement request");
-  EXPECT_EQ(ui->messages[0].buttons, Msg_Buttons::Yes_No);
-  EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Warning);
-  EXPECT_TRUE(ui->answers.empty());
-  EXPECT_EQ(reports_shown, 0);
-}
-
 // Pixels of the mask's colour in the gate 1 spectrum as drawn on screen.
 int Mask_Pixels(QMdiSubWindow* window) {
   auto* spectral = window->findChild<Spectral_Profiles*>();

@@ -62,9 +62,11 @@ TEST_F(Tx_On_Simulator, ContinuousRunWithGraphsReadsEveryShownTrace) {
   const auto count = [&](const char* query) { return std::count(reads.begin(), reads.end(), query); };
   const auto power = count("MEASCFG? 1,RDPROF,POWER,MEAN,BINARY");
   EXPECT_GE(power, 3);
-  EXPECT_EQ(count("MEASCFG? 1,RDPROF,CCDF1,MEAN,BINARY"), power - 1);
-  EXPECT_EQ(count("MEASCFG? 1,RDPROF,SPECTRUM1,MEAN,BINARY"), power - 1);
-  EXPECT_EQ(published.Updates_With_Trace(&Tx_Cycle_Result::CCDF, 1), power - 1);
+  // Stop lands wherever the last cycle is, so that cycle may end before its later traces.
+  const auto every_cycle = [&](std::ptrdiff_t reads) { return reads == power - 1 || reads == power - 2; };
+  EXPECT_PRED1(every_cycle, count("MEASCFG? 1,RDPROF,CCDF1,MEAN,BINARY"));
+  EXPECT_PRED1(every_cycle, count("MEASCFG? 1,RDPROF,SPECTRUM1,MEAN,BINARY"));
+  EXPECT_PRED1(every_cycle, published.Updates_With_Trace(&Tx_Cycle_Result::CCDF, 1));
   EXPECT_NE(Tx_Results.CCDF_Power_Deviation[1], "");
   EXPECT_TRUE(::Run.Test_Idle);
 }

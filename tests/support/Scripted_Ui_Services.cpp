@@ -7,6 +7,7 @@
 Msg_Answer Scripted_Ui_Services::Message_Box(const std::string& text, const std::string& title,
                                              Msg_Buttons buttons, Msg_Icon icon) {
   messages.push_back({text, title, buttons, icon});
+  if (on_message) on_message(messages.back());
   if (!answers.empty()) {
     Msg_Answer answer = answers.front();
     answers.pop_front();

@@ -43,6 +43,8 @@ class Scripted_Ui_Services : public Ui_Services {
   void Advance(std::int64_t ms);
 
   std::vector<Recorded_Message> messages;
+  // Runs while a message is up, before it is answered: what the user does meanwhile.
+  std::function<void(const Recorded_Message&)> on_message;
   std::deque<Msg_Answer> answers;
   std::deque<std::string> file_dialog_answers;
   // The user's part in the print dialog: sets the printer up and accepts, or

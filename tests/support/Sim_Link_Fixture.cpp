@@ -1,6 +1,7 @@
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include "link/GpibPort.h"
+#include "link/Link_Loss.h"
 #include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "link/VisaPort.h"
@@ -34,6 +35,7 @@ Sim_Link::Sim_Link() : bus(Ui_Clock()), gpib_api(Standin_Gpib_Api()), visa_api(S
   Standin_Use_Transport(&transport, Ui_Clock());
 
   Link = {};
+  Link_Loss = {};
   Run = {};
   Gpib = {};
   IQ_Constellation = {};
@@ -54,6 +56,7 @@ Sim_Link::~Sim_Link() {
   Use_Measurement_Status_Check(nullptr);
   Use_Ofdm_Channel_Layout(nullptr);
   Link = {};
+  Link_Loss = {};
   Run = {};
   Gpib = {};
 }
