@@ -140,7 +140,7 @@ TEST_F(Run_Test, RunKeysWorkWithTheFocusInAResultWindow) {
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
 
   // F5 runs once; with the Run buttons off (Network Setup) it does nothing.
-  Test_Entries.Run_Tx_Test = [](std::int32_t) {
+  procedures.Tx_Test = [](std::int32_t) {
     ::Run.Test_Idle = true;
     Run_Controller::Test_Finished();
   };
