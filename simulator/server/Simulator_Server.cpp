@@ -135,7 +135,10 @@ void Simulator_Server::Run(int stop_fd) {
       if (!connection.dead && !connection.raw) Serve_Bus(connection);
       if (!connection.dead && !connection.out.empty()) Flush(connection);
       if (connection.input_closed && connection.out.empty() && !connection.Waiting()) connection.dead = true;
-      if (!connection.Waiting() && Now_Ms() - connection.last_traffic >= idle_timeout_ms_) connection.dead = true;
+      // A bus client stands for a cable and a library session that a bench leaves idle for hours;
+      // only raw-port clients are dropped for silence.
+      if (connection.raw && !connection.Waiting() && Now_Ms() - connection.last_traffic >= idle_timeout_ms_)
+        connection.dead = true;
     }
     std::erase_if(connections_, [&](const std::unique_ptr<Connection>& connection) {
       if (!connection->dead) return false;
