@@ -9,6 +9,7 @@
 #include "link/Trace_Tables.h"
 #include "link/Ui_Services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -35,6 +36,11 @@ struct Group {
     return i < fields.size() ? fields[i] : none;
   }
   bool Flag(int offset) const { return Text(offset) == "TRUE"; }
+  // Pairs from `offset` up to the end of the reply; a lone last field counts as a pair cut short.
+  int Pairs_Left(int offset) const {
+    const auto first = static_cast<std::size_t>(at + offset);
+    return first < fields.size() ? static_cast<int>((fields.size() - first + 1) / 2) : 0;
+  }
   // The value at `offset` scaled and formatted, or "Inv".
   std::string Value(bool valid, int offset, int decimals, double scale = 1.0) const {
     if (!valid) return "Inv";
@@ -199,8 +205,10 @@ std::int32_t Decode_SF(const Group& g) {
 
 std::int32_t Decode_FE(const Group& g) {
   Tx_Cycle.Flatness_Fail_Count.fill(0);
+  // The count is trusted only as far as the reply carries pairs: a damaged count
+  // must neither run the loop for billions of turns nor step the caller backwards.
   const auto count = Tx_Format::Wire_Number(g.Text(3));
-  const int n = count && *count > 0 ? static_cast<int>(std::lround(*count)) : 0;
+  const int n = count && *count > 0 ? static_cast<int>(std::lround(std::min(*count, static_cast<double>(g.Pairs_Left(4))))) : 0;
   for (int pair = 0; pair < n; ++pair) {
     const auto sub_carrier = Tx_Format::Wire_Number(g.Text(4 + 2 * pair));
     const auto failures = Tx_Format::Wire_Number(g.Text(5 + 2 * pair));
@@ -233,7 +241,10 @@ std::int32_t Decode_Tx_Result_Group(const std::vector<std::string>& fields, std:
   const auto last = static_cast<std::int32_t>(fields.size()) - 1;
   if (index < 0 || index > last) return 0;
   const auto found = Decoders().find(fields[static_cast<std::size_t>(index)]);
-  if (found != Decoders().end()) return index + found->second(Group{fields, index});
+  if (found != Decoders().end()) {
+    // Every group moves the caller forward, so its loop ends whatever the reply holds.
+    return index + std::max(found->second(Group{fields, index}), 1);
+  }
 
   const Msg_Answer answer =
       Ui().Message_Box(" Invalid measurement data received. Do you wish to terminate the test?" + Time_Of_Day(),

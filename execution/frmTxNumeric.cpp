@@ -125,6 +125,9 @@ void frmTxNumeric::Navigate(const std::string& path) {
 void Install_frmTxNumeric(QMdiSubWindow* window) {
   window->setWindowTitle("Tx Tests Numerical Results");
   auto* page = new frmTxNumeric;
+  // The window gives its placeholder up to no parent rather than deleting it.
+  QWidget* placeholder = window->widget();
   window->setWidget(page);
+  delete placeholder;
   page->Load();
 }

@@ -12,6 +12,8 @@
 #include "platform/Folders.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -154,10 +156,14 @@ bool detail::Decode_Constellation_Block(const std::vector<std::uint8_t>& block, 
 namespace {
 
 // Debug aid kept from the instrument's bring-up: the raw header and every point.
-// Nothing here may disturb the measurement, so write errors are ignored.
+// Nothing here may disturb the measurement, so write errors are ignored. The file is
+// made fresh and renamed into place; a link found under its name is replaced, never
+// followed (the save file would write to its target).
 void Write_Constellation_Debug_File(const std::vector<std::uint8_t>& block, std::size_t header_chars) {
-  QFile file(QString::fromStdString(Constellation_Debug_File()));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  const QString path = QString::fromStdString(Constellation_Debug_File());
+  if (QFileInfo(path).isSymLink() && !QFile::remove(path)) return;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
   std::string text(block.begin(), block.begin() + static_cast<long>(std::min(header_chars, block.size())));
   text += ",\n";
   for (std::size_t k = 1; k < IQ_Constellation.IQ_Points.size(); ++k) {
@@ -166,6 +172,7 @@ void Write_Constellation_Debug_File(const std::vector<std::uint8_t>& block, std:
             "\n";
   }
   file.write(text.data(), static_cast<qint64>(text.size()));
+  file.commit();
 }
 
 constexpr const char* Constellation_Query = "MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY";

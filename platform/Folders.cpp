@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace platform {
 
@@ -16,7 +17,15 @@ std::string Program_Folder() {
 std::string User_Data_Folder() {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (!data.isEmpty() && QDir().mkpath(data)) return QDir::cleanPath(data).toStdString();
-  return QDir::cleanPath(QDir::tempPath()).toStdString();
+  // The shared temporary folder itself would let other users plant links under our
+  // fixed file names: a folder of our own there (owner only), made once per run and
+  // kept for what was written to it.
+  static const QString fallback = [] {
+    QTemporaryDir dir(QDir::tempPath() + "/quorvel-XXXXXX");
+    dir.setAutoRemove(false);
+    return dir.isValid() ? QDir::cleanPath(dir.path()) : QString();
+  }();
+  return fallback.toStdString();
 }
 
 }  // namespace platform

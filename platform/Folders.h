@@ -12,8 +12,8 @@ namespace platform {
 std::string Program_Folder();
 
 // A folder the user's program may write its own files to (debug dumps and the
-// like); created when missing. Falls back to the temporary folder when the per-user
-// data folder cannot be made.
+// like); created when missing. Falls back to a private folder made for this run in
+// the temporary folder when the per-user data folder cannot be made.
 std::string User_Data_Folder();
 
 }  // namespace platform

@@ -87,6 +87,8 @@ const std::vector<Option_Row>& Option_Table() {
        [](Simulator_Options& o, std::string_view v) { return Parse_Bits(v, &o.instrument.self_test_bits); }},
       {"--io-timeout-ms", "MS", "how long a bus read waits for a reply that is not ready (default 10000)",
        Int_Into(&Simulator_Options::io_timeout_ms, 1, 600000)},
+      {"--idle-timeout-ms", "MS", "close a raw-port connection with no traffic either way for this long (default 600000)",
+       Int_Into(&Simulator_Options::idle_timeout_ms, 1, 86400000)},
       {"--reply-delay-ms", "MS", "fault: every reply becomes ready this much later",
        Fault_Int(&Fault_Options::reply_delay_ms, 0, 3600000)},
       {"--scan-fails", nullptr, "fault: network scans never succeed", Fault_Flag(&Fault_Options::scan_fails)},

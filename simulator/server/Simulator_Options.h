@@ -14,6 +14,7 @@ struct Simulator_Options {
   Companion_Faults companion;     // firmware transfer and diagnostic log faults, likewise
   int lan_address = 25;           // the instrument the raw port and TCPIP sessions reach
   int io_timeout_ms = 10000;
+  int idle_timeout_ms = 600000;  // a raw-port connection silent this long both ways is closed
   int bus_port = 5025;  // 0: pick a free port
   int raw_port = 5026;
   bool help = false;

@@ -1,5 +1,6 @@
 #include "simulator/server/Simulator_Server.h"
 
+#include "simulator/model/Instrument_Model.h"
 #include "simulator/standin/Bus_Protocol.h"
 
 #include <algorithm>
@@ -21,11 +22,14 @@ namespace bp = bus_protocol;
 // something arrives (and wakes once a second regardless).
 constexpr int Busy_Tick_Ms = 5;
 constexpr int Idle_Tick_Ms = 1000;
-constexpr std::size_t Max_Connections = 64;
-// A raw client that sends this much without a line feed, or leaves this much of our
-// output unread, is dropped rather than allowed to grow our memory.
+// Each port has its own places, so clients filling one cannot lock out the other.
+constexpr std::size_t Max_Connections_Per_Port = 32;
+// A raw client that sends this much without a line feed is dropped rather than
+// allowed to grow our memory.
 constexpr std::size_t Max_Raw_Line = 1u << 20;
-constexpr std::size_t Max_Output = 16u << 20;
+// Past this much unread output a connection is neither read from nor served until
+// its client catches up: a client that never reads costs little more than this.
+constexpr std::size_t Max_Unread_Output = 256u << 10;
 constexpr std::size_t Lan_Read_Chunk = 64u << 10;
 
 int Listen_On_Loopback(int port, int* chosen, std::string* error) {
@@ -59,6 +63,7 @@ struct Simulator_Server::Connection {
   bool raw = false;
   bool dead = false;
   bool input_closed = false;  // the client shut its sending side; answers still go out
+  std::int64_t last_traffic = 0;
   std::string in;
   std::string out;
   int requests = 0;
@@ -71,6 +76,9 @@ struct Simulator_Server::Connection {
   // Raw: a query was sent and its reply is still to be forwarded.
   bool awaiting_reply = false;
   std::int64_t reply_deadline = 0;
+  // The instrument makes its reply as it takes the query, ready after its reply
+  // delay: by then no reply means none is coming (the query was refused).
+  std::int64_t reply_due_by = 0;
 
   bool Waiting() const { return reading || awaiting_reply; }
 };
@@ -107,7 +115,7 @@ void Simulator_Server::Run(int stop_fd) {
     bool busy = false;
     for (auto& connection : connections_) {
       // A bus connection that waits for a reply reads no further requests meanwhile.
-      short events = connection->reading || connection->input_closed ? 0 : POLLIN;
+      short events = connection->reading || connection->input_closed || Paused(*connection) ? 0 : POLLIN;
       if (!connection->out.empty()) events |= POLLOUT;
       entries.push_back({connection->fd, events, 0});
       busy = busy || connection->Waiting();
@@ -127,6 +135,10 @@ void Simulator_Server::Run(int stop_fd) {
       if (!connection.dead && !connection.raw) Serve_Bus(connection);
       if (!connection.dead && !connection.out.empty()) Flush(connection);
       if (connection.input_closed && connection.out.empty() && !connection.Waiting()) connection.dead = true;
+      // A bus client stands for a cable and a library session that a bench leaves idle for hours;
+      // only raw-port clients are dropped for silence.
+      if (connection.raw && !connection.Waiting() && Now_Ms() - connection.last_traffic >= idle_timeout_ms_)
+        connection.dead = true;
     }
     std::erase_if(connections_, [&](const std::unique_ptr<Connection>& connection) {
       if (!connection->dead) return false;
@@ -141,7 +153,8 @@ void Simulator_Server::Accept(int listen_fd, bool raw) {
   for (;;) {
     int fd = accept4(listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
-    if (connections_.size() >= Max_Connections) {
+    const auto same_port = std::ranges::count_if(connections_, [raw](const auto& c) { return c->raw == raw; });
+    if (static_cast<std::size_t>(same_port) >= Max_Connections_Per_Port) {
       close(fd);
       continue;
     }
@@ -151,6 +164,7 @@ void Simulator_Server::Accept(int listen_fd, bool raw) {
     connection->id = next_id_++;
     connection->fd = fd;
     connection->raw = raw;
+    connection->last_traffic = Now_Ms();
     connections_.push_back(std::move(connection));
   }
 }
@@ -160,6 +174,7 @@ void Simulator_Server::Receive(Connection& connection) {
   for (;;) {
     ssize_t got = recv(connection.fd, buffer, sizeof buffer, 0);
     if (got > 0) {
+      connection.last_traffic = Now_Ms();
       connection.in.append(buffer, static_cast<std::size_t>(got));
       // A bus client has at most a short write and one more request in flight.
       if (connection.in.size() > bp::Header_Size + bp::Max_Payload + Max_Raw_Line) connection.dead = true;
@@ -180,6 +195,7 @@ void Simulator_Server::Flush(Connection& connection) {
   while (!connection.out.empty()) {
     ssize_t sent = send(connection.fd, connection.out.data(), connection.out.size(), MSG_NOSIGNAL);
     if (sent > 0) {
+      connection.last_traffic = Now_Ms();
       connection.out.erase(0, static_cast<std::size_t>(sent));
       continue;
     }
@@ -188,7 +204,10 @@ void Simulator_Server::Flush(Connection& connection) {
     connection.dead = true;
     return;
   }
-  if (connection.out.size() > Max_Output) connection.dead = true;
+}
+
+bool Simulator_Server::Paused(const Connection& connection) const {
+  return connection.out.size() >= Max_Unread_Output;
 }
 
 bool Simulator_Server::Count_Request(Connection& connection) {
@@ -202,7 +221,7 @@ bool Simulator_Server::Count_Request(Connection& connection) {
 
 void Simulator_Server::Serve_Bus(Connection& connection) {
   if (connection.reading) Service_Read(connection);
-  while (!connection.dead && !connection.reading && connection.in.size() >= bp::Header_Size) {
+  while (!connection.dead && !connection.reading && !Paused(connection) && connection.in.size() >= bp::Header_Size) {
     bp::Header header = bp::Decode_Header(reinterpret_cast<const unsigned char*>(connection.in.data()));
     if (!bp::Is_Known_Op(header.code) || header.length > bp::Max_Payload) {
       connection.dead = true;
@@ -320,10 +339,14 @@ void Simulator_Server::Serve_Raw(Connection& connection) {
     Forward_Lan_Output(connection);
     if (connection.awaiting_reply && Now_Ms() < connection.reply_deadline) return;
     connection.awaiting_reply = false;
+    if (Paused(connection)) return;
     std::size_t line_end = connection.in.find('\n');
+    // The end of input ends the last message as a line feed would.
+    if (line_end == std::string::npos && connection.input_closed && !connection.in.empty())
+      line_end = connection.in.size();
     if (line_end == std::string::npos) break;
     std::string line = connection.in.substr(0, line_end);
-    connection.in.erase(0, line_end + 1);
+    connection.in.erase(0, std::min(line_end + 1, connection.in.size()));
     if (!Count_Request(connection)) return;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // A LAN client has no bus status to read: a refused write simply brings no reply.
@@ -331,6 +354,8 @@ void Simulator_Server::Serve_Raw(Connection& connection) {
     lan_owner_ = connection.id;
     connection.awaiting_reply = line.find('?') != std::string::npos;
     connection.reply_deadline = Now_Ms() + io_timeout_ms_;
+    Instrument_Model* lan = bus_.At(bus_.Lan_Instrument_Address());
+    connection.reply_due_by = Now_Ms() + (lan ? lan->Faults().reply_delay_ms : 0);
   }
   if (connection.in.size() > Max_Raw_Line) connection.dead = true;
 }
@@ -338,9 +363,13 @@ void Simulator_Server::Serve_Raw(Connection& connection) {
 // Sends on whatever the LAN instrument has ready, if this connection asked for it.
 void Simulator_Server::Forward_Lan_Output(Connection& connection) {
   if (lan_owner_ != connection.id) return;
-  for (;;) {
+  while (!Paused(connection)) {
     Bus_Read read = bus_.Read_Now(bus_.Lan_Instrument_Address(), Lan_Read_Chunk);
-    if (read.data.empty()) return;
+    if (read.data.empty()) {
+      // A refused query brings no reply: the next line need not wait out the time-out.
+      if (Now_Ms() >= connection.reply_due_by) connection.awaiting_reply = false;
+      return;
+    }
     connection.out += read.data;
     connection.reply_deadline = Now_Ms() + io_timeout_ms_;
     if (read.end) connection.awaiting_reply = false;

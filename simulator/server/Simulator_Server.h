@@ -20,6 +20,10 @@ class Simulator_Server {
   Simulator_Server(const Simulator_Server&) = delete;
   Simulator_Server& operator=(const Simulator_Server&) = delete;
 
+  // A connection with no traffic either way for this long is closed, so that clients
+  // that went quiet cannot hold every place of a port.
+  void Set_Idle_Timeout_Ms(int ms) { idle_timeout_ms_ = ms; }
+
   // Listens on 127.0.0.1 only; port 0 picks a free one.
   bool Listen(int bus_port, int raw_port, std::string* error);
   int Bus_Port() const { return bus_port_; }
@@ -32,6 +36,7 @@ class Simulator_Server {
   struct Connection;
 
   void Accept(int listen_fd, bool raw);
+  bool Paused(const Connection& connection) const;
   void Receive(Connection& connection);
   void Flush(Connection& connection);
   void Serve_Bus(Connection& connection);
@@ -46,6 +51,7 @@ class Simulator_Server {
   Sim_Bus& bus_;
   int io_timeout_ms_;
   int drop_after_;
+  int idle_timeout_ms_ = 600000;
   int bus_listen_fd_ = -1;
   int raw_listen_fd_ = -1;
   int bus_port_ = 0;

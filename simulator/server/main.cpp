@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   bus.Set_Io_Timeout_Ms(options.io_timeout_ms);
 
   Simulator_Server server(bus, options.io_timeout_ms, options.instrument.faults.drop_after_messages);
+  server.Set_Idle_Timeout_Ms(options.idle_timeout_ms);
   if (!server.Listen(options.bus_port, options.raw_port, &error)) {
     std::fprintf(stderr, "KR2270xSimulator: cannot listen on %s\n", error.c_str());
     return 1;

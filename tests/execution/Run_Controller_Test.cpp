@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QStringList>
 
 namespace {
 
@@ -383,6 +384,17 @@ TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {
   EXPECT_FALSE(form->frmTxNumeric()->isVisible());
   for (int type : {Power_Profile, Spectral, IQ}) EXPECT_TRUE(Window(type)->isVisible()) << type;
   EXPECT_EQ(Window(Power_Profile)->height(), Client_Height() / 3);
+}
+
+// The placeholder a result window starts with goes when its page moves in, rather
+// than living on as a window of its own that nothing deletes.
+TEST_F(Run_Test, NumericResultsOnlyLeavesNoOrphanedPlaceholder) {
+  QTest::mouseClick(Panel().chkDisableGraph, Qt::LeftButton);
+  ASSERT_TRUE(form->frmTxNumeric()->isVisible());
+  QStringList orphans;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName().endsWith("_Client")) orphans << widget->objectName();
+  EXPECT_TRUE(orphans.isEmpty()) << orphans.join(", ").toStdString();
 }
 
 TEST_F(Run_Test, LiveNetworkModeNeedsTheDutNetwork) {

@@ -246,4 +246,43 @@ TEST_F(Tx_Decode, IndexBeyondTheReplyEndsDecoding) {
   EXPECT_TRUE(ui->messages.empty());
 }
 
+// Damaged failure counts, decoded with the transmitter cycle's own loop: the loop
+// ends at once, the pairs present are kept and the group after a sane count is still read.
+TEST_F(Tx_Decode, DamagedFailureCountEndsDecodingAndKeepsThePairsPresent) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::string counts;  // failure counts of sub-carriers -26 and 26
+    std::string peak_power;
+  };
+  const Case cases[] = {
+      {"wraps to minus three", "FE,1,1,4294967293,-26,4,26,2,PP,1,TRUE,7,TRUE,8", "4 2", "-|-"},
+      {"overflows after a long loop", "FE,1,1,1100000000,-26,4,26,2", "4 2", "-|-"},
+      {"huge", "FE,1,1,200000000,-26,4", "4 0", "-|-"},
+      {"beyond the range of int", "FE,1,1,1e300,-26,4,26", "4 0", "-|-"},
+      {"negative", "FE,1,1,-5,PP,1,TRUE,7,TRUE,8", "0 0", "7.00|8.00"},
+      {"larger than the pairs present", "FE,1,1,3,-26,4,26,2", "4 2", "-|-"},
+      {"lone sub-carrier at the end", "FE,1,1,2,-26,4,26", "4 0", "-|-"},
+  };
+  Use_Ofdm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tx_Results.Peak_Power.fill("-");
+    const auto fields = Fields(c.reply);
+    const auto last = static_cast<std::int32_t>(fields.size()) - 1;
+    std::int32_t index = 0;
+    int groups = 0;
+    do {
+      const std::int32_t next = KR2270CTests::Decode_Tx_Result_Group(fields, index);
+      ASSERT_GT(next, index) << "decoding must move forward";
+      index = next;
+      ASSERT_LE(++groups, 2);
+    } while (index <= last);
+    const auto& f = Tx_Cycle.Flatness_Fail_Count;
+    EXPECT_EQ(std::to_string(f[7]) + " " + std::to_string(f[59]), c.counts);
+    EXPECT_EQ(Per_Gate(Tx_Results.Peak_Power), c.peak_power);
+  }
+  EXPECT_TRUE(ui->messages.empty());
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 
 #include <gmock/gmock.h>
@@ -209,6 +211,34 @@ TEST(Read_IQ_Constellation, Ni4882WritesTheDebugFileWithDotsWhateverTheLocale) {
     EXPECT_FLOAT_EQ(fields[1].trimmed().toFloat(), IQ_Constellation.IQ_Points[static_cast<std::size_t>(k)].I);
     EXPECT_FLOAT_EQ(fields[2].trimmed().toFloat(), IQ_Constellation.IQ_Points[static_cast<std::size_t>(k)].Q);
   }
+}
+
+// A link planted under the debug file's name is replaced by the file, and what it
+// pointed to is left as it was.
+TEST(Read_IQ_Constellation, DebugFileReplacesALinkInsteadOfWritingThroughIt) {
+  QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString target = elsewhere.filePath("victim.txt");
+  {
+    QFile victim(target);
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("untouched");
+  }
+  const QString debug_file = QString::fromStdString(GPIB_utils::Constellation_Debug_File());
+  QFile::remove(debug_file);
+  ASSERT_TRUE(QFile::link(target, debug_file));
+  Sim_Link sim;
+  sim.Connect(Link_Path::Gpib488);
+  ASSERT_EQ(GPIB_utils::Read_IQ_Constellation(20s), Query_Result::Ok);
+
+  EXPECT_FALSE(QFileInfo(debug_file).isSymLink());
+  QFile written(debug_file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().startsWith("PROFILE,1,CONSTELLATION,RAW,TRUE,BINARY,"));
+  QFile victim(target);
+  ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+  EXPECT_EQ(victim.readAll(), "untouched");
 }
 
 TEST(Read_IQ_Constellation, FailedWaitKeepsThePointsAndReturnsItsResult) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,22 @@ TEST(Folders, ProgramFolderHonoursTheOverride) {
   }
   Env_Override none("QUORVEL_PROGRAM_DIR", nullptr);
   EXPECT_EQ(platform::Program_Folder(), QCoreApplication::applicationDirPath().toStdString());
+}
+
+// Without a per-user data folder the files go to a folder of this run's own, which
+// other users can neither read nor plant links in, never to the shared temp folder.
+TEST(Folders, UserDataFallbackIsPrivateToTheUser) {
+  Env_Override unusable("XDG_DATA_HOME", "/dev/null/data");
+  const QString folder = QString::fromStdString(platform::User_Data_Folder());
+  ASSERT_FALSE(folder.isEmpty());
+  EXPECT_NE(QDir(folder), QDir(QDir::tempPath()));
+  const QFileInfo info(folder);
+  EXPECT_TRUE(info.isDir());
+  EXPECT_FALSE(info.isSymLink());
+  EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                  QFile::WriteOther | QFile::ExeOther),
+            QFile::Permissions{});
+  EXPECT_EQ(QString::fromStdString(platform::User_Data_Folder()), folder) << "one folder per run";
 }
 
 TEST(Folders, UserDataFolderIsWritable) {
