@@ -8,6 +8,7 @@
 #include "tests/execution/Main_Window_Fixture.h"
 #include "tests/support/Simulator_Process.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +60,17 @@ class Live_Main_Window_Test : public Main_Window_Test {
     form->findChild<QLineEdit*>("txtGPIBAddress")->setText("25");
     form->findChild<QPushButton*>("cmdRemConnect_0")->click();
     ASSERT_TRUE(Link.Instrument_Connected) << ::testing::PrintToString(Message_Texts());
+  }
+
+  // The simulator powers on in network mode; the user measures the transmitter directly.
+  void Choose_Direct_And_Show_Tx_Tab() {
+    ui->messages.clear();
+    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
+    QComboBox* mode = Panel().cmbTestMode;
+    mode->setCurrentText("Direct");
+    emit mode->activated(mode->currentIndex());
+    ASSERT_EQ(Test_Config.Test_Mode, "DIRECT");
+    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
   }
 
   Simulator_Process simulator;

@@ -50,13 +50,7 @@ class Lost_Instrument_End_To_End : public Live_Main_Window_Test, public ::testin
     } else {
       ASSERT_NO_FATAL_FAILURE(Start_And_Connect_Gpib());
     }
-    ui->messages.clear();
-    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
-    QComboBox* mode = Panel().cmbTestMode;
-    mode->setCurrentText("Direct");
-    emit mode->activated(mode->currentIndex());
-    ASSERT_EQ(Test_Config.Test_Mode, "DIRECT");
-    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
+    ASSERT_NO_FATAL_FAILURE(Choose_Direct_And_Show_Tx_Tab());
     QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Cycle_Finished, form.get(), [this] {
       if (++cycles == 3 && kill_at_cycle_3) simulator.Kill();
     });

@@ -38,14 +38,7 @@ class Tx_Run_End_To_End : public Live_Main_Window_Test {
   void Connect_And_Show_Tx_Tab() {
     ASSERT_NO_FATAL_FAILURE(Start_And_Connect_Gpib());
     ASSERT_EQ(App.Operating_Mode, 1);
-    ui->messages.clear();
-    // The simulator starts in network mode; the user measures the transmitter directly.
-    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
-    QComboBox* mode = Panel().cmbTestMode;
-    mode->setCurrentText("Direct");
-    emit mode->activated(mode->currentIndex());
-    ASSERT_EQ(Test_Config.Test_Mode, "DIRECT");
-    Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
+    ASSERT_NO_FATAL_FAILURE(Choose_Direct_And_Show_Tx_Tab());
     // Counts the cycles that got to their end.
     QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Cycle_Finished, form.get(), [this] {
       ++cycles;
