@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,9 +74,22 @@ class Live_Main_Window_Test : public Main_Window_Test {
     Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
   }
 
+  // Presses "Run Continuous"; the click returns when the run has ended. A Stop is
+  // scheduled after `limit_ms` whatever happens, so the run cannot outlive it.
+  std::int64_t Run_Continuous(std::int64_t limit_ms) {
+    ui->Schedule(ui->Monotonic_Ms() + limit_ms, [this] {
+      stopped_by_limit = true;
+      Panel().StopTest->click();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Panel().RunTestCont->click();
+    return Elapsed_Ms(start);
+  }
+
   Simulator_Process simulator;
   Scoped_Env endpoint{"QUORVEL_SIMULATOR", simulator.Endpoint()};
   QTemporaryDir copies;
   std::optional<Scoped_Env> gpib_library, visa_library;
   int reports_shown = 0;
+  bool stopped_by_limit = false;
 };

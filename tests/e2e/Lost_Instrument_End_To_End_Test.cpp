@@ -62,17 +62,6 @@ class Lost_Instrument_End_To_End : public Live_Main_Window_Test, public ::testin
     ASSERT_TRUE(restarted->Running());
   }
 
-  // Presses "Run Continuous"; a Stop after `limit_ms` bounds the run whatever happens.
-  std::int64_t Run_Continuous(std::int64_t limit_ms) {
-    ui->Schedule(ui->Monotonic_Ms() + limit_ms, [this] {
-      stopped_by_limit = true;
-      Panel().StopTest->click();
-    });
-    const auto start = std::chrono::steady_clock::now();
-    Panel().RunTestCont->click();
-    return Elapsed_Ms(start);
-  }
-
   std::string Remote_Status() { return form->findChild<QLabel*>("lblRemoteStatus")->text().toStdString(); }
 
   void Expect_Disconnected() {
@@ -95,7 +84,6 @@ class Lost_Instrument_End_To_End : public Live_Main_Window_Test, public ::testin
 
   int cycles = 0;
   bool kill_at_cycle_3 = false;
-  bool stopped_by_limit = false;
   std::optional<Simulator_Process> restarted;
 };
 

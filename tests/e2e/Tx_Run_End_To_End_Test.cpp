@@ -47,18 +47,6 @@ class Tx_Run_End_To_End : public Live_Main_Window_Test {
     });
   }
 
-  // Presses "Run Continuous"; the click returns when the run has ended. A Stop is
-  // scheduled after `limit_ms` whatever happens, so the run cannot outlive it.
-  std::int64_t Run_Continuous(std::int64_t limit_ms) {
-    ui->Schedule(ui->Monotonic_Ms() + limit_ms, [this] {
-      stopped_by_limit = true;
-      Panel().StopTest->click();
-    });
-    const auto start = std::chrono::steady_clock::now();
-    Panel().RunTestCont->click();
-    return Elapsed_Ms(start);
-  }
-
   void Press_Stop_Soon() {
     ui->Schedule(ui->Monotonic_Ms(), [this] { Panel().StopTest->click(); });
   }
@@ -76,7 +64,6 @@ class Tx_Run_End_To_End : public Live_Main_Window_Test {
   int cycles = 0;
   std::string last_peak;
   std::function<void(int)> on_cycle;
-  bool stopped_by_limit = false;
 };
 
 TEST_F(Tx_Run_End_To_End, ContinuousRunStopsOnStopAndKeepsTheLastCycleShown) {
