@@ -290,6 +290,7 @@ void Get_RF_Optimization() {
 // ---- The DUT's address ------------------------------------------------------------
 
 void Set_DUT_MAC_Address(const std::string& text) {
+  if (!Sendable(text)) return;
   const std::string command = "*CLS;*INE 32;*SRE 1;MEASCFG 1,MACADDR," + text;
   if (Instrument_Session* session = Link_Session()) session->Write(command);
 }

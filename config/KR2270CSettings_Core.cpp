@@ -3,9 +3,11 @@
 
 #include "config/KR2270CSettings_Internal.h"
 
+#include "config/Command_Values.h"
 #include "config/Globals.h"
 #include "link/GPIB_utils.h"
 #include "link/Link_State.h"
+#include "link/Ui_Services.h"
 
 #include <array>
 #include <charconv>
@@ -57,6 +59,14 @@ std::optional<Reply> Ask_Echoed(const std::string& query, std::initializer_list<
 }
 
 bool Send(const std::string& command) { return GPIB_utils::Send_Command(Board, Link.GPIB_Address, command); }
+
+bool Sendable(std::string_view value) {
+  if (!Command_Values::Ends_Command(value)) return true;
+  Ui().Message_Box("A setting was not sent to the instrument: its value holds \";\", a line end or another control "
+                   "character.",
+                   "Invalid Setting", Msg_Buttons::Ok, Msg_Icon::Warning);
+  return false;
+}
 
 // ---- Numbers -------------------------------------------------------------------
 

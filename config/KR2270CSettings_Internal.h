@@ -54,6 +54,10 @@ std::optional<Reply> Ask_Echoed(const std::string& query, std::initializer_list<
                                 std::chrono::seconds timeout = Normal_Timeout);
 // Send_Command to the connected instrument.
 bool Send(const std::string& command);
+// False, after saying so, for a value that would end its command early and start
+// another: the boxes and settings files check their values, this stops whatever
+// slips past them.
+bool Sendable(std::string_view value);
 
 // ---- Numbers -------------------------------------------------------------------
 

@@ -116,6 +116,7 @@ void Get_LAN_Mode() {
 }
 
 void Set_LAN_Address(const std::string& address, const std::string& mask) {
+  if (!Sendable(address) || !Sendable(mask)) return;
   Send("SYSCFG LAN,ADDR," + address + "," + mask);
 }
 

@@ -448,6 +448,7 @@ bool Echo_Matches(const Row& row, const Reply& reply) {
 std::size_t Value_Field(Item item) { return Word_Count(Row_Of(item).Path) + 1; }
 
 bool Send_Item(Item item, const std::string& value) {
+  if (!Sendable(value)) return false;
   const Row& row = Row_Of(item);
   const std::string_view spelling = row.Set_Spelling.empty() ? row.Path : row.Set_Spelling;
   return Send("MEASCFG 1," + std::string(spelling) + (value.empty() ? "" : "," + value));

@@ -3,6 +3,7 @@
 // the panel show what the instrument accepted) and without one.
 #include "config/Save_Settings_Keys.h"
 
+#include "config/Command_Values.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Save_Settings.h"
@@ -71,7 +72,13 @@ std::int32_t Whole(const std::string& text) { return Whole_Of(text).value_or(0);
 float Number(const std::string& text) { return static_cast<float>(Number_Of(text).value_or(0.0)); }
 
 enum class Form {
-  Text,
+  Shown_Only,  // a list entry the panel matches; never sent as it stands
+  Word,        // an instrument word or list entry (Command_Values::Is_Word)
+  One_Of,      // one of the row's words, in any case, or nothing
+  Free_Text,   // text sent with its length (the SSID)
+  MAC_Address,
+  IP_Address,
+  Country_Code,
   Whole,       // an integer field
   Number,      // a non-integer field
   Channel,     // channel, or channel "," offset
@@ -98,9 +105,32 @@ std::optional<std::int32_t> Country_Band(const std::vector<std::string>& parts) 
   return band;
 }
 
-bool Value_Fits(Form form, const std::string& value) {
-  switch (form) {
-    case Form::Text: return true;
+bool Same_Word(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+// What the value of a key may be; a row of words is Form::One_Of.
+struct Value_Rule {
+  Value_Rule(Form form) : Value_Form(form) {}  // NOLINT(google-explicit-constructor): rows read as forms
+  Value_Rule(std::initializer_list<std::string_view> words) : Value_Form(Form::One_Of), Words(words) {}
+  Form Value_Form;
+  std::vector<std::string_view> Words;
+};
+
+bool Value_Fits(const Value_Rule& rule, const std::string& value) {
+  namespace V = Command_Values;
+  switch (rule.Value_Form) {
+    case Form::Shown_Only: return true;
+    case Form::Word: return V::Is_Word(value);
+    case Form::One_Of:
+      return value.empty() ||
+             std::any_of(rule.Words.begin(), rule.Words.end(), [&](std::string_view word) { return Same_Word(word, value); });
+    case Form::Free_Text: return V::Is_Free_Text(value, V::Length::Carried);
+    case Form::MAC_Address: return V::Is_MAC_Address(value);
+    case Form::IP_Address: return V::Is_IP_Address(value);
+    case Form::Country_Code: return V::Is_Country_Code(value);
     case Form::Whole: return Whole_Of(value).has_value();
     case Form::Number: return Number_Of(value).has_value();
     case Form::Channel: {
@@ -110,7 +140,10 @@ bool Value_Fits(Form form, const std::string& value) {
         if (!Whole_Of(part)) return false;
       return true;
     }
-    case Form::Address_Mask: return Split(value, '#').size() == 2;
+    case Form::Address_Mask: {
+      const auto parts = Split(value, '#');
+      return parts.size() == 2 && V::Is_IP_Address(parts[0]) && V::Is_IP_Address(parts[1]);
+    }
     case Form::Country: {
       const auto parts = Country_Parts(value);
       if (!Country_Band(parts)) return true;
@@ -132,7 +165,7 @@ void Show_Twins(Box_Id first, Box_Id second, const std::string& text) {
 using Apply_Function = void (*)(const std::string& value, bool connected, Settings_File_Panel& panel);
 
 struct Key_Row {
-  Form Value_Form = Form::Text;
+  Value_Rule Rule = Form::Word;
   Apply_Function Apply = nullptr;
   bool Counts = true;  // advances the progress bar
   bool N_Only = false;  // applies only while the standard is 802.11n
@@ -526,45 +559,48 @@ void Apply_Country_Info(const std::string& value, bool connected, Settings_File_
 
 using C = Test_Configuration;
 
+const Value_Rule Long_Short{"LONG", "SHORT"};
+const Value_Rule True_False{"TRUE", "FALSE"};
+
 const std::map<std::string, Key_Row, std::less<>>& Key_Rows() {
   static const std::map<std::string, Key_Row, std::less<>> rows{
-      {"N_FREQ_BAND", {Form::Text, Apply_N_Freq_Band, false, true}},
-      {"N_PPDU_FORMAT", {Form::Text, Text_Setting<&C::N_PPDU_Format, S::Set_N_PPDU_Format, S::Get_N_PPDU_Format>, false, true}},
-      {"N_PPDU_TYPE", {Form::Text, Text_Setting<&C::N_PPDU_Type, S::Set_N_PPDU_Type, S::Get_N_PPDU_Type>, false, true}},
-      {"N_MCS_INDEX", {Form::Text, Text_Setting<&C::N_MCS_Index, S::Set_N_MCS_Index, S::Get_N_MCS_Index>, false, true}},
+      {"N_FREQ_BAND", {{"2PT4GHZ", "5GHZ"}, Apply_N_Freq_Band, false, true}},
+      {"N_PPDU_FORMAT", {{"NONHT", "HTMF", "HTGF"}, Text_Setting<&C::N_PPDU_Format, S::Set_N_PPDU_Format, S::Get_N_PPDU_Format>, false, true}},
+      {"N_PPDU_TYPE", {{"20MHZ", "40MHZ", "40MHZL", "40MHZU", "40MHZD"}, Text_Setting<&C::N_PPDU_Type, S::Set_N_PPDU_Type, S::Get_N_PPDU_Type>, false, true}},
+      {"N_MCS_INDEX", {Form::Word, Text_Setting<&C::N_MCS_Index, S::Set_N_MCS_Index, S::Get_N_MCS_Index>, false, true}},
       {"N_GUARD_INTERVAL",
-       {Form::Text, Text_Setting<&C::N_Guard_Interval, S::Set_N_Guard_Interval, S::Get_N_Guard_Interval>, false, true}},
-      {"N_PREAMBLE", {Form::Text, Text_Setting<&C::N_Preamble, S::Set_N_Preamble, S::Get_N_Preamble>, false, true}},
+       {Long_Short, Text_Setting<&C::N_Guard_Interval, S::Set_N_Guard_Interval, S::Get_N_Guard_Interval>, false, true}},
+      {"N_PREAMBLE", {Long_Short, Text_Setting<&C::N_Preamble, S::Set_N_Preamble, S::Get_N_Preamble>, false, true}},
       {"N_TX_DATA_RATE",
-       {Form::Text, Text_Setting<&C::N_Tx_Data_Rate, S::Set_N_Tx_Data_Rate, S::Get_N_Tx_Data_Rate>, false, true}},
-      {"SIGGEN_MODE", {Form::Text, Apply_SigGen_Mode}},
-      {"RFOPT", {Form::Text, Apply_RF_Optimization}},
-      {"SPMEASTYPE", {Form::Text, Apply_Spectral_Meas_Type, false}},
-      {"EVMAUTOCONFIG", {Form::Text, Apply_EVM_Auto_Config}},
-      {"PILOTTRACKING", {Form::Text, Apply_Pilot_Tracking}},
-      {"EVMCHANEST", {Form::Text, Apply_Channel_Estimation}},
-      {"MEAS_MODE", {Form::Text, Apply_Meas_Mode}},
+       {Form::Word, Text_Setting<&C::N_Tx_Data_Rate, S::Set_N_Tx_Data_Rate, S::Get_N_Tx_Data_Rate>, false, true}},
+      {"SIGGEN_MODE", {Form::Word, Apply_SigGen_Mode}},
+      {"RFOPT", {{"LOWNOISE", "LOWACP"}, Apply_RF_Optimization}},
+      {"SPMEASTYPE", {{"SM", "PSD", "OBW", "CSUP"}, Apply_Spectral_Meas_Type, false}},
+      {"EVMAUTOCONFIG", {{"AUTO", "MANUAL"}, Apply_EVM_Auto_Config}},
+      {"PILOTTRACKING", {{"PHASE", "PHASEMAG"}, Apply_Pilot_Tracking}},
+      {"EVMCHANEST", {{"TRAINSEQ", "FULLPKT"}, Apply_Channel_Estimation}},
+      {"MEAS_MODE", {{"TXMODE", "RXMODE"}, Apply_Meas_Mode}},
       {"CHANNEL", {Form::Channel, Apply_Channel}},
-      {"TESTMODE", {Form::Text, Apply_Test_Mode}},
+      {"TESTMODE", {{"NETWORK", "DIRECT"}, Apply_Test_Mode}},
       {"POWER", {Form::Number, Apply_Power}},
       {"DUTPWR", {Form::Whole, Apply_DUT_Power}},
-      {"DATA_RATE", {Form::Text, Apply_Data_Rate}},
-      {"FRAME_TYPE", {Form::Text, Apply_Frame_Type}},
+      {"DATA_RATE", {Form::Word, Apply_Data_Rate}},
+      {"FRAME_TYPE", {{"DATA", "ACK"}, Apply_Frame_Type}},
       {"NUMBER_OF_PACKETS", {Form::Whole, Apply_Num_Packets}},
       {"PACKET_LENGTH", {Form::Whole, Apply_Packet_Length}},
       {"PACKET_PREAMBLE",
-       {Form::Text, Twin_List_Setting<&C::Packet_Preamble, S::Set_Preamble, S::Get_Preamble, Box_Id::Preamble_0,
+       {Long_Short, Twin_List_Setting<&C::Packet_Preamble, S::Set_Preamble, S::Get_Preamble, Box_Id::Preamble_0,
                                       Box_Id::Preamble_1>}},
       {"PACKET_PAYLOAD",
-       {Form::Text, Twin_List_Setting<&C::Packet_Payload, S::Set_Payload, S::Get_Payload, Box_Id::Payload_0,
+       {Form::Word, Twin_List_Setting<&C::Packet_Payload, S::Set_Payload, S::Get_Payload, Box_Id::Payload_0,
                                       Box_Id::Payload_1>}},
-      {"NETWORKMODE", {Form::Text, Apply_Network_Role}},
+      {"NETWORKMODE", {Form::Word, Apply_Network_Role}},
       {"BEACON_INTERVAL", {Form::Whole, Apply_Beacon_Interval}},
       {"RATES",
-       {Form::Text, Text_Setting<&C::Operational_Rate_Set, S::Set_Operational_Rate_Set, S::Get_Operational_Rate_Set>}},
-      {"SSID", {Form::Text, Apply_SSID}},
-      {"PKTTYPE", {Form::Text, Apply_Rx_Packet_Type}},
-      {"MACADDR", {Form::Text, Apply_MAC_Address}},
+       {{"ALL", "MULTIPLE", "SINGLE"}, Text_Setting<&C::Operational_Rate_Set, S::Set_Operational_Rate_Set, S::Get_Operational_Rate_Set>}},
+      {"SSID", {Form::Free_Text, Apply_SSID}},
+      {"PKTTYPE", {{"UNICAST", "BROADCAST"}, Apply_Rx_Packet_Type}},
+      {"MACADDR", {Form::MAC_Address, Apply_MAC_Address}},
       {"TX_INTERVAL", {Form::Whole, Apply_Tx_Interval}},
       {"IF_INTERVAL", {Form::Whole, Apply_IF_Interval}},
       {"PL_INTERVAL", {Form::Whole, Whole_Setting<&C::PL_Interval, S::Set_PL_Interval, S::Get_PL_Interval>}},
@@ -573,10 +609,10 @@ const std::map<std::string, Key_Row, std::less<>>& Key_Rows() {
       {"PER_SEARCH_STOP", {Form::Number, PER_Level_Box<Stop_Level_Box, &C::PER_Search_Stop>}},
       {"PER_SEARCH_STEP", {Form::Number, PER_Level_Box<Step_Box, &C::PER_Search_Step>}},
       {"PER_SEARCH_THRESHOLD", {Form::Whole, Apply_PER_Threshold}},
-      {"RANGE_MODE", {Form::Text, Apply_Range_Mode}},
-      {"TRIGGER_SOURCE", {Form::Text, Apply_Trigger_Source}},
+      {"RANGE_MODE", {Form::Shown_Only, Apply_Range_Mode}},
+      {"TRIGGER_SOURCE", {Form::Shown_Only, Apply_Trigger_Source}},
       {"TRIGGER_THRESHOLD", {Form::Number, Apply_Trigger_Threshold}},
-      {"TRIGGER_EDGE", {Form::Text, Apply_Trigger_Edge}},
+      {"TRIGGER_EDGE", {Form::Shown_Only, Apply_Trigger_Edge}},
       {"PRE-TRIGGER", {Form::Number, Apply_Pretrigger}},
       {"CAPTURE_WIDTH", {Form::Number, Apply_Capture_Width}},
       {"GATE1_START_TIME", {Form::Number, Gate_Time<&C::Gate1_Start>}},
@@ -585,24 +621,24 @@ const std::map<std::string, Key_Row, std::less<>>& Key_Rows() {
       {"GATE2_STOP_TIME", {Form::Number, Gate_Time<&C::Gate2_Stop>}},
       {"AVERAGING_NUMBER", {Form::Number, Apply_Averaging}},
       {"OBW_PERCENTAGE", {Form::Number, Apply_OBW_Percentage}},
-      {"SPEC_SPEED", {Form::Text, Text_Setting<&C::Dither_Mode, S::Set_Dither, S::Get_Dither>}},
+      {"SPEC_SPEED", {{"ON", "OFF"}, Text_Setting<&C::Dither_Mode, S::Set_Dither, S::Get_Dither>}},
       {"EVMCHIP", {Form::Whole, Whole_Setting<&C::EVM_Chips, S::Set_EVM_Chips, S::Get_EVM_Chips>}},
       {"EVMSYM", {Form::Whole, Whole_Setting<&C::EVM_Symbols, S::Set_EVM_Symbols, S::Get_EVM_Symbols>}},
       {"EVMCHIPCLK", {Form::Whole, Whole_Setting<&C::EVM_Chip_Clock, S::Set_EVM_Chip_Clock, S::Get_EVM_Chip_Clock>}},
       {"EVMSYMCLK",
        {Form::Whole, Whole_Setting<&C::EVM_Symbol_Clock, S::Set_EVM_Symbol_Clock, S::Get_EVM_Symbol_Clock>}},
-      {"EVMDSSS", {Form::Text, Apply_EVM_DSSS_Method}},
-      {"DSSSFLT", {Form::Text, DSSS_Filter_Setting<&C::DSSS_Filter, Send_Filter>}},
+      {"EVMDSSS", {{"1KSAMPLES", "USERDEF"}, Apply_EVM_DSSS_Method}},
+      {"DSSSFLT", {{"NONE", "GAUSSIAN", "RNYQUIST"}, DSSS_Filter_Setting<&C::DSSS_Filter, Send_Filter>}},
       {"DSSSFLTBT", {Form::Number, DSSS_Filter_Setting<&C::DSSS_Filter_BT, Send_Filter_BT>}},
       {"DSSSFLTALPHA", {Form::Number, DSSS_Filter_Setting<&C::DSSS_Filter_Alpha, Send_Filter_Alpha>}},
-      {"IPAUTO", {Form::Text, Apply_IP_Auto}},
-      {"DUTIPADDR", {Form::Text, Apply_DUT_IP}},
+      {"IPAUTO", {True_False, Apply_IP_Auto}},
+      {"DUTIPADDR", {Form::IP_Address, Apply_DUT_IP}},
       {"BASEMASK", {Form::Address_Mask, Apply_Base_Mask}},
       {"REF_RADIO_DRIVER_CONFIG",
        {Form::Whole, Whole_Setting<&C::Driver_Config, S::Set_Driver_Config, S::Get_Driver_Config>}},
-      {"COUNTRY_INFO_ELEMENT_ENABLED", {Form::Text, Apply_Country_State}},
+      {"COUNTRY_INFO_ELEMENT_ENABLED", {True_False, Apply_Country_State}},
       {"COUNTRY_INFO_REGION",
-       {Form::Text, Text_Setting<&C::Country_Region, S::Set_Country_Region, S::Get_Country_Region>}},
+       {Form::Country_Code, Text_Setting<&C::Country_Region, S::Set_Country_Region, S::Get_Country_Region>}},
       {"COUNTRY_INFO", {Form::Country, Apply_Country_Info, false}},
   };
   return rows;
@@ -629,8 +665,9 @@ std::optional<Checked_File> Check_Settings_Lines(const std::vector<std::string>&
     }
     const auto row = Key_Rows().find(line.Key);
     if (row != Key_Rows().end()) {
-      const Form form = row->second.Value_Form;
-      if (!Value_Fits(form, line.Value)) return std::nullopt;
+      const Value_Rule& rule = row->second.Rule;
+      if (!Value_Fits(rule, line.Value)) return std::nullopt;
+      const Form form = rule.Value_Form;
       if (form == Form::Number || form == Form::Whole) line.Value = In_User_Form(line.Value);
     }
     file.Lines.push_back(std::move(line));

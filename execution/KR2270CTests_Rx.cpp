@@ -1,5 +1,6 @@
 // The receiver tests: the fixed-level run and the sensitivity search, live against
 // the instrument; in simulation mode the simulated runs instead.
+#include "config/Command_Values.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
@@ -93,6 +94,11 @@ bool Common_Start(Rx_Test test) {
   if (mac.size() != 12) {
     Ui().Message_Box("You must have 12 characters for the MAC address", "DUT Mac Address", Msg_Buttons::Ok,
                      Msg_Icon::Information);
+    Refuse_Start();
+    return false;
+  }
+  if (!Command_Values::Is_MAC_Address(mac)) {
+    Ui().Message_Box(Command_Values::Mac_Digits_Text, "DUT Mac Address", Msg_Buttons::Ok, Msg_Icon::Information);
     Refuse_Start();
     return false;
   }

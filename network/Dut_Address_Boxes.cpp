@@ -1,5 +1,6 @@
 #include "network/Dut_Address_Boxes.h"
 
+#include "config/Command_Values.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/TestSetupForm.h"
@@ -115,6 +116,9 @@ void Dut_Address_Boxes::Confirm(int index) {
   if (text.size() != 12) {
     Ui().Message_Box("You must have 12 characters for the MAC address", "DUT Mac Address", Msg_Buttons::Ok,
                      Msg_Icon::Information);
+  } else if (!Command_Values::Is_MAC_Address(text.toStdString())) {
+    // The keys are filtered, but a pasted text is not.
+    Ui().Message_Box(Command_Values::Mac_Digits_Text, "DUT Mac Address", Msg_Buttons::Ok, Msg_Icon::Information);
   } else if (PW3391A_In_Use() && Has_Group_Bit(text)) {
     Ui().Message_Box(
         "PW3391A only supports Unicast packets.\r\n\r\nValid MAC Addresses for Unicast packets are\r\nspecified by the "

@@ -1,4 +1,5 @@
 // What the page's buttons and trees do: role, scan, addresses, connect, create.
+#include "config/Command_Values.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "config/Settings_Sync.h"
@@ -170,6 +171,10 @@ QTreeWidgetItem* Network_Setup::Chosen_Address(QTreeWidget* tree) {
     Tell("MAC address must be 12 characters in length.", Connect_Title);
     return nullptr;
   }
+  if (!Command_Values::Is_MAC_Address(node->text(0).toStdString())) {
+    Tell(Command_Values::Mac_Digits_Text, Connect_Title);
+    return nullptr;
+  }
   return node;
 }
 
@@ -267,6 +272,10 @@ void Network_Setup::Setup_Network_Click() {
     return;
   }
   if (SSID_Create->text().size() > Longest_SSID) return Tell("SSID specified is too long (32 Chars Max).", "Create network");
+  if (!Command_Values::Is_Free_Text(ssid, Command_Values::Length::Carried)) {
+    SSID_Create->setFocus();
+    return Tell(Command_Values::Free_Text_Refusal("SSID", Command_Values::Length::Carried), "Create network");
+  }
   Busy_Cursor_Scope busy;
   Command3->setEnabled(false);
   Select_Button->setEnabled(false);

@@ -1,4 +1,5 @@
 // "Beacon Configuration": what the network the instrument runs announces.
+#include "config/Command_Values.h"
 #include "config/Globals.h"
 #include "config/KR2270CSettings.h"
 #include "link/Link_State.h"
@@ -262,6 +263,11 @@ void frmBeacon::OK_Click() {
     }
   }
   if (!Check_Band_Values(band_shown_)) return;
+  if (!Command_Values::Is_Country_Code(txtCCIECode->text().toStdString())) {
+    Say("Region/Country Code must be letters only.", Country_Title);
+    txtCCIECode->setText(QString::fromStdString(Test_Config.Country_Region));
+    return;
+  }
 
   if (Link.Instrument_Connected) Send_All(interval);
   accept();

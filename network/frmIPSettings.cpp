@@ -3,7 +3,7 @@
 #include "config/KR2270CSettings.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
-#include "network/IP_Address.h"
+#include "config/IP_Address.h"
 #include "network/Network_Dialogs.h"
 
 #include <QCheckBox>

@@ -368,6 +368,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad_Case{"ChannelWithThreeParts", File_Of({"WLANSTD= B", "CHANNEL= 6,1,1"})},
                       Bad_Case{"AddressWithoutMask", File_Of({"WLANSTD= B", "BASEMASK= 192.0.0.1"})},
                       Bad_Case{"CountryPowerUnreadable", File_Of({"WLANSTD= B", "COUNTRY_INFO= 0,1,high,11"})},
+                      // Values that would carry another command to the instrument.
+                      Bad_Case{"SSIDWithCommand", File_Of({"WLANSTD= B", "SSID= lab;*RST"})},
+                      Bad_Case{"MACWithCommand", File_Of({"WLANSTD= B", "MACADDR= 001122;SYSCFG SIMEVIL"})},
+                      Bad_Case{"TestModeWithCommand", File_Of({"WLANSTD= B", "TESTMODE= Network;*RST"})},
+                      Bad_Case{"DUTAddressWithCommand", File_Of({"WLANSTD= B", "DUTIPADDR= 1.2.3.4;*RST"})},
+                      Bad_Case{"MaskWithCommand", File_Of({"WLANSTD= B", "BASEMASK= 192.0.0.1#255.255.255.0;*RST"})},
+                      Bad_Case{"CountryCodeWithSeparator", File_Of({"WLANSTD= B", "COUNTRY_INFO_REGION= U;X"})},
+                      Bad_Case{"WordWithCommand", File_Of({"WLANSTD= B", "SIGGEN_MODE=CW;*RST"})},
+                      Bad_Case{"WordNotOfTheSetting", File_Of({"WLANSTD= N", "N_PPDU_FORMAT= HTXX"})},
+                      Bad_Case{"SSIDWithControlCharacter", File_Of({"WLANSTD= B", "SSID= lab\x1b"})},
+                      Bad_Case{"MACTooShort", File_Of({"WLANSTD= B", "MACADDR= 00112233445"})},
                       Bad_Case{"TruncatedAfterStandard", "WLANSTD= B\r\nPOWER= -4"
                                                          "\r\nCHANNEL"},
                       Bad_Case{"FarTooLarge", "WLANSTD= B\r\n" + std::string(2 << 20, 'x')},

@@ -32,40 +32,64 @@ class No_Panel : public Settings_File_Panel {
   std::optional<bool> Enter_Box(const std::string&, const std::string&) override { return std::nullopt; }
 };
 
-TEST(Settings_File_End_To_End, FileSettingsReachTheInstrument) {
-  App = App_State{};
-  Test_Config = Test_Configuration{};
-  Globals::Init_Reference_Tables();
-  e2e::Live_Link link(Link_Path::Gpib488);
-  ASSERT_TRUE(link.Ready());
-  Recording_Settings_Display display;
-  static App_Program_Mode app_mode;
-  Use_Program_Mode(&app_mode);
-  ASSERT_TRUE(Connect_Instrument());
-  // A setting the file does not hold goes back to the preset value.
-  {
+class Settings_File_End_To_End : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App = App_State{};
+    Test_Config = Test_Configuration{};
+    Globals::Init_Reference_Tables();
+    ASSERT_TRUE(link.Ready());
+    Use_Program_Mode(&app_mode);
+    ASSERT_TRUE(Connect_Instrument());
+    // A setting the file does not hold goes back to the preset value.
     Raw_Client panel(link.simulator.Raw_Port());
     panel.Send("MEASCFG 1,DITHER,ON;*OPC?\n");
     ASSERT_FALSE(panel.Receive_Line().empty());
   }
+  void TearDown() override {
+    Use_Program_Mode(nullptr);
+    App = App_State{};
+    Test_Config = Test_Configuration{};
+  }
 
+  void Load(const std::string& text) {
+    const std::string path = dir.filePath("bench.qvs").toStdString();
+    std::ofstream(path, std::ios::binary) << text;
+    No_Panel no_panel;
+    Save_Settings::Load_Settings_File(path, no_panel);
+  }
+
+  // The instrument's reply to `query`, asked on the raw port as a bench script would.
+  std::string Instrument_Reply(const std::string& query) {
+    Raw_Client panel(link.simulator.Raw_Port());
+    panel.Send(query + "\n");
+    return panel.Receive_Line();
+  }
+
+  e2e::Live_Link link{Link_Path::Gpib488};
+  Recording_Settings_Display display;
+  App_Program_Mode app_mode;
   QTemporaryDir dir;
-  const std::string path = dir.filePath("bench.qvs").toStdString();
-  std::ofstream(path, std::ios::binary) << "WLANSTD= B\r\nCHANNEL= 11\r\nPOWER= -33.5\r\nNUMBER_OF_PACKETS= 77\r\n";
-  No_Panel no_panel;
-  Save_Settings::Load_Settings_File(path, no_panel);
+};
 
+TEST_F(Settings_File_End_To_End, FileSettingsReachTheInstrument) {
+  Load("WLANSTD= B\r\nCHANNEL= 11\r\nPOWER= -33.5\r\nNUMBER_OF_PACKETS= 77\r\n");
   EXPECT_TRUE(link.ui->messages.empty());
   EXPECT_EQ(Test_Config.Channel, 11);
   EXPECT_FLOAT_EQ(Test_Config.Power_Level, -33.5f);
   EXPECT_EQ(Test_Config.Num_Packets, 77);
   EXPECT_EQ(Test_Config.Dither_Mode, "OFF");
-  Raw_Client panel(link.simulator.Raw_Port());
-  panel.Send("MEASCFG? 1,TXPWR\n");
-  EXPECT_NE(panel.Receive_Line().find("-33.5"), std::string::npos);
-  Use_Program_Mode(nullptr);
-  App = App_State{};
-  Test_Config = Test_Configuration{};
+  EXPECT_NE(Instrument_Reply("MEASCFG? 1,TXPWR").find("-33.5"), std::string::npos);
+}
+
+// A value that would carry a command of its own refuses the whole file: the
+// instrument is not even preset, so it still holds what it held.
+TEST_F(Settings_File_End_To_End, AFileWithACommandInAValueReachesNothing) {
+  Load("WLANSTD= B\r\nCHANNEL= 11\r\nSSID= lab;*RST\r\n");
+  ASSERT_EQ(link.ui->messages.size(), 1u);
+  EXPECT_EQ(link.ui->messages[0].text, "The stored settings are invalid");
+  EXPECT_NE(Instrument_Reply("MEASCFG? 1,DITHER").find("ON"), std::string::npos);
+  EXPECT_EQ(Instrument_Reply("MEASCFG? 1,NWSSID").find("lab"), std::string::npos);
 }
 
 }  // namespace

@@ -144,6 +144,18 @@ TEST_F(Beacon_Test, RefusedOkSendsNothing) {
   EXPECT_EQ(Test_Config.Beacon_Interval, 100);
 }
 
+TEST_F(Beacon_Test, ACountryCodeOtherThanLettersIsRefusedAndNothingSent) {
+  for (const char* typed : {"U;X", "U,S", "U1"}) {
+    SCOPED_TRACE(typed);
+    Type(dialog->txtCCIECode, typed);
+    dialog->OK_Click();
+    EXPECT_THAT(Messages(), ElementsAre("Region/Country Code must be letters only."));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(sim->Wire().empty());
+    ui().messages.clear();
+  }
+}
+
 TEST_F(Beacon_Test, MaximumPowerTakesWholeDecibelsOnly) {
   for (const char* typed : {"17.5", "17,5", "abc", ""}) {
     SCOPED_TRACE(typed);

@@ -40,6 +40,19 @@ TEST_F(Dut_Address_Test, ElevenCharactersAreRefused) {
   EXPECT_TRUE(Sent("MACADDR,").empty());
 }
 
+// The keys are filtered, but a paste is not: nothing but the twelve digits may go out.
+TEST_F(Dut_Address_Test, APastedAddressWithACommandInItIsRefused) {
+  for (const char* pasted : {"0011223;*RST", "00112233445\n", "00E098F0FBCZ"}) {
+    SCOPED_TRACE(pasted);
+    mac->setText(pasted);
+    QTest::keyClick(mac, Qt::Key_Return);
+    EXPECT_THAT(Messages(), ElementsAre("The MAC address must be 12 hexadecimal digits (0-9, A-F)."));
+    EXPECT_TRUE(Sent("MACADDR,").empty());
+    EXPECT_EQ(Test_Config.DUT_MAC_Address, "123456ABCDEF");
+    ui().messages.clear();
+  }
+}
+
 TEST_F(Dut_Address_Test, InSimulationTheAddressIsKeptInTheRecord) {
   Link.Instrument_Connected = false;
   QTest::keyClicks(mac, "0290a1b2c3d4");

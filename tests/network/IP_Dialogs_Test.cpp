@@ -1,6 +1,6 @@
 // The IP dialogs: address checks, the instrument address beside the DUT's, what OK
 // sends, the DHCP wait with the simulated DUT, and the information dialog.
-#include "network/IP_Address.h"
+#include "config/IP_Address.h"
 #include "network/Network_Dialogs.h"
 #include "tests/network/Network_Fixture.h"
 

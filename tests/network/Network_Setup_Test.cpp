@@ -169,6 +169,15 @@ TEST_F(Network_Setup_Test, ConnectRefusesANetworkNodeAndAShortTypedAddress) {
   EXPECT_TRUE(page->Connect_Button->isEnabled());
 }
 
+TEST_F(Network_Setup_Test, ConnectRefusesATypedAddressThatIsNotHexadecimal) {
+  Scan_And_List(1);
+  page->Add_MAC_Address();
+  page->TreeView1->currentItem()->setText(0, "0011223;*RST");
+  page->Connect_Button->click();
+  EXPECT_THAT(Messages(), ElementsAre("The MAC address must be 12 hexadecimal digits (0-9, A-F)."));
+  EXPECT_TRUE(Sent("MEASCFG 1,MACADDR,").empty());
+}
+
 TEST_F(Network_Setup_Test, GetAddressesNeedsANetworkNode) {
   page->Get_MAC_Add->setEnabled(true);
   page->Get_MAC_Add->click();
@@ -182,7 +191,7 @@ TEST_F(Network_Setup_Test, GetAddressesNeedsANetworkNode) {
 
 struct SSID_Case {
   const char* name;
-  int length;
+  std::string ssid;
   const char* message;  // nullptr: created
 };
 
@@ -190,7 +199,7 @@ class Create_Network_Test : public Network_Fixture, public ::testing::WithParamI
 
 TEST_P(Create_Network_Test, TakesAnSSIDOfUpTo32Characters) {
   page->AdHocDUT->click();
-  const std::string ssid(static_cast<std::size_t>(GetParam().length), 'N');
+  const std::string& ssid = GetParam().ssid;
   page->SSID_Create->setText(QString::fromStdString(ssid));
   page->Setup_Network->click();
   if (GetParam().message) {
@@ -199,7 +208,8 @@ TEST_P(Create_Network_Test, TakesAnSSIDOfUpTo32Characters) {
     EXPECT_EQ(page->TreeView2->topLevelItemCount(), 0);
     return;
   }
-  EXPECT_THAT(Sent("MEASCFG 1,NWSSID,"), ElementsAre(::testing::HasSubstr("MEASCFG 1,NWSSID,32," + ssid)));
+  EXPECT_THAT(Sent("MEASCFG 1,NWSSID,"),
+              ElementsAre(::testing::HasSubstr("MEASCFG 1,NWSSID," + std::to_string(ssid.size()) + "," + ssid)));
   EXPECT_THAT(Texts(page->TreeView2), ElementsAre(QString::fromStdString(ssid)));
   EXPECT_TRUE(page->Command3->isEnabled());
   EXPECT_EQ(Panel_Text(3), "BSSID: 000B6B01E2A7");
@@ -207,9 +217,14 @@ TEST_P(Create_Network_Test, TakesAnSSIDOfUpTo32Characters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, Create_Network_Test,
-    ::testing::Values(SSID_Case{"Empty", 0, "Please specify SSID for network to be created"},
-                      SSID_Case{"Longest", 32, nullptr},
-                      SSID_Case{"TooLong", 33, "SSID specified is too long (32 Chars Max)."}),
+    ::testing::Values(SSID_Case{"Empty", "", "Please specify SSID for network to be created"},
+                      SSID_Case{"Longest", std::string(32, 'N'), nullptr},
+                      SSID_Case{"TooLong", std::string(33, 'N'), "SSID specified is too long (32 Chars Max)."},
+                      // The command carries the SSID's length, so a comma stays inside it.
+                      SSID_Case{"WithComma", "lab,2", nullptr},
+                      SSID_Case{"WithSemicolon", "lab;*RST", "SSID cannot hold \";\", line ends or control characters."},
+                      SSID_Case{"WithLineEnd", "lab\n*RST", "SSID cannot hold \";\", line ends or control characters."},
+                      SSID_Case{"WithTab", "lab\tx", "SSID cannot hold \";\", line ends or control characters."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Both roles in which the instrument creates the network, with the DUT's IP address

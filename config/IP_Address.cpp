@@ -1,4 +1,4 @@
-#include "network/IP_Address.h"
+#include "config/IP_Address.h"
 
 #include <QString>
 #include <QStringList>
