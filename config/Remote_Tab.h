@@ -100,7 +100,9 @@ class Remote_Tab : public QWidget {
   void Simulation_Fallback(bool reset_frame_type);
   void Simulation_Labels();
   void Back_To_Connect(int index);
-  void Went_Live(int index);
+  // False when the settings could not all be read: the link is closed again, as
+  // a panel half read would show settings the instrument may not hold.
+  bool Went_Live(int index);
   void Update_Form();
   void Finish_Connect();
   void Report_Live_Link();

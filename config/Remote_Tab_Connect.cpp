@@ -97,8 +97,7 @@ bool Remote_Tab::Gpib_Connect_Or_Disconnect() {
 
   Link.GPIB_Address = address;
   Enable_Options(false);
-  if (Connect_Gpib_Instrument(address)) {
-    Went_Live(0);
+  if (Connect_Gpib_Instrument(address) && Went_Live(0)) {
     cmdGPIBScan->setEnabled(false);
     return true;
   }
@@ -126,10 +125,7 @@ bool Remote_Tab::Lan_Connect_Or_Disconnect() {
 
   Remember_Host_Entry(host);
   Enable_Options(false);
-  if (Connect_Lan_Instrument()) {
-    Went_Live(1);
-    return true;
-  }
+  if (Connect_Lan_Instrument() && Went_Live(1)) return true;
   if (App.Operating_Mode == 1) {
     VisaPort::Visa_Close_All();
     Simulation_Fallback(false);
@@ -149,14 +145,18 @@ void Remote_Tab::Remember_Host_Entry(const std::string& host) {
   cmbHost_IPAddr->setEditText(Q(host));
 }
 
-void Remote_Tab::Went_Live(int index) {
+bool Remote_Tab::Went_Live(int index) {
   App.Operating_Mode = 1;
   if (index == 1) Shown_Settings().End_Simulation_Banner();
   Update_Form();
   Enable_Live_Controls(true);
   Show_Live_Standard_List();
-  Settings_Sync::Request_All_Settings();
+  if (!Settings_Sync::Request_All_Settings()) {
+    Disconnect_Instrument();
+    return false;
+  }
   cmdRemConnect[index]->setText("Disconnect");
+  return true;
 }
 
 void Remote_Tab::Update_Form() {

@@ -10,6 +10,7 @@
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
 
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <string>
@@ -29,10 +30,55 @@ bool Bus_Failed() {
   return Link.Remote_Interface == Remote_Interface::Gpib && (Gpib.Gpib_Status & Gpib_Err_Bit) != 0;
 }
 
-// Runs each query step unless the bus has failed.
+// How long a full read-back may take: far beyond a healthy instrument (a few
+// seconds), short of anyone's patience with one that answers each query slowly.
+constexpr std::int64_t Read_Limit_Ms = 60000;
+// About the number of steps of a full read-back, for the progress bar.
+constexpr int Expected_Steps = 100;
+
+enum class Read_End { Running, Cancelled, Too_Slow };
+
+// The read-back in progress.
+struct Read_Watch {
+  std::int64_t Started_Ms = 0;
+  int Steps = 0;
+  Read_End End = Read_End::Running;
+} Watch;
+
+// False once the user has cancelled the read-back or it has run out of time; the
+// progress window moves on and a Cancel click gets through between the steps.
+bool Read_Going_On() {
+  if (Watch.End != Read_End::Running) return false;
+  Ui().Show_Progress("Reading Settings", "Reading the instrument's settings", std::min(Watch.Steps, Expected_Steps),
+                     Expected_Steps);
+  Ui().Process_Events();
+  if (Ui().Progress_Cancelled())
+    Watch.End = Read_End::Cancelled;
+  else if (Ui().Monotonic_Ms() - Watch.Started_Ms > Read_Limit_Ms)
+    Watch.End = Read_End::Too_Slow;
+  return Watch.End == Read_End::Running;
+}
+
+// Runs each query step unless the bus has failed or the read-back has stopped.
 void Query_Steps(std::initializer_list<void (*)()> steps) {
-  for (auto* step : steps)
-    if (!Bus_Failed()) step();
+  for (auto* step : steps) {
+    if (Bus_Failed() || !Read_Going_On()) continue;
+    step();
+    ++Watch.Steps;
+  }
+}
+
+// Says why a read-back stopped early; true when it did not.
+bool Read_Completed() {
+  Ui().Hide_Progress();
+  if (Watch.End == Read_End::Running) return true;
+  Ui().Message_Box(Watch.End == Read_End::Cancelled
+                       ? "Reading the instrument's settings was cancelled.\n\nThe panel may not show what the "
+                         "instrument holds."
+                       : "The instrument took too long to report its settings, so they were not all read.\n\n"
+                         "The panel may not show what the instrument holds.",
+                   "Reading Settings", Msg_Buttons::Ok, Msg_Icon::Warning);
+  return false;
 }
 
 void Read_Identity_Independent_Settings() {
@@ -98,33 +144,39 @@ void Clear_Pending_Edits() {
   }
 }
 
-void Read_Everything() {
+bool Read_Everything() {
+  bool completed = true;
   if (!Link.Instrument_Connected) {
     Shown_Settings().Setup_Spectral_Masks();
   } else {
     App.Requesting_Settings = true;
+    Watch = Read_Watch{Ui().Monotonic_Ms()};
     Read_Identity_Independent_Settings();
     Read_Test_Settings();
+    completed = Read_Completed();
     Lay_Out_Windows();
-    Show_Instrument_Errors();
+    if (completed) Show_Instrument_Errors();
   }
   Clear_Pending_Edits();
   App.Requesting_Settings = false;
   App.Power_Profile_Zoom = Zoom_Range{};
+  return completed;
 }
 
 }  // namespace
 
-void Request_All_Settings() {
+bool Request_All_Settings() {
   Busy_Cursor_Scope busy;
   Ui().Process_Events();
   try {
-    Read_Everything();
+    return Read_Everything();
   } catch (const std::exception& error) {
     // Controls set from replies must send again after a failed refresh; the pending
     // edits stay, so nothing the user typed is lost.
     App.Requesting_Settings = false;
+    Ui().Hide_Progress();
     Ui().Message_Box(error.what(), "Req All Settings Error", Msg_Buttons::Ok, Msg_Icon::Warning);
+    return false;
   }
 }
 

@@ -11,8 +11,10 @@
 namespace Settings_Sync {
 
 // Reads every setting back in the instrument's fixed order (nothing is sent without
-// a link), then lays out the windows and shows waiting instrument errors.
-void Request_All_Settings();
+// a link), then lays out the windows and shows waiting instrument errors. A progress
+// window offers Cancel, and a read-back that runs out of time stops; false, after
+// saying so, when it did not read everything.
+bool Request_All_Settings();
 // Re-reads only the settings the instrument reports it changed on its own.
 void Check_Config_Changes();
 // Sends the edits held back; true when a confirmed edit is still invalid, so the

@@ -123,3 +123,22 @@ bool Qt_Ui_Services::Open_Address(const std::string& address) {
 }
 
 void Qt_Ui_Services::Run_Dialog(QDialog& dialog) { dialog.exec(); }
+
+void Qt_Ui_Services::Show_Progress(const std::string& caption, const std::string& text, int done, int total) {
+  if (!progress_) {
+    progress_ = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+    progress_->setWindowModality(Qt::WindowModal);
+    // A quick exchange ends before anything flashes up.
+    progress_->setMinimumDuration(1000);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+  }
+  progress_->setWindowTitle(QString::fromStdString(caption));
+  progress_->setLabelText(QString::fromStdString(text));
+  progress_->setMaximum(total);
+  progress_->setValue(done);
+}
+
+void Qt_Ui_Services::Hide_Progress() { progress_.reset(); }
+
+bool Qt_Ui_Services::Progress_Cancelled() { return progress_ && progress_->wasCanceled(); }

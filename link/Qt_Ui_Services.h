@@ -4,6 +4,9 @@
 #include "link/Ui_Services.h"
 
 #include <QElapsedTimer>
+#include <QProgressDialog>
+
+#include <memory>
 
 class Qt_Ui_Services : public Ui_Services {
  public:
@@ -23,7 +26,11 @@ class Qt_Ui_Services : public Ui_Services {
   bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) override;
   bool Open_Address(const std::string& address) override;
   void Run_Dialog(QDialog& dialog) override;
+  void Show_Progress(const std::string& caption, const std::string& text, int done, int total) override;
+  void Hide_Progress() override;
+  bool Progress_Cancelled() override;
 
  private:
   QElapsedTimer clock_;
+  std::unique_ptr<QProgressDialog> progress_;
 };

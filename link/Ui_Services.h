@@ -54,6 +54,13 @@ class Ui_Services {
 
   // Runs a window modally until the user closes it (the instrument error report).
   virtual void Run_Dialog(QDialog& dialog) = 0;
+
+  // A progress window with a Cancel button over a long exchange, shown only once it
+  // has lasted a moment; `done` of `total` steps. Headless: nothing shows.
+  virtual void Show_Progress(const std::string& caption, const std::string& text, int done, int total) {}
+  virtual void Hide_Progress() {}
+  // Whether Cancel was pressed since the progress window was last shown afresh.
+  virtual bool Progress_Cancelled() { return false; }
 };
 
 // The process-wide instance. Never null: a headless default that answers Ok/Cancel

@@ -175,6 +175,45 @@ TEST_P(Remote_Path_Test, ConnectGoesLiveAndDisconnectFallsBackToSimulation) {
   EXPECT_THAT(link.Message_Texts(), IsEmpty());
 }
 
+// A connect that cannot read every setting back does not stay connected: the panel
+// would show settings the instrument may not hold.
+struct Unfinished_Read_Case {
+  const char* name;
+  int reply_delay_ms;
+  bool cancel;
+  const char* message;
+};
+
+class Unfinished_Read_Test : public System_Utilities_Test_Base,
+                             public ::testing::WithParamInterface<Unfinished_Read_Case> {};
+
+TEST_P(Unfinished_Read_Test, EndsDisconnectedWithItsMessage) {
+  Choose(Link_Path::Gpib488);
+  link.Instrument().Faults().reply_delay_ms = GetParam().reply_delay_ms;
+  link.ui->cancel_progress = GetParam().cancel;
+  Press_Connect(Link_Path::Gpib488);
+  EXPECT_THAT(link.Message_Texts(), ElementsAre(GetParam().message));
+  EXPECT_FALSE(Link.Instrument_Connected);
+  EXPECT_EQ(App.Operating_Mode, 2);
+  EXPECT_EQ(Remote().cmdRemConnect[0]->text(), "Connect");
+  EXPECT_EQ(display.Remote_Status(), Simulation_Status_Text);
+  EXPECT_TRUE(link.ui->progress_caption.empty());
+  EXPECT_EQ(link.ui->busy_depth, 0);
+  // A full read-back at 3 s a reply takes about five minutes: the bound ended it.
+  EXPECT_LT(link.ui->now_ms, 100000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Unfinished_Read_Test,
+    ::testing::Values(
+        Unfinished_Read_Case{"SlowInstrument", 3000, false,
+                             "The instrument took too long to report its settings, so they were not all read.\n\n"
+                             "The panel may not show what the instrument holds."},
+        Unfinished_Read_Case{"Cancelled", 0, true,
+                             "Reading the instrument's settings was cancelled.\n\nThe panel may not show what the "
+                             "instrument holds."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_P(Remote_Path_Test, ConnectedStandardListOffersEveryStandard) {
   TestSetupForm panel;
   panel.findChild<QWidget*>("pageSystemUtilities")->layout()->addWidget(page.get());

@@ -35,6 +35,13 @@ class Scripted_Ui_Services : public Ui_Services {
   bool Open_Address(const std::string& address) override;
   // Never blocks: counts the window and lets `on_dialog` look at it.
   void Run_Dialog(QDialog& dialog) override;
+  // The progress window's last state, and Cancel as the user presses it.
+  void Show_Progress(const std::string& caption, const std::string&, int done, int) override {
+    progress_caption = caption;
+    progress_done = done;
+  }
+  void Hide_Progress() override { progress_caption.clear(); }
+  bool Progress_Cancelled() override { return !progress_caption.empty() && cancel_progress; }
 
   // Runs `action` from the first Process_Events call at or after virtual time `at_ms`.
   void Schedule(std::int64_t at_ms, std::function<void()> action);
@@ -54,6 +61,9 @@ class Scripted_Ui_Services : public Ui_Services {
   std::vector<std::pair<std::string, std::vector<std::string>>> started_programs;
   std::vector<std::string> opened_addresses;
   int dialogs_run = 0;
+  std::string progress_caption;  // empty while no progress window shows
+  int progress_done = 0;
+  bool cancel_progress = false;
   std::function<void(QDialog&)> on_dialog;
   bool start_program_result = true;
   std::int64_t now_ms = 0;
