@@ -4,6 +4,7 @@
 // Stop, and the history.
 #include "tests/execution/Live_Window_Fixture.h"
 #include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Test_Files.h"
 
 #include "config/KR2270CSettings.h"
 #include "execution/FixedLevelPERResult.h"
@@ -366,11 +367,7 @@ TEST_F(Rx_Live_Test, SavedResultsHoldTheHeaderAndEveryResultRow) {
 // the panel shows it.
 TEST_F(Rx_Live_Test, LoadedHistoryLevelNeverReachesTheInstrument) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("history.csv");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("PER_vsTIME_DATA,\r\n-33,\r\n2,\r\n5,\r\n10,\r\n");
-  file.close();
+  const QString path = QString::fromStdString(Write_Test_File(dir.filePath("history.csv"), "PER_vsTIME_DATA,\r\n-33,\r\n2,\r\n5,\r\n10,\r\n"));
   Set_Box("FixedPowerLevel", "-70");
   const float power_before = Test_Config.Power_Level;
   ui().file_dialog_answers.push_back(path.toStdString());
@@ -603,9 +600,7 @@ TEST(Rx_Results_Table, SavedWithFileDecimalsOrReportedUnwritable) {
   const std::string path = dir.filePath("results.csv").toStdString();
   ui->file_dialog_answers.push_back(path);
   table.menuPERGrid_Click();
-  QFile file(QString::fromStdString(path));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(file.readAll().endsWith("\r\n1,-70.5,12.34,100,88,5,\r\n"));
+  EXPECT_TRUE(QByteArray::fromStdString(Read_Test_File(path)).endsWith("\r\n1,-70.5,12.34,100,88,5,\r\n"));
   EXPECT_TRUE(ui->messages.empty());
 
   ui->file_dialog_answers.push_back(dir.filePath("no/such/folder/results.csv").toStdString());
@@ -651,11 +646,7 @@ TEST_F(Rx_Simulation_Test, SearchPlaysItsSampleOntoTheSearchPlot) {
 TEST_F(Rx_Simulation_Test, LoadedSearchIsShownUntilTheNextRun) {
   Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
   QTemporaryDir dir;
-  const QString path = dir.filePath("search.csv");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("PER_SEARCH_DATA,\r\n-20,\r\n-40,\r\n2,\r\n-20,0,\r\n-40,50,\r\n");
-  file.close();
+  const QString path = QString::fromStdString(Write_Test_File(dir.filePath("search.csv"), "PER_SEARCH_DATA,\r\n-20,\r\n-40,\r\n2,\r\n-20,0,\r\n-40,50,\r\n"));
   QMdiSubWindow* window = form->Rx_Result_Window(Rx_Window::PER_Plot);
   auto* plot = qobject_cast<PER_Graph*>(window->widget());
   ui->file_dialog_answers.push_back(path.toStdString());
