@@ -1,6 +1,8 @@
 #include "execution/FixedLevelPERResult.h"
 
+#include "config/Globals.h"
 #include "execution/Rx_Tests.h"
+#include "views/Plot_File_IO.h"
 #include "link/File_Dialog_Paths.h"
 #include "link/Ui_Services.h"
 
@@ -11,7 +13,6 @@
 #include <QTableWidget>
 
 #include <cmath>
-#include <fstream>
 
 namespace {
 
@@ -95,7 +96,8 @@ std::vector<FixedLevelPERResult::Row_Cells> FixedLevelPERResult::Rows() const {
 std::string FixedLevelPERResult::Results_Text() const {
   std::string text;
   for (const Row_Cells& row : Rows()) {
-    for (const std::string& cell : row) text += cell + ",";
+    // A decimal comma would split a number into two fields.
+    for (const std::string& cell : row) text += Globals::To_File_Decimal(cell) + ",";
     text += "\r\n";
   }
   return text;
@@ -105,9 +107,7 @@ void FixedLevelPERResult::menuPERGrid_Click() {
   const std::string path =
       File_Dialog_Paths::Ask_Save_Path("Select file", File_Kind::Results_Tables, "CSV file (*.csv)");
   if (path.empty()) return;
-  // A file that cannot be written ends the save without a message.
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file << Results_Text();
+  Plot_File::Write_Whole(path, Results_Text(), "Save PER Results");
 }
 
 void FixedLevelPERResult::resizeEvent(QResizeEvent* event) {

@@ -36,7 +36,7 @@ class FixedLevelPERResult : public QWidget {
   // Every row but the trailing empty one, header included, as shown.
   std::vector<Row_Cells> Rows() const;
   // The table as the results file holds it: each cell followed by ",", each row
-  // ended by CR LF.
+  // ended by CR LF, numbers with the plot files' decimal separator.
   std::string Results_Text() const;
   // The menu entry "Save PER Results".
   void menuPERGrid_Click();

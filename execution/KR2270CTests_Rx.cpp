@@ -74,6 +74,10 @@ void Clear_History_Plot() {
   }
 }
 
+void Announce_Run_End() {
+  if (Rx_Result_Feed* feed = Feed()) emit feed->Run_Finished();
+}
+
 // The MAC box's text; the record's address where the panel has no such box.
 std::string DUT_MAC_Text() {
   auto* box = qobject_cast<QLineEdit*>(Control("txtMACAddress_0"));
@@ -315,6 +319,7 @@ void Run_PER_Fixed_Level(std::int32_t run_mode) {
   else
     Run_Simulated_Fixed_Level(run_mode);
   Run_Controller::Test_Finished();
+  Announce_Run_End();
 }
 
 void Run_PER_Search() {
@@ -327,6 +332,7 @@ void Run_PER_Search() {
   Run.Test_Idle = true;
   Run_Controller::Test_Finished();
   if (App.Operating_Mode == 1) Restore_Power_Level(saved_level);
+  Announce_Run_End();
 }
 
 std::int32_t Rx_Reply_Timeout(const std::string& num_packets_text, const std::string& tx_interval_text) {

@@ -70,4 +70,6 @@ class Rx_Result_Feed : public QObject {
   // The fixed-level history after a pass, at the end of a run, or emptied for a
   // new one.
   void History_Changed(const Rx_History& history);
+  // A receiver run ended: its plot's cursors may be moved again.
+  void Run_Finished();
 };

@@ -3,6 +3,8 @@
 // once or until Stop, and the sensitivity search over a level range. Both fill the
 // results table and the two PER plots through the main window's Rx_Result_Feed.
 
+#include "views/PER_Plot_Files.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,7 @@ struct Rx_Test_State {
   bool Rx_Is_PER = true;
   // Entries 1..PER_Time_Buffer_Size hold the most recent results, oldest first
   // (entry 0 is unused). The plot's file may declare up to the storage's size.
-  static constexpr std::int16_t History_Storage = 10000;
+  static constexpr std::int16_t History_Storage = PER_Plot_Files::History_Capacity;
   std::array<float, History_Storage + 1> PER_Time_Buffer{};
   std::int16_t PER_Time_Buffer_Size = 100;
   std::int16_t PER_Time_Count = 0;

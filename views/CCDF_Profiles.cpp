@@ -33,8 +33,6 @@ constexpr double Default_X_End = 12.0;
 const std::vector<int> Marker_Columns{250, 900, 1000, 1000, 1000};
 constexpr std::array<int, 1> CSup_Columns{1750};
 
-const QString Difference_Sign = QString(QChar(0x00F0));
-
 std::size_t At(int graph) { return graph == 0 ? 0 : 1; }
 std::size_t Gate_Index(int graph) { return graph == 1 ? 0 : 1; }
 QColor Gate_Colour(int graph) { return graph == 1 ? QColor(0, 128, 0) : QColor(128, 0, 128); }
@@ -95,8 +93,8 @@ CCDF_Profiles::CCDF_Profiles(QWidget* parent)
     trace.X_Span = trace.X_End - trace.X_Start;
     Graph(g)->Paint_Trace = [this, g](QPainter& painter) { Paint(g, painter); };
     QTableWidget* markers = Marker_Table(g);
-    const QString headers[] = {"", "Power (dB)", Difference_Sign + "Power (dB)", "Percent (%)",
-                               Difference_Sign + "Percent (%)"};
+    const QString headers[] = {"", "Power (dB)", Readout_Grid::Difference_Sign() + "Power (dB)", "Percent (%)",
+                               Readout_Grid::Difference_Sign() + "Percent (%)"};
     for (int column = 0; column < 5; ++column) Readout_Grid::Set_Text(markers, 0, column, headers[column]);
     QTableWidget* csup = csup_[At(g)] =
         Readout_Grid::Make("CSupVal_" + QString::number(g), 2, 1, markers->parentWidget());

@@ -49,6 +49,8 @@ std::string_view Menu_Name(Graph_Menu_Kind kind) {
     case Graph_Menu_Kind::menuEVMChan: return "menuEVMChan";
     case Graph_Menu_Kind::menuEVMTime: return "menuEVMTime";
     case Graph_Menu_Kind::menuFlatness: return "menuFlatness";
+    case Graph_Menu_Kind::menuper: return "menuper";
+    case Graph_Menu_Kind::menuPERvsTime: return "menuPERvsTime";
   }
   return "";
 }
@@ -71,6 +73,8 @@ const std::vector<Menu_Entry>& Menu_Entries(Graph_Menu_Kind kind) {
       {menuFlatness, With_Image_Entries({Check("2 dB Range"), Check("10 dB Range", true), Check("20 dB Range"),
                                          Check("50 dB Range"), Separator, Check("Display Sub-Carrier 0"), Separator},
                                         true)},
+      {menuper, With_Image_Entries({})},
+      {menuPERvsTime, With_Image_Entries({})},
   };
   return menus.at(kind);
 }

@@ -13,7 +13,7 @@ class QPoint;
 class QWidget;
 
 enum class Graph_Menu_Kind { MenuPP, MenuG1SP, MenuG2SP, MenuCCDF1, MenuCCDF2, menuIQConst, menuEVMChan,
-                             menuEVMTime, menuFlatness };
+                             menuEVMTime, menuFlatness, menuper, menuPERvsTime };
 
 struct Menu_Entry {
   std::string_view Text;  // empty: a separator

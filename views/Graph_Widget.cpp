@@ -58,6 +58,21 @@ void Graph_Widget::Show_Line(int index) {
   update(Line_Strip(lines_[index].X, line_styles_.at(static_cast<std::size_t>(index))));
 }
 
+void Graph_Widget::Set_Line_Label(int index, const QString& label) {
+  Line_Style& style = line_styles_.at(static_cast<std::size_t>(index));
+  if (style.Label == label) return;
+  if (lines_[index].State != Drag_State::Hidden) update(Line_Strip(lines_[index].X, style));
+  style.Label = label;
+  if (lines_[index].State != Drag_State::Hidden) update(Line_Strip(lines_[index].X, style));
+}
+
+void Graph_Widget::Set_Lines_Movable(bool movable) {
+  lines_movable_ = movable;
+  if (movable) return;
+  lines_.Mouse_Up();
+  unsetCursor();
+}
+
 QRect Graph_Widget::Line_Strip(double x, const Line_Style& style) const {
   // Wide enough for the line's pen and its label, which sits a quarter of its
   // width left of the line.
@@ -183,6 +198,7 @@ void Graph_Widget::changeEvent(QEvent* event) {
 }
 
 void Graph_Widget::mouseMoveEvent(QMouseEvent* event) {
+  if (!lines_movable_) return;
   const QRect area = Plot_Area();
   std::vector<double> before;
   for (int i = 0; i < lines_.Count(); ++i) before.push_back(lines_[i].X);
@@ -203,7 +219,7 @@ void Graph_Widget::mouseMoveEvent(QMouseEvent* event) {
 void Graph_Widget::mousePressEvent(QMouseEvent* event) {
   // Only the left button drags: a right press opens the menu, which takes the
   // release, and a line grabbed by it would follow the pointer with no button held.
-  if (event->button() == Qt::LeftButton) lines_.Mouse_Down();
+  if (event->button() == Qt::LeftButton && lines_movable_) lines_.Mouse_Down();
   if (event->button() == Qt::RightButton && Plot_Area().contains(event->position().toPoint()))
     emit Context_Menu_Requested(event->globalPosition().toPoint());
 }

@@ -90,6 +90,11 @@ class Graph_Widget : public QWidget {
   void Move_Line(int index, double x);
   // The first draw of a line: from now on it is shown and reacts to the mouse.
   void Show_Line(int index);
+  // A new label over a line, repainted where the old and the new one stand.
+  void Set_Line_Label(int index, const QString& label);
+  // While false, shown lines stay where they are: the pointer neither grabs nor
+  // drags them (a plot whose data is still arriving).
+  void Set_Lines_Movable(bool movable);
 
  signals:
   // A drag moved line `index` to `x` (already clamped and accepted).
@@ -136,4 +141,5 @@ class Graph_Widget : public QWidget {
   QPixmap layers_;
   bool background_valid_ = false;
   bool layers_valid_ = false;
+  bool lines_movable_ = true;
 };

@@ -1,8 +1,12 @@
 #include "views/PER_Graph.h"
 
+#include "config/Globals.h"
+#include "views/Number_Format.h"
 #include "views/Twips.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTableWidget>
 #include <QPainter>
 
 #include <cmath>
@@ -35,7 +39,10 @@ QLabel* Meas_Number_Label(const char* name, QWidget* parent) {
 PER_Graph::PER_Graph(Kind kind, QWidget* parent) : Graph_Widget(parent), kind_(kind), note_(new QLabel(this)) {
   setObjectName("Graph1");
   const auto px = [](double twips) { return static_cast<int>(std::lround(Twips::To_Px(twips))); };
-  Set_Margins(QMargins(px(750), px(300), px(300), px(900)));
+  Build_Cursors();
+  Build_Menu();
+  // Under the area: the tick labels, the axis title and the readout table.
+  Set_Margins(QMargins(px(750), px(300), px(300), px(900) + marker_table_->height()));
   note_->setObjectName("lblBroadcast");
   note_->setWordWrap(true);
   note_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -47,8 +54,28 @@ PER_Graph::PER_Graph(Kind kind, QWidget* parent) : Graph_Widget(parent), kind_(k
   if (kind_ == Kind::History) {
     meas_no_left_ = Meas_Number_Label("MeasNoLeft", this);
     meas_no_right_ = Meas_Number_Label("MeasNoRight", this);
+    power_level_label_ = Meas_Number_Label("lblPowerLevel", this);
   }
   Update_Axes();
+}
+
+void PER_Graph::Set_Power_Level(float level) {
+  power_level_ = level;
+  if (!power_level_label_) return;
+  power_level_label_->setText("Power Level (dBm): " +
+                              QString::fromStdString(Number_Format::Format(level, "#0.0", App.Decimal_Separator)));
+  power_level_label_->adjustSize();
+  power_level_label_->show();
+  Place_Marker_Table();
+}
+
+void PER_Graph::Place_Marker_Table() {
+  const QRect area = Plot_Area();
+  const QFontMetrics metrics(font());
+  // Below the axis title, right edges aligned with the area's.
+  const int top = area.bottom() + 1 + static_cast<int>(std::lround(Twips::To_Px(75))) + 2 * metrics.height() + 4;
+  marker_table_->move(area.right() + 1 - marker_table_->width(), top);
+  if (power_level_label_) power_level_label_->move(area.left(), top);
 }
 
 void PER_Graph::Set_Search_Range(float start, float stop, int threshold) {
@@ -56,15 +83,18 @@ void PER_Graph::Set_Search_Range(float start, float stop, int threshold) {
   stop_ = stop;
   threshold_ = threshold;
   Update_Axes();
+  Put_Cursors_Back();
 }
 
 void PER_Graph::Clear_Points() {
   points_.clear();
+  Refresh_Readouts();
   Data_Changed();
 }
 
 void PER_Graph::Add_Point(float level, float value) {
   points_.emplace_back(level, value);
+  Refresh_Readouts();
   Data_Changed();
 }
 
@@ -75,6 +105,8 @@ void PER_Graph::Set_History(const std::vector<float>& values, int capacity, std:
   for (std::size_t i = 0; i < values.size(); ++i) points_.emplace_back(static_cast<double>(i + 1), values[i]);
   Update_Axes();
   Place_Meas_Numbers();
+  Put_Cursors_Back();
+  Refresh_Readouts();
   // The axes stay the same from one pass to the next, so they repaint nothing.
   Data_Changed();
 }
@@ -121,6 +153,7 @@ void PER_Graph::Place_Meas_Numbers() {
 void PER_Graph::Set_Meas_Type(bool per) {
   per_ = per;
   Update_Axes();
+  Show_Marker_Headers();
 }
 
 void PER_Graph::Set_Broadcast_Note(const QString& text, bool shown) {
@@ -173,4 +206,6 @@ void PER_Graph::resizeEvent(QResizeEvent* event) {
   Graph_Widget::resizeEvent(event);
   Update_Axes();
   Place_Meas_Numbers();
+  Place_Marker_Table();
+  Put_Cursors_Back();
 }

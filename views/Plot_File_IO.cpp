@@ -73,8 +73,11 @@ bool Save(const std::string& path, Plot_Kind kind, const Body_Writer& body, cons
   Writer writer(Globals::File_Decimal_Separator());
   writer.Line(first_line.empty() ? Keyword_Of(kind).Line : std::string_view(first_line));
   body(writer);
+  return Write_Whole(path, writer.Text(), title);
+}
+
+bool Write_Whole(const std::string& path, const std::string& text, const std::string& title) {
   QSaveFile file(QString::fromStdString(path));
-  const std::string& text = writer.Text();
   if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
       !file.commit()) {
     Show("The file could not be written: " + file.errorString().toStdString(), title, Msg_Icon::Warning);

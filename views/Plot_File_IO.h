@@ -34,6 +34,10 @@ int Load_Own(const std::string& path, Plot_Kind kind, const Body_Reader& body);
 bool Save(const std::string& path, Plot_Kind kind, const Body_Writer& body, const std::string& title,
           const std::string& first_line = {});
 
+// Writes `text` to `path` whole or not at all (an existing file stays as it was
+// when writing fails); a failure is reported under `title` and gives false.
+bool Write_Whole(const std::string& path, const std::string& text, const std::string& title);
+
 // The "Load Plot" dialog: the chosen path, or "" when cancelled.
 std::string Ask_Load_Path();
 

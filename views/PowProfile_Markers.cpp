@@ -8,6 +8,7 @@
 #include "views/Drag_Lines.h"
 #include "views/Number_Format.h"
 #include "views/PowProfile_Graph.h"
+#include "views/Readout_Grid.h"
 #include "views/Twips.h"
 
 #include <QDialog>
@@ -20,10 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// The marker table's difference columns start with character 240 of the ANSI
-// code page, as the grid has always shown them.
-const QString Difference_Sign = QString(QChar(0x00F0));
 
 int Points_Drawn(const Plot_Trace& trace) { return trace.Point_Count > 1 ? trace.Point_Count : 401; }
 
@@ -100,9 +97,9 @@ void PowProfile::Set_Markers_to_Time(bool move_gates) {
 void PowProfile::Show_Marker_Headers() {
   const bool band = Test_Config.PP_Max_Min;
   MarkerVal_->item(0, 1)->setText("Time (ms)");
-  MarkerVal_->item(0, 2)->setText(Difference_Sign + "Time (ms)");
+  MarkerVal_->item(0, 2)->setText(Readout_Grid::Difference_Sign() + "Time (ms)");
   MarkerVal_->item(0, 3)->setText(band ? "H Pwr (dBm)" : "Power (dBm)");
-  MarkerVal_->item(0, 4)->setText(band ? "L Pwr (dBm)" : Difference_Sign + "Power (dB)");
+  MarkerVal_->item(0, 4)->setText(band ? "L Pwr (dBm)" : Readout_Grid::Difference_Sign() + "Power (dB)");
   // The power difference is one value for both markers; the low powers are one each.
   if (band == (MarkerVal_->rowSpan(1, 4) == 1)) return;
   MarkerVal_->clearSpans();

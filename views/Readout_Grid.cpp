@@ -10,6 +10,8 @@
 
 namespace Readout_Grid {
 
+QString Difference_Sign() { return QString(QChar(0x00F0)); }
+
 QTableWidget* Make(const QString& name, int rows, int columns, QWidget* parent) {
   auto* grid = new QTableWidget(rows, columns, parent);
   grid->setObjectName(name);

@@ -14,6 +14,10 @@ class QWidget;
 
 namespace Readout_Grid {
 
+// The marker tables' difference headers start with character 240 of the ANSI
+// code page, as the grids have always shown them.
+QString Difference_Sign();
+
 // A grid of `rows` x `columns` empty, left-aligned cells, object name `name`.
 QTableWidget* Make(const QString& name, int rows, int columns, QWidget* parent);
 

@@ -38,9 +38,6 @@ constexpr int Segment_Label_Width = 925, Segment_Width = 450;
 // Segments L4, L3, L2, L1, U1, U2, U3, U4: the outer DSSS limit covers L2 and U2.
 constexpr std::size_t L2_Segment = 2, U2_Segment = 5;
 
-// The difference columns start with character 240 of the ANSI code page.
-const QString Difference_Sign = QString(QChar(0x00F0));
-
 QColor Gate_Colour(int graph) { return graph == 1 ? Gate1_Text : Gate2_Text; }
 std::size_t Gate_Index(int graph) { return graph == 1 ? 0 : 1; }
 std::size_t At(int graph) { return graph == 0 ? 0 : 1; }
@@ -104,8 +101,8 @@ Spectral_Profiles::Spectral_Profiles(QWidget* parent)
     scaling_[At(g)] = std::make_unique<Graph_Scaling>(*this, g);
     Graph(g)->Paint_Trace = [this, g](QPainter& painter) { Paint(g, painter); };
     QTableWidget* markers = Marker_Table(g);
-    const QString headers[] = {"", "Freq (MHz)", Difference_Sign + "Freq (MHz)", "Power (dBm)",
-                               Difference_Sign + "Power (dB)", "Msk Pwr (dB)"};
+    const QString headers[] = {"", "Freq (MHz)", Readout_Grid::Difference_Sign() + "Freq (MHz)", "Power (dBm)",
+                               Readout_Grid::Difference_Sign() + "Power (dB)", "Msk Pwr (dB)"};
     for (int column = 0; column < 6; ++column) Readout_Grid::Set_Text(markers, 0, column, headers[column]);
     // The panel enables "Setup Mask" for DSSS signals by this name; until it next
     // does, the signal in force decides.

@@ -4,11 +4,13 @@
 // Stop, and the history.
 #include "tests/execution/Live_Window_Fixture.h"
 #include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Test_Files.h"
 
 #include "config/KR2270CSettings.h"
 #include "execution/FixedLevelPERResult.h"
 #include "execution/Rx_Tests.h"
 #include "views/PER_Graph.h"
+#include "views/Readout_Grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +20,9 @@
 #include <QTableWidget>
 
 #include <QDir>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include <algorithm>
@@ -358,6 +363,24 @@ TEST_F(Rx_Live_Test, SavedResultsHoldTheHeaderAndEveryResultRow) {
   EXPECT_EQ(text.substr(text.size() - 4), "],\r\n");
 }
 
+// A loaded history's level belongs to the plot; the instrument's level stays as
+// the panel shows it.
+TEST_F(Rx_Live_Test, LoadedHistoryLevelNeverReachesTheInstrument) {
+  QTemporaryDir dir;
+  const QString path = QString::fromStdString(Write_Test_File(dir.filePath("history.csv"), "PER_vsTIME_DATA,\r\n-33,\r\n2,\r\n5,\r\n10,\r\n"));
+  Set_Box("FixedPowerLevel", "-70");
+  const float power_before = Test_Config.Power_Level;
+  ui().file_dialog_answers.push_back(path.toStdString());
+  Plot(Rx_Window::PER_vsTimePlot)->Load_Plot();
+  EXPECT_EQ(Plot(Rx_Window::PER_vsTimePlot)->Points().size(), 2u);
+  sim->Clear_Wire();
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  for (const std::string& sent : sim->Wire()) EXPECT_EQ(sent.find("-33"), std::string::npos) << sent;
+  EXPECT_EQ(Test_Config.Power_Level, power_before);
+  EXPECT_EQ(Plot(Rx_Window::PER_vsTimePlot)->findChild<QLabel*>("lblPowerLevel")->text(), "Power Level (dBm): -70.0");
+  EXPECT_TRUE(ui().messages.empty());
+}
+
 TEST_F(Rx_Live_Test, LevelOutsideTheLevelledRangeIsMarkedRed) {
   Faults().rx_level_uncalibrated = true;
   Run_Controller::Start_Test(Run_Controller::Run_Once);
@@ -566,6 +589,27 @@ TEST(Rx_Results_Table, KeepsTheLatestRowsWithTheirRunningNumbers) {
   EXPECT_EQ(table.PERGrid->rowCount(), FixedLevelPERResult::Rows_Kept + 1);  // and the empty row after
 }
 
+// A comma-separated file keeps a decimal comma out of its fields, and a file that
+// cannot be written says so.
+TEST(Rx_Results_Table, SavedWithFileDecimalsOrReportedUnwritable) {
+  Scripted_Ui_Scope ui;
+  App.Decimal_Separator = ",";
+  FixedLevelPERResult table;
+  table.Add_Row({{"1", "-70,5", "12,34", "100", "88", "5"}, false});
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("results.csv").toStdString();
+  ui->file_dialog_answers.push_back(path);
+  table.menuPERGrid_Click();
+  EXPECT_TRUE(QByteArray::fromStdString(Read_Test_File(path)).endsWith("\r\n1,-70.5,12.34,100,88,5,\r\n"));
+  EXPECT_TRUE(ui->messages.empty());
+
+  ui->file_dialog_answers.push_back(dir.filePath("no/such/folder/results.csv").toStdString());
+  table.menuPERGrid_Click();
+  ASSERT_EQ(ui->messages.size(), 1u);
+  EXPECT_EQ(ui->messages[0].title, "Save PER Results");
+  App = App_State{};
+}
+
 // Simulation mode: no instrument, the same entry points.
 class Rx_Simulation_Test : public Main_Window_Test {
  protected:
@@ -579,8 +623,10 @@ class Rx_Simulation_Test : public Main_Window_Test {
 TEST_F(Rx_Simulation_Test, SearchPlaysItsSampleOntoTheSearchPlot) {
   Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
   const std::int64_t started = ui->now_ms;
-  Run_Controller::Start_Test(Run_Controller::Run_Once);
   auto* plot = qobject_cast<PER_Graph*>(form->Rx_Result_Window(Rx_Window::PER_Plot)->widget());
+  QString readout_mid_run = "unread";
+  ui->Schedule(started + 1000, [&] { readout_mid_run = Readout_Grid::Text(plot->Marker_Table(), 2, 3); });
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
   ASSERT_EQ(plot->Points().size(), 18u);
   EXPECT_EQ(plot->Points().front(), QPointF(10, 0));
   EXPECT_EQ(plot->Points()[7], QPointF(-81, 15.4f));
@@ -589,6 +635,31 @@ TEST_F(Rx_Simulation_Test, SearchPlaysItsSampleOntoTheSearchPlot) {
   EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::PER_Plot)->isVisible());
   EXPECT_TRUE(ui->messages.empty());
   EXPECT_TRUE(::Run.Test_Idle);
+  // Blank while the sample plays, read off once it has: B stands near -90 dBm.
+  EXPECT_EQ(readout_mid_run, "");
+  EXPECT_FALSE(Readout_Grid::Text(plot->Marker_Table(), 1, 3).isEmpty());
+  EXPECT_EQ(Readout_Grid::Text(plot->Marker_Table(), 2, 3), "100.000");
+}
+
+// A loaded plot names its file until the next run, which keeps the range the
+// panel shows.
+TEST_F(Rx_Simulation_Test, LoadedSearchIsShownUntilTheNextRun) {
+  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  QTemporaryDir dir;
+  const QString path = QString::fromStdString(Write_Test_File(dir.filePath("search.csv"), "PER_SEARCH_DATA,\r\n-20,\r\n-40,\r\n2,\r\n-20,0,\r\n-40,50,\r\n"));
+  QMdiSubWindow* window = form->Rx_Result_Window(Rx_Window::PER_Plot);
+  auto* plot = qobject_cast<PER_Graph*>(window->widget());
+  ui->file_dialog_answers.push_back(path.toStdString());
+  plot->Load_Plot();
+  EXPECT_EQ(window->windowTitle(), "  PER Sensitivity Search (" + path + ")");
+  EXPECT_EQ(plot->Points().size(), 2u);
+  EXPECT_EQ(plot->Axes().X.front().Text, "-20");
+
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  EXPECT_EQ(window->windowTitle(), "PER Sensitivity Search");
+  EXPECT_EQ(plot->Axes().X.front().Text, "-60");
+  EXPECT_EQ(plot->Points().size(), 18u);
+  EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST_F(Rx_Simulation_Test, ContinuousFixedLevelRunWaitsForStopWithoutResults) {

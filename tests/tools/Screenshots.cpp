@@ -9,6 +9,7 @@
 #include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm.h"
 #include "execution/MainForm.h"
+#include "execution/Rx_Result_Feed.h"
 #include "link/Connection.h"
 #include "link/Link_State.h"
 #include "tests/support/Scripted_Ui_Services.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -52,6 +54,25 @@ void Save_Panel_Tabs(TestSetupForm& panel, const QString& folder, const QString&
     Save(panel, folder, mode + "_panel_" + tab.name);
   }
   panel.SSTab4->setCurrentIndex(0);
+  panel.SSTab1->setCurrentIndex(2);
+}
+
+// The receiver plots with their cursors and readouts: the sample search played in
+// simulation mode, and a fixed-level history as a long run leaves it.
+void Save_Receiver_Plots(MainForm& form, const QString& folder) {
+  TestSetupForm& panel = *form.Panel();
+  panel.SSTab4->setCurrentIndex(0);
+  panel.SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  panel.SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  panel.RunTest->click();
+  Save(*form.Rx_Result_Window(Rx_Window::PER_Plot), folder, "simulation_rx_search");
+  panel.SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
+  Rx_History history;
+  for (int i = 0; i < 100; ++i) history.Values.push_back(i < 60 ? 0.5f * static_cast<float>(i % 7) : 100.0f / (1 + (i % 5)));
+  history.Meas_Number = 130;
+  emit form.Rx_Results().History_Changed(history);
+  emit form.Rx_Results().Run_Finished();
+  Save(*form.Rx_Result_Window(Rx_Window::PER_vsTimePlot), folder, "simulation_rx_history");
   panel.SSTab1->setCurrentIndex(2);
 }
 
@@ -89,6 +110,7 @@ int main(int argc, char* argv[]) {
   form.Load(false);
   Save(form, folder, "simulation_main_window");
   Save_Panel_Tabs(*form.Panel(), folder, "simulation");
+  Save_Receiver_Plots(form, folder);
 
   form.findChild<QRadioButton*>("optRemInterface_0")->click();
   form.findChild<QRadioButton*>("optGPIBProtocol_0")->click();

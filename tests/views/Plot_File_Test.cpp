@@ -1,6 +1,7 @@
 #include "config/Globals.h"
 #include "tests/support/Case_Name.h"
 #include "tests/support/Scripted_Ui_Services.h"
+#include "tests/support/Test_Files.h"
 #include "views/Plot_File_IO.h"
 
 #include <QFile>
@@ -20,17 +21,8 @@ class Plot_File_Fixture : public ::testing::Test {
   void TearDown() override { App = App_State{}; }
 
   std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
-  std::string Write(const char* name, const std::string& text) const {
-    QFile file(QString::fromStdString(Path(name)));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return Path(name);
-  }
-  static std::string Read(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll().toStdString();
-  }
+  std::string Write(const char* name, const std::string& text) const { return Write_Test_File(dir.filePath(name), text); }
+  static std::string Read(const std::string& path) { return Read_Test_File(path); }
 
   QTemporaryDir dir;
   Scripted_Ui_Scope ui;
