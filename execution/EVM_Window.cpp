@@ -3,6 +3,7 @@
 #include "config/Graph_Requests.h"
 #include "execution/Tx_Cycle_Publisher.h"
 #include "execution/Tx_Results.h"
+#include "link/Link_State.h"
 #include "views/EVM_Views.h"
 #include "views/Flatness.h"
 #include "views/Ofdm_Layout.h"
@@ -32,6 +33,11 @@ void Hand_Results(View* view, Window_Type window, Take take) {
                    });
 }
 
+// An EVM window in simulation mode: a sample that cannot be shown ends the run.
+void Take_Sample(EVM_Scaled_View& view, Window_Type window, const Tx_Cycle_Result& result) {
+  if (result.Loads_Sample(window) && !view.Load_Fake_Data()) Run.Test_Idle = true;
+}
+
 Flatness_Verdict Verdict_Of(const Tx_Readout_Record& readouts) {
   return {readouts.Flatness_Verdict, readouts.Flatness_Verdict_Colour, readouts.Flatness_Verdict_Visible};
 }
@@ -41,6 +47,7 @@ Flatness_Verdict Verdict_Of(const Tx_Readout_Record& readouts) {
 void Install_EVM_Chan_View(QMdiSubWindow* window) {
   Hand_Results(Install<frmEVMMeasChan>(window), Window_Type::EVM_Chan,
                [](frmEVMMeasChan& view, const Tx_Cycle_Result& result) {
+                 Take_Sample(view, Window_Type::EVM_Chan, result);
                  if (!result.Redraws(Window_Type::EVM_Chan)) return;
                  // A cycle whose EV group was invalid redraws without new arrays: the
                  // graph empties instead of showing the last packet's curve.
@@ -52,6 +59,7 @@ void Install_EVM_Chan_View(QMdiSubWindow* window) {
 void Install_EVM_Time_View(QMdiSubWindow* window) {
   Hand_Results(Install<EVMMeasurements>(window), Window_Type::EVM_Time,
                [](EVMMeasurements& view, const Tx_Cycle_Result& result) {
+                 Take_Sample(view, Window_Type::EVM_Time, result);
                  if (result.Redraws(Window_Type::EVM_Time)) view.redraw_graph();
                });
 }

@@ -6,6 +6,7 @@
 #include "execution/Result_Windows.h"
 #include "execution/Tx_Cycle_Publisher.h"
 #include "execution/Tx_Results.h"
+#include "link/Link_State.h"
 #include "link/Trace_Tables.h"
 #include "views/IQConstellation.h"
 
@@ -36,6 +37,7 @@ void Take(IQConstellation& view, const Tx_Cycle_Result& result) {
   if (result.Redraws(Window_Type::IQ_Constellation)) view.redraw_graph();
   if (result.Readouts) view.Show_Readouts(IQ_Readouts_Of(*result.Readouts));
   result.For_Warnings(Window_Type::IQ_Constellation, [&view](int, const std::string& text) { view.Set_Warning(text); });
+  if (result.Loads_Sample(Window_Type::IQ_Constellation) && !view.Load_Fake_Data()) Run.Test_Idle = true;
 }
 
 }  // namespace

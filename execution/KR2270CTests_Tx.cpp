@@ -297,20 +297,37 @@ void Pause_Half_A_Second() {
   }
 }
 
+// One window at a time, so the windows load in the order given.
+void Publish_Samples(const std::vector<Window_Type>& windows) {
+  for (Window_Type window : windows) {
+    Tx_Cycle_Result sample;
+    sample.Samples = {window};
+    Publish(sample);
+  }
+}
+
+// Every sample loads whether or not its window is shown, so a window shown later
+// in the run already holds data.
+void Make_Every_Result_Window() {
+  if (MainForm* form = Run_Controller::Attached())
+    for (int type = 0; type < Window_Type_Count; ++type) form->Result_Window(type);
+}
+
 void Run_Simulated(std::int32_t run_mode) {
+  Tx_Cycle.Wrong_EVM_Sample_Reported = Tx_Cycle.Wrong_Flatness_Sample_Reported = false;
+  Make_Every_Result_Window();
   while (!Run.Test_Idle) {
     Pause_Half_A_Second();
-    Tx_Cycle_Result samples;
-    samples.Samples = {Window_Type::Power_Profile, Window_Type::IQ_Constellation};
-    if (Test_Config.WLAN_Std_Code == "G")
-      samples.Samples.insert(samples.Samples.end(), {Window_Type::EVM_Time, Window_Type::EVM_Chan});
-    Publish(samples);
+    // Stop pressed during the pause: no sample may land on a plot the user loads
+    // once the run counts as idle.
+    if (Run.Test_Idle) break;
+    std::vector<Window_Type> loaders{Window_Type::Power_Profile, Window_Type::IQ_Constellation};
+    if (Test_Config.WLAN_Std_Code == "G") loaders.insert(loaders.end(), {Window_Type::EVM_Time, Window_Type::EVM_Chan});
+    Publish_Samples(loaders);
     Load_Fake_EVM_Results();
     Load_Fake_Flatness();
     // The two-gate windows load the sample of the graph they show.
-    Tx_Cycle_Result gated;
-    gated.Samples = {Window_Type::Spectral, Window_Type::CCDF};
-    Publish(gated);
+    Publish_Samples({Window_Type::Spectral, Window_Type::CCDF});
     if (run_mode == Run_Controller::Run_Once) Run.Test_Idle = true;
     Ui().Process_Events();
   }

@@ -21,6 +21,7 @@ void Take_Gate_Results(PowProfile& view, const Tx_Result_Record& results) {
     texts.Min = Shown_Result(results.Min_Power[gate]);
     texts.Rise = Shown_Result(results.Rise_Time[gate]);
     texts.Fall = Shown_Result(results.Fall_Time[gate]);
+    texts.Crest = Shown_Result(results.Crest_Factor[gate]);
   }
 }
 

@@ -8,10 +8,9 @@
 #include "link/Misc.h"
 #include "link/Trace_Tables.h"
 #include "link/Ui_Services.h"
-#include "platform/Folders.h"
+#include "views/Sample_Files.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -22,19 +21,16 @@ namespace {
 
 constexpr int Flatness_First_Index = 7, Flatness_Rows = 53;
 
-// 01 -> 02 -> ... -> 05 -> 01; any other previous file starts again at 01.
+// The next sample of a family, remembered as the family's last one.
 std::string Next_Sample(std::string& last, const char* family) {
-  const std::string folder = platform::Program_Folder() + "/";
-  int next = 1;
-  for (int n = 1; n <= 4; ++n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%02d.csv", family, n);
-    if (last == folder + name) next = n + 1;
-  }
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%02d.csv", family, next);
-  last = folder + name;
+  last = Sample_Files::Next(last, family, ".csv");
   return last;
+}
+
+void Report_Wrong_Kind(bool& reported, const char* text) {
+  if (reported) return;
+  reported = true;
+  Ui().Message_Box(text, "Load CSV File", Msg_Buttons::Ok, Msg_Icon::Warning);
 }
 
 std::string Before_Comma(const std::string& line) { return line.substr(0, line.find(',')); }
@@ -70,7 +66,7 @@ void Load_Fake_EVM_Results() {
   std::string line;
   if (!file || !Read_Line(file, line)) return;
   if (line.find("EVM_RESULTS") == std::string::npos) {
-    Ui().Message_Box("This is not an EVM Results data file", "Load CSV File", Msg_Buttons::Ok, Msg_Icon::Warning);
+    Report_Wrong_Kind(Tx_Cycle.Wrong_EVM_Sample_Reported, "This is not an EVM Results data file");
     return;
   }
   auto& r = Tx_Readouts;
@@ -103,8 +99,7 @@ void Load_Fake_Flatness() {
   std::string line;
   if (!file || !Read_Line(file, line)) return;
   if (line.find("SPECTRAL_FLATNESS_DATA") == std::string::npos) {
-    Ui().Message_Box("This is not a Spectral Flatness Results data file", "Load CSV File", Msg_Buttons::Ok,
-                     Msg_Icon::Warning);
+    Report_Wrong_Kind(Tx_Cycle.Wrong_Flatness_Sample_Reported, "This is not a Spectral Flatness Results data file");
     return;
   }
   std::array<float, 3> limits{};

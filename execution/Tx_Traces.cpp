@@ -4,6 +4,7 @@
 #include "execution/Tx_Results.h"
 #include "execution/Tx_Internal.h"
 #include "link/Ui_Services.h"
+#include "views/Two_Gate_View.h"
 
 #include <cmath>
 
@@ -73,19 +74,11 @@ bool Trace_Read_Ends_Run(Tx_Trace_Kind kind, Query_Result result) {
 bool Gate_Check(int trace, bool continuous) {
   const bool spectral = trace < 2;
   const int gate = trace % 2 == 0 ? 1 : 2;
-  const float start = gate == 1 ? Test_Config.Gate1_Start : Test_Config.Gate2_Start;
-  const float stop = gate == 1 ? Test_Config.Gate1_Stop : Test_Config.Gate2_Stop;
-  double width = static_cast<double>(stop) - static_cast<double>(start);
-  if (!spectral || gate == 1) width = std::round(width * 1000.0) / 1000.0;
-  // Float gate times in ms: a width typed as exactly the limit must pass.
-  const double limit = spectral ? 0.05 : 0.01;
-  const bool wide_enough = width >= limit - 1e-6;
+  const std::string warning = Gate_Width_Warning(spectral, gate);
+  const bool wide_enough = warning.empty();
 
   Tx_Cycle_Result checked;
-  checked.Warnings.push_back({spectral ? Window_Type::Spectral : Window_Type::CCDF, gate == 1 ? 3 : 2,
-                              wide_enough                ? ""
-                              : gate == 1 ? "Gate1 width too small, cannot update."
-                                          : "Gate2 width too small, cannot update."});
+  checked.Warnings.push_back({spectral ? Window_Type::Spectral : Window_Type::CCDF, gate == 1 ? 3 : 2, warning});
   Publish(checked);
   const auto t = static_cast<std::size_t>(trace);
   if (continuous) Tx_Cycle.Gate_OK_Before[t] = Tx_Cycle.Gate_OK_Now[t];

@@ -65,6 +65,10 @@ class CCDF_Profiles : public Two_Gate_View {
   void Menu_Entry(int graph, const QString& text) override;
   void Prepare_Menu(int graph) override;
   void After_Load_Plot(int graph) override;
+  std::string Sample_Family(int graph) const override { return graph == 1 ? "G_G1CCDF" : "G_G2CCDF"; }
+  bool Spectral() const override { return false; }
+  // The power distribution is the instrument's own result: a sample has none.
+  void Simulate_Results(int graph) override { Blank_Numeric_Results(graph); }
 
  private:
   void Paint(int graph, QPainter& painter);

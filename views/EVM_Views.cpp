@@ -1,11 +1,14 @@
 #include "views/EVM_Views.h"
 
 #include "config/Globals.h"
+#include "link/Ui_Services.h"
 #include "link/Wire_Format.h"
 #include "views/Number_Format.h"
 #include "views/Ofdm_Layout.h"
 #include "views/Plot_File_IO.h"
+#include "views/Sample_Files.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 #include <algorithm>
@@ -120,6 +123,17 @@ void frmEVMMeasChan::redraw_graph() {
 void EVM_Scaled_View::Menu_Triggered(const QString& text) {
   if (Choose<float>(text, Scale_Entries, Scale())) return redraw_graph();
   Ofdm_View::Menu_Triggered(text);
+}
+
+bool EVM_Scaled_View::Load_Fake_Data() {
+  Last_Fake_File = Sample_Files::Next(Last_Fake_File, Sample_Family(), ".csv");
+  if (!QFileInfo::exists(QString::fromStdString(Last_Fake_File))) {
+    Ui().Message_Box("File could not be found.", "EVM Measurment test data load", Msg_Buttons::Ok, Msg_Icon::None);
+    return false;
+  }
+  if (Load_Sample(Last_Fake_File) != 0) return false;
+  redraw_graph();
+  return true;
 }
 
 int frmEVMMeasChan::Load_CSV(const std::string& path) {

@@ -24,10 +24,18 @@ void Add_Percent_Axis(Ofdm_Plot& plot, float scale);
 
 // Both EVM windows: the scale entries of their menus set the top of the axis.
 class EVM_Scaled_View : public Ofdm_View {
+ public:
+  std::string Last_Fake_File;
+  // Simulation mode: the next sample of the window's family, drawn. False when no
+  // sample could be shown, which ends the run.
+  bool Load_Fake_Data();
+
  protected:
   using Ofdm_View::Ofdm_View;
   virtual float& Scale() = 0;
   void Menu_Triggered(const QString& text) override;
+  virtual const char* Sample_Family() const = 0;
+  virtual int Load_Sample(const std::string& path) = 0;
 };
 
 class frmEVMMeasChan : public EVM_Scaled_View {
@@ -52,6 +60,8 @@ class frmEVMMeasChan : public EVM_Scaled_View {
 
  protected:
   float& Scale() override { return EVM_Chan_Scale; }
+  const char* Sample_Family() const override { return "G_EVMChan"; }
+  int Load_Sample(const std::string& path) override { return Load_CSV(path); }
 
  private:
   bool data_valid_ = true;
@@ -74,6 +84,8 @@ class EVMMeasurements : public EVM_Scaled_View {
 
  protected:
   float& Scale() override { return EVM_Time_Scale; }
+  const char* Sample_Family() const override { return "G_EVMTime"; }
+  int Load_Sample(const std::string& path) override { return Load_CSV(path); }
 
  private:
   QLabel* lblNumSymbols_ = nullptr;

@@ -1,16 +1,19 @@
 #include "views/IQConstellation.h"
 
 #include "config/Globals.h"
+#include "link/Ui_Services.h"
 #include "views/Graph_Menus.h"
 #include "views/IQ_Graph.h"
 #include "views/Imaging.h"
 #include "views/Number_Format.h"
 #include "views/Ofdm_Layout.h"
 #include "views/Plot_File_IO.h"
+#include "views/Sample_Files.h"
 #include "views/Twips.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -268,6 +271,20 @@ int IQConstellation::Load_CSV(const std::string& path) {
     return true;
   };
   return Plot_File::Load_Own(path, Plot_File::Plot_Kind::IQ_Constellation, body);
+}
+
+bool IQConstellation::Load_Fake_Data() {
+  Last_Fake_File =
+      Sample_Files::Next(Last_Fake_File, Test_Config.WLAN_Std_Code == "G" ? "G_EVMConst" : "b_EVMConst", ".csv");
+  if (!QFileInfo::exists(QString::fromStdString(Last_Fake_File))) {
+    Ui().Message_Box("File could not be found.\r\n" + Last_Fake_File, "IQ Constellation test data load",
+                     Msg_Buttons::Ok, Msg_Icon::None);
+    return false;
+  }
+  // A sample not of this kind has said so; the grid is drawn all the same.
+  Load_CSV(Last_Fake_File);
+  redraw_graph();
+  return true;
 }
 
 bool IQConstellation::Save_Plot_File(const std::string& path) const {

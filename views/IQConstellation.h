@@ -80,6 +80,9 @@ class IQConstellation : public QWidget {
   // ends early (the points read so far stay, nothing is redrawn).
   int Load_CSV(const std::string& path);
   bool Save_Plot_File(const std::string& path) const;
+  // Simulation mode: the next sample of the standard's family, drawn. False when
+  // the sample is missing, which ends the run.
+  bool Load_Fake_Data();
 
   // ---- Shared view operations ----
   void Copy_To_Clipboard();

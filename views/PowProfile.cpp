@@ -26,7 +26,9 @@ namespace {
 constexpr const char* Caption = "  Power Profile";
 
 // Column widths of the two grids in twips; a column grows when the font needs more.
-constexpr std::array<int, 7> Power_Columns{300, 750, 750, 750, 900, 700, 700};
+// The gate grid shows rise and fall times or the crest factor, as measured.
+constexpr std::array<int, 8> Rise_Fall_Columns{300, 750, 750, 750, 900, 700, 700, 0};
+constexpr std::array<int, 8> Crest_Factor_Columns{300, 750, 750, 750, 900, 0, 0, 700};
 constexpr std::array<int, 5> Marker_Columns{250, 800, 900, 1000, 1000};
 
 QTableWidget* Make_Grid(const char* name, int columns, QWidget* parent) {
@@ -38,6 +40,9 @@ void Size_Grid(QTableWidget* grid, const std::array<int, N>& twips) {
   const QFontMetrics metrics(grid->font());
   int width = 2 * grid->frameWidth();
   for (int column = 0; column < static_cast<int>(N); ++column) {
+    const bool hidden = twips[static_cast<std::size_t>(column)] == 0;
+    grid->setColumnHidden(column, hidden);
+    if (hidden) continue;
     int needed = static_cast<int>(Twips::To_Px(twips[static_cast<std::size_t>(column)]));
     for (int row = 0; row < 3; ++row)
       needed = std::max(needed, metrics.horizontalAdvance(grid->item(row, column)->text()) + 10);
@@ -138,12 +143,13 @@ PowProfile::PowProfile(QWidget* parent) : QWidget(parent) {
 PowProfile::~PowProfile() = default;
 
 void PowProfile::Build_Tables() {
-  PowerVal_ = Make_Grid("PowerVal", static_cast<int>(Power_Columns.size()), this);
-  const char* power_headers[] = {"", "Start (ms)", "Stop (ms)", "Pk (dBm)", "Avg (dBm)", "Rise (us)", "Fall (us)"};
-  for (int column = 0; column < 7; ++column) PowerVal_->item(0, column)->setText(power_headers[column]);
+  PowerVal_ = Make_Grid("PowerVal", static_cast<int>(Rise_Fall_Columns.size()), this);
+  const char* power_headers[] = {"",          "Start (ms)", "Stop (ms)", "Pk (dBm)",
+                                 "Avg (dBm)", "Rise (us)",  "Fall (us)", "CF (dB)"};
+  for (int column = 0; column < 8; ++column) PowerVal_->item(0, column)->setText(power_headers[column]);
   PowerVal_->item(1, 0)->setText("G1");
   PowerVal_->item(2, 0)->setText("G2");
-  for (int column = 0; column < 7; ++column) {
+  for (int column = 0; column < 8; ++column) {
     PowerVal_->item(1, column)->setForeground(QColor(0, 128, 0));
     PowerVal_->item(2, column)->setForeground(QColor(128, 0, 128));
     // No results yet.
@@ -161,7 +167,11 @@ void PowProfile::Build_Tables() {
   MarkerVal_->setSpan(1, 2, 2, 1);
   connect(MarkerVal_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { MarkerVal_DblClick(); });
   Show_Marker_Headers();
-  Size_Grid(PowerVal_, Power_Columns);
+  Size_Gate_Table();
+}
+
+void PowProfile::Size_Gate_Table() {
+  Size_Grid(PowerVal_, Test_Config.PP_Meas_Type == 1 ? Crest_Factor_Columns : Rise_Fall_Columns);
 }
 
 void PowProfile::Build_Menu() {
@@ -190,6 +200,7 @@ void PowProfile::Layout_Parts() {
     frame->setProperty("PowProfile_Filter", true);
   }
   Size_Grid(MarkerVal_, Marker_Columns);
+  Size_Gate_Table();
   const int gap = static_cast<int>(Twips::To_Px(120));
   const int left = static_cast<int>(Twips::To_Px(75));
   // Side by side when they fit, the marker grid under the gate grid otherwise.

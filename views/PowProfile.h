@@ -27,7 +27,7 @@ class QTableWidget;
 
 // Per gate, the texts the transmitter cycle or the simulation fills; "-" when blank.
 struct Gate_Result_Texts {
-  std::string Peak = "-", Average = "-", Max = "-", Min = "-", Rise = "-", Fall = "-";
+  std::string Peak = "-", Average = "-", Max = "-", Min = "-", Rise = "-", Fall = "-", Crest = "-";
 };
 
 namespace Zooming {
@@ -78,6 +78,9 @@ class PowProfile : public QWidget, public Scalable_Graph {
   // ---- Drawing ----
   void PP_Draw_Basic_Graph();
   void Update_PP();
+  // Sizes the tables (the gate grid for the measurement in force) and places the
+  // graph and the tables.
+  void Layout_Parts();
   // The transmitter cycle's level warning; empty hides it.
   void Set_Warning(const std::string& text);
 
@@ -145,7 +148,7 @@ class PowProfile : public QWidget, public Scalable_Graph {
  private:
   void Build_Tables();
   void Build_Menu();
-  void Layout_Parts();
+  void Size_Gate_Table();
   void Set_Caption(const std::string& caption);
   void Graph1_MouseDown(const QPoint& global_pos);
   void Menu_Triggered(const QString& text);

@@ -5,10 +5,10 @@
 
 #include "config/Globals.h"
 #include "link/Ui_Services.h"
-#include "platform/Folders.h"
 #include "views/Graph_Menus.h"
 #include "views/Plot_File_IO.h"
 #include "views/PowProfile_Graph.h"
+#include "views/Sample_Files.h"
 #include "views/Trace_File_Body.h"
 
 #include <QFileInfo>
@@ -18,8 +18,6 @@
 namespace {
 
 constexpr const char* Caption = "  Power Profile";
-
-std::string Wire_Rate(const std::string& rate) { return Globals::To_Wire_Decimal(rate); }
 
 }  // namespace
 
@@ -108,15 +106,7 @@ bool PowProfile::Save_Plot_File(const std::string& path) const {
 // ---- Simulation ------------------------------------------------------------------
 
 std::string Next_Power_Profile_Sample(const std::string& last_file) {
-  const auto& config = Test_Config;
-  const std::string rate = Wire_Rate(config.Data_Rate);
-  const bool dsss = config.WLAN_Std_Code == "B" || rate == "1" || rate == "2" || rate == "5.5" || rate == "11";
-  const std::string family = dsss ? "B_PP" : "G_PP";
-  const std::string last_name = QFileInfo(QString::fromStdString(last_file)).fileName().toStdString();
-  int next = 1;
-  for (int k = 1; k <= 4; ++k)
-    if (last_name == family + "0" + std::to_string(k) + ".CSV") next = k + 1;
-  return platform::Program_Folder() + "/" + family + "0" + std::to_string(next) + ".CSV";
+  return Sample_Files::Next(last_file, Sample_Files::Dsss_Family() ? "B_PP" : "G_PP", ".CSV");
 }
 
 void PowProfile::PP_Load_Fake_Data(bool update) {

@@ -130,7 +130,7 @@ void PowProfile::Simulate_Gate_Results() {
 
 void PowProfile::Blank_Numeric_Results() {
   for (int gate = 1; gate <= 2; ++gate) {
-    for (int column : {3, 4, 5, 6}) PowerVal_->item(gate, column)->setText("-");
+    for (int column : {3, 4, 5, 6, 7}) PowerVal_->item(gate, column)->setText("-");
     Gate_Result_Texts& texts = Gate_Results[static_cast<std::size_t>(gate - 1)];
     texts.Peak = texts.Max = texts.Average = texts.Min = "-";
   }
@@ -166,8 +166,8 @@ void PowProfile::Update_PP() {
   }
   for (int gate = 1; gate <= 2; ++gate) {
     const Gate_Result_Texts& texts = Gate_Results[static_cast<std::size_t>(gate - 1)];
-    const std::string* cells[] = {&texts.Peak, &texts.Average, &texts.Rise, &texts.Fall};
-    for (int i = 0; i < 4; ++i) PowerVal_->item(gate, 3 + i)->setText(QString::fromStdString(*cells[i]));
+    const std::string* cells[] = {&texts.Peak, &texts.Average, &texts.Rise, &texts.Fall, &texts.Crest};
+    for (int i = 0; i < 5; ++i) PowerVal_->item(gate, 3 + i)->setText(QString::fromStdString(*cells[i]));
   }
 }
 
@@ -176,6 +176,7 @@ void PowProfile::Update_PP() {
 void Connect_PowProfile_To_Panel(PowProfile& view, TestSetupForm& panel) {
   QObject::connect(&panel, &TestSetupForm::Update_Gate_Times_Requested, &view, &PowProfile::Update_Gate_Times);
   QObject::connect(&panel, &TestSetupForm::Update_PP_Requested, &view, [&view] {
+    view.Layout_Parts();
     if (view.isVisible()) view.Update_PP();
   });
   QObject::connect(&panel, &TestSetupForm::Open_Gate_Settings_Requested, &view, [&view] {

@@ -7,6 +7,7 @@
 #include "config/TestSetupForm.h"
 #include "views/Number_Format.h"
 #include "views/Plot_File_IO.h"
+#include "views/Sample_Files.h"
 #include "views/Trace_File_Body.h"
 
 #include <algorithm>
@@ -104,6 +105,42 @@ bool Spectral_Profiles::Save_Plot_File(const std::string& path, int graph) const
       writer.Fields({Number_Format::Format(start + i * step, "0"), writer.Number(points[static_cast<std::size_t>(i)])});
   };
   return Plot_File::Save(path, Plot_File::Plot_Kind::Spectral_Profile, body, "Spectral plot file save");
+}
+
+// ---- Simulation mode ------------------------------------------------------------
+
+std::string Spectral_Profiles::Sample_Family(int graph) const {
+  return std::string(Sample_Files::Dsss_Family() ? "B_" : "G_") + (graph == 1 ? "G1SP" : "G2SP");
+}
+
+// Results a sample stands for: each side band's highest point against the highest
+// point of the middle third, the carrier against it, and the verdict against it.
+void Spectral_Profiles::Simulate_Spectral_Results(int graph) {
+  const auto points = Graphs[At(graph)].Trace.Data();
+  const double n = static_cast<double>(points.size());
+  const auto highest = [&](double low_sixths, double high_sixths) {
+    float high = -std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double at = static_cast<double>(i);
+      if (at > low_sixths * n / 6 && at < high_sixths * n / 6) high = std::max(high, points[i]);
+    }
+    return high;
+  };
+  const float c = highest(0, 1), d = highest(1, 2), ref = highest(2, 4), b = highest(4, 5), a = highest(5, 6);
+  // A sample too short to have a point in every sixth has no result there.
+  const auto relative = [&](float level) {
+    if (!std::isfinite(level - ref)) return std::string("-");
+    return Number_Format::General(Number_Format::Round_Even(static_cast<double>(level - ref), 1), App.Decimal_Separator);
+  };
+  Spectral_Result_Texts& texts = Spectral_Results[graph == 1 ? 0 : 1];
+  texts.Segment_Power[3] = relative(d);  // L1
+  texts.Segment_Power[2] = relative(c);  // L2
+  texts.Segment_Power[4] = relative(b);  // U1
+  texts.Segment_Power[5] = relative(a);  // U2
+  const auto middle = static_cast<std::size_t>(Number_Format::Round_Even(n / 2));
+  if (middle < points.size()) texts.Carrier_Suppression = relative(points[middle]);
+  texts.Occupied_Bandwidth = Number_Format::General(16.8, App.Decimal_Separator);
+  texts.Mask_Result = std::any_of(points.begin(), points.end(), [ref](float p) { return p > ref; }) ? "FAIL" : "PASS";
 }
 
 // ---- The panel's and the read-back's hand-overs -------------------------------------

@@ -90,9 +90,13 @@ class Spectral_Profiles : public Two_Gate_View {
   double Marker_X(int graph, double value) const override;
   void Refresh_Readouts(int graph) override;
   void Menu_Entry(int graph, const QString& text) override;
+  std::string Sample_Family(int graph) const override;
+  bool Spectral() const override { return true; }
+  void Simulate_Results(int graph) override { Simulate_Spectral_Results(graph); }
 
  private:
   class Graph_Scaling;
+  void Simulate_Spectral_Results(int graph);
   void Build_Result_Tables(int graph);
   void Show_Results(int graph);
   void Fit_Result_Tables(int graph);

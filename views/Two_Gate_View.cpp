@@ -1,13 +1,17 @@
 #include "views/Two_Gate_View.h"
 
+#include "config/Globals.h"
+#include "link/Ui_Services.h"
 #include "views/Drag_Lines.h"
 #include "views/Imaging.h"
 #include "views/Plot_File_IO.h"
 #include "views/Readout_Grid.h"
+#include "views/Sample_Files.h"
 #include "views/Twips.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -19,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 // ---- Gate_Graph ------------------------------------------------------------------
 
@@ -157,6 +162,33 @@ void Two_Gate_View::Print_Image() { Imaging::Print_Image(Capture_Window()); }
 
 void Two_Gate_View::Save_Image(int graph) {
   Imaging::Save_Image(Capture_Window(), [this, graph](const std::string& path) { return Save_Plot_File(path, graph); });
+}
+
+std::string Gate_Width_Warning(bool spectral, int gate) {
+  const float start = gate == 1 ? Test_Config.Gate1_Start : Test_Config.Gate2_Start;
+  const float stop = gate == 1 ? Test_Config.Gate1_Stop : Test_Config.Gate2_Stop;
+  double width = static_cast<double>(stop) - static_cast<double>(start);
+  if (!spectral || gate == 1) width = std::round(width * 1000.0) / 1000.0;
+  // Float gate times in ms: a width typed as exactly the limit must pass.
+  const double limit = spectral ? 0.05 : 0.01;
+  if (width >= limit - 1e-6) return "";
+  return gate == 1 ? "Gate1 width too small, cannot update." : "Gate2 width too small, cannot update.";
+}
+
+void Two_Gate_View::G1SP_Load_Fake_Data(int graph, bool update) {
+  const int gate = graph == 1 ? 1 : 2;
+  const std::string warning = Gate_Width_Warning(Spectral(), gate);
+  Set_Warning(Width_Warning_Label(graph), warning);
+  if (!warning.empty()) return;
+  Gate_Graph_Record& record = Graphs[Index(graph)];
+  record.Last_Fake_File = Sample_Files::Next(record.Last_Fake_File, Sample_Family(graph), ".csv");
+  if (!QFileInfo::exists(QString::fromStdString(record.Last_Fake_File))) {
+    Ui().Message_Box("File could not be found.", "Spectral profile test data load", Msg_Buttons::Ok, Msg_Icon::None);
+    return;
+  }
+  if (Load_CSV(record.Last_Fake_File, "", graph) != 0) return;
+  Simulate_Results(graph);
+  if (update) Update_Graph(graph);
 }
 
 void Two_Gate_View::Load_Plot(int graph) {

@@ -56,6 +56,10 @@ class Gate_Graph : public Graph_Widget {
   QMargins margins_;
 };
 
+// Whether a gate is wide enough for the spectral (or the CCDF) trace of it; the
+// warning text that says it is not, empty when it is.
+std::string Gate_Width_Warning(bool spectral, int gate);
+
 class Two_Gate_View : public QWidget {
   Q_OBJECT
 
@@ -74,6 +78,12 @@ class Two_Gate_View : public QWidget {
   virtual int Load_CSV(const std::string& path, const std::string& file_name, int graph) = 0;
   virtual bool Save_Plot_File(const std::string& path, int graph) const = 0;
   virtual void Blank_Numeric_Results(int graph) { (void)graph; }
+
+  // Simulation mode: graph g shows the next sample of its family, with results
+  // made from it, when its gate is wide enough; drawn when `update`.
+  void G1SP_Load_Fake_Data(int graph, bool update);
+  // The warning label of a graph's width warning.
+  static int Width_Warning_Label(int graph) { return graph == 1 ? 3 : 2; }
 
   // The graph of the tab in view.
   int Shown_Graph() const;
@@ -123,6 +133,10 @@ class Two_Gate_View : public QWidget {
   virtual void Prepare_Menu(int graph) { (void)graph; }
   // Runs after a plot file was loaded into a graph and redrawn.
   virtual void After_Load_Plot(int graph) { (void)graph; }
+  // The sample family of a graph ("G_G1SP") and the results a sample gives.
+  virtual std::string Sample_Family(int graph) const = 0;
+  virtual bool Spectral() const = 0;
+  virtual void Simulate_Results(int graph) = 0;
 
   // The grids under a graph at the left (half the area's left edge); only the
   // visible ones count for the room they take. Set by the view once it built them.

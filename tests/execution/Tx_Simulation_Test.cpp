@@ -11,6 +11,9 @@
 
 namespace {
 
+// The number of a sample file ("G_EVMRes03.csv" -> 3).
+int File_Number(const std::string& path) { return std::stoi(path.substr(path.size() - 6, 2)); }
+
 void Write(const QString& path, const std::string& text) {
   std::ofstream file(path.toStdString(), std::ios::binary);
   file << text;
@@ -61,6 +64,65 @@ TEST_F(Tx_Samples, WrongKindOfFileSaysSoAndMissingFileIsSilent) {
   ui->messages.clear();
   KR2270CTests::Load_Fake_Flatness();  // no flatness samples in the folder
   EXPECT_TRUE(ui->messages.empty());
+}
+
+struct Evm_Numbers_Case {
+  const char* name;
+  std::string average_line, percent, decibel;
+  std::string offset, ppm;
+};
+
+void PrintTo(const Evm_Numbers_Case& c, std::ostream* out) { *out << c.name; }
+
+class Evm_Numbers : public Tx_Samples, public ::testing::WithParamInterface<Evm_Numbers_Case> {};
+
+const Evm_Numbers_Case Evm_Numbers_Cases[] = {
+    {"TenPercent", "10,", "10", "-20.00", "24.42", "10.00"},
+    {"AllOfIt", "100,ignored,too", "100", "0.00", "-2.442", "-1.00"},
+    {"OnePercent", "1,", "1", "-40.00", "0", "0.00"},
+    {"Fraction", "2.5,", "2.5", "-32.04", "1.2", "0.49"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, Evm_Numbers, ::testing::ValuesIn(Evm_Numbers_Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(Evm_Numbers, PercentGoesToDecibelsAndTheOffsetToPpm) {
+  const Evm_Numbers_Case& c = GetParam();
+  Write(folder.filePath("G_EVMRes01.csv"), "EVM_RESULTS\r\n" + c.average_line + "\r\n20,\r\n1,\r\n" + c.offset + ",\r\n");
+  KR2270CTests::Load_Fake_EVM_Results();
+  EXPECT_EQ(Tx_Readouts.txtEvmAvg[0], c.percent);
+  EXPECT_EQ(Tx_Results.EVM_Avg_Pct, c.percent);
+  EXPECT_EQ(Tx_Readouts.txtEvmAvg[1], c.decibel);
+  EXPECT_EQ(Tx_Results.EVM_Avg_dB, c.decibel);
+  EXPECT_EQ(Tx_Readouts.txtFreqOffset, c.offset);
+  EXPECT_EQ(Tx_Readouts.txtPPM, c.ppm);
+}
+
+// A continuous run on samples of the wrong kind says so once, not every cycle.
+TEST_F(Tx_Samples, AWrongKindOfSampleIsReportedOncePerRun) {
+  for (int n = 1; n <= 5; ++n) {
+    Write(folder.filePath(QString("G_EVMRes%1.csv").arg(n, 2, 10, QChar('0'))), "SOMETHING_ELSE\r\n");
+    Write(folder.filePath(QString("G_Flat%1.csv").arg(n, 2, 10, QChar('0'))), "SOMETHING_ELSE\r\n");
+  }
+  App.Operating_Mode = 2;
+  const std::vector<std::string> once{"This is not an EVM Results data file",
+                                      "This is not a Spectral Flatness Results data file"};
+  const auto texts = [this] {
+    std::vector<std::string> shown;
+    for (const auto& message : ui->messages) shown.push_back(message.text);
+    return shown;
+  };
+  ui->Schedule(ui->now_ms + 3200, [] { ::Run.Test_Idle = true; });
+  ::Run.Test_Idle = false;
+  KR2270CTests::Run_Tx_Test(Run_Controller::Run_Continuous);
+  EXPECT_EQ(File_Number(Tx_Cycle.Last_Fake_EVM_File), 1);  // six cycles: 01 .. 05, 01
+  EXPECT_EQ(texts(), once);
+
+  // The next run says it again.
+  ui->messages.clear();
+  ::Run.Test_Idle = false;
+  KR2270CTests::Run_Tx_Test(Run_Controller::Run_Once);
+  EXPECT_EQ(texts(), once);
 }
 
 TEST_F(Tx_Samples, FlatnessSampleFillsTheFlatnessArrays) {

@@ -1,5 +1,6 @@
 // screenshots <folder> [scale]: the main window and each tab of the configuration
-// panel as PNG files, first in simulation mode, then connected the way a user
+// panel as PNG files, first in simulation mode (with simulated runs showing every
+// result window), then connected the way a user
 // connects: KR2270xSimulator started as a child process, the stand-in libraries
 // found by the start-up detection, and the GPIB Connect button pressed. Exit status
 // 0 when the connection was made and every picture was written.
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -76,6 +78,33 @@ void Save_Receiver_Plots(MainForm& form, const QString& folder) {
   panel.SSTab1->setCurrentIndex(2);
 }
 
+// A few simulated transmitter cycles with each choice of result windows on the Tx
+// testing tab, on an 802.11g signal, which has every window.
+void Save_Simulated_Runs(MainForm& form, const QString& folder) {
+  TestSetupForm& panel = *form.Panel();
+  panel.SSTab4->setCurrentIndex(0);
+  panel.SSTab1->setCurrentIndex(2);
+  QComboBox* standard = form.findChild<QComboBox*>("cmbWLANstd");
+  standard->setCurrentIndex(standard->findText("802.11g"));
+  emit standard->activated(standard->currentIndex());
+  const struct {
+    std::array<int, 3> types;
+    const char* name;
+  } layouts[] = {{{0, 6, 1}, "profile_spectrum_ccdf"},
+                 {{3, 4, 5}, "evm_constellation"},
+                 {{7, 0, 5}, "flatness_profile_constellation"}};
+  for (const auto& layout : layouts) {
+    for (int slot = 0; slot < 3; ++slot) {
+      QComboBox* list = panel.cmbWindow[static_cast<std::size_t>(slot)];
+      for (int position = 0; position < list->count(); ++position)
+        if (list->itemData(position).toInt() == layout.types[static_cast<std::size_t>(slot)])
+          panel.Select_Window_Slot(slot, position);
+    }
+    for (int cycle = 0; cycle < 3; ++cycle) panel.RunTest->click();
+    Save(form, folder, QString("simulation_tx_") + layout.name);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -111,6 +140,7 @@ int main(int argc, char* argv[]) {
   Save(form, folder, "simulation_main_window");
   Save_Panel_Tabs(*form.Panel(), folder, "simulation");
   Save_Receiver_Plots(form, folder);
+  Save_Simulated_Runs(form, folder);
 
   form.findChild<QRadioButton*>("optRemInterface_0")->click();
   form.findChild<QRadioButton*>("optGPIBProtocol_0")->click();

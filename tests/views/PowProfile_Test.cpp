@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -381,6 +382,38 @@ TEST_F(PowProfile_Files, ABadCountIsRefusedUnderThePowerPlotTitle) {
     EXPECT_EQ(sim.ui->messages[0].text, "Incompatible or erroneous file data.");
     EXPECT_EQ(sim.ui->messages[0].title, "Power plot file load");
     EXPECT_EQ(view->windowTitle().toStdString(), "  Power Profile");
+  }
+}
+
+// The gate table shows rise and fall times or the crest factor, as measured.
+TEST_F(PowProfile_Fixture, GateTableColumnsFollowTheMeasurementType) {
+  QTableWidget* table = view->Power_Table();
+  view->Gate_Results[0].Rise = "1.5";
+  view->Gate_Results[0].Crest = "7.25";
+  const auto shown = [this, table] {
+    std::vector<std::string> headers;
+    for (int column = 0; column < table->columnCount(); ++column)
+      if (!table->isColumnHidden(column)) headers.push_back(Cell(table, 0, column));
+    return headers;
+  };
+  for (const std::int16_t type : {1, 0, 1}) {
+    Test_Config.PP_Meas_Type = type;
+    view->Layout_Parts();
+    view->Update_PP();
+    if (type == 1) {
+      EXPECT_EQ(shown(), (std::vector<std::string>{"", "Start (ms)", "Stop (ms)", "Pk (dBm)", "Avg (dBm)", "CF (dB)"}));
+      EXPECT_EQ(Cell(table, 1, 7), "7.25");
+    } else {
+      EXPECT_EQ(shown(), (std::vector<std::string>{"", "Start (ms)", "Stop (ms)", "Pk (dBm)", "Avg (dBm)", "Rise (us)",
+                                                   "Fall (us)"}));
+      EXPECT_EQ(Cell(table, 1, 5), "1.5");
+    }
+    // The grid is as wide as its shown columns, none cut off.
+    int columns = 0;
+    for (int column = 0; column < table->columnCount(); ++column)
+      if (!table->isColumnHidden(column)) columns += table->columnWidth(column);
+    EXPECT_GE(table->width(), columns);
+    EXPECT_LE(table->width(), columns + 12);
   }
 }
 
