@@ -100,6 +100,8 @@ void Clear_Pending_Edits() {
 
 void Read_Everything() {
   if (!Link.Instrument_Connected) {
+    // Without an instrument to ask, the default masks are in force, DSSS mask 1 chosen.
+    Test_Config.Spectral_Mask_Selection = 1;
     Shown_Settings().Setup_Spectral_Masks();
   } else {
     App.Requesting_Settings = true;
