@@ -20,6 +20,11 @@ void Capture_Power_Profile(float start, float stop) {
   KR2270CSettings::Get_Profile_Capture(Profile);
 }
 
+void Take_Profile_Window(float start, float end) {
+  Test_Config.Profile_View_Start = start;
+  Test_Config.Profile_View_End = end;
+}
+
 void Set_Flatness_Limits(const std::array<float, 3>& limits) {
   Test_Config.Flatness_Limits = limits;
   if (!Link.Instrument_Connected) return;

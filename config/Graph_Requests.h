@@ -15,6 +15,8 @@ void Set_Gate(int gate, float start, float stop);
 
 // Re-captures the power profile between two offsets (ms) and reads the window back.
 void Capture_Power_Profile(float start, float stop);
+// A capture window (ms) a plot file brought: stored only, the instrument keeps its own.
+void Take_Profile_Window(float start, float end);
 
 // Upper, band-edge and centre limits (dB): stored, and sent and read back when connected.
 void Set_Flatness_Limits(const std::array<float, 3>& limits);

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <string>
 
 class QButtonGroup;
@@ -50,8 +49,6 @@ class Remote_Tab : public QWidget {
   // wishes. Does nothing unless a loss is waiting; call it once no test runs.
   void Instrument_Lost();
 
-  // Set by the page: switches every live-only control.
-  std::function<void(bool)> Enable_Live_Controls = [](bool) {};
   // The program's command-line words (the calibration warning looks for "ncw").
   QStringList Command_Words = QCoreApplication::arguments().mid(1);
 
@@ -80,6 +77,8 @@ class Remote_Tab : public QWidget {
   // After a connect: the signal generator modes and the Tx advanced dialog's
   // "RF Optimization Mode" frame that only a live instrument offers.
   void Show_Live_Only_Modes_Requested();
+  // Every live-only control on (connected) or off.
+  void Enable_Live_Controls(bool enabled);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -149,7 +149,7 @@ bool Remote_Tab::Went_Live(int index) {
   App.Operating_Mode = 1;
   if (index == 1) Shown_Settings().End_Simulation_Banner();
   Update_Form();
-  Enable_Live_Controls(true);
+  emit Enable_Live_Controls(true);
   Show_Live_Standard_List();
   if (!Settings_Sync::Request_All_Settings()) {
     Disconnect_Instrument();
@@ -182,7 +182,7 @@ void Remote_Tab::Simulation_Fallback(bool reset_frame_type) {
   Link.Instrument_Connected = false;
   emit Clear_All_Graphs_Requested();
   emit Clear_Network_Device_Trees_Requested();
-  Enable_Live_Controls(false);
+  emit Enable_Live_Controls(false);
   if (reset_frame_type) {
     if (Test_Config.Frame_Type == "ACK") Test_Config.Frame_Type = "Data";
     Shown_Settings().Update_Graphs();

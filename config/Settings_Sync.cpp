@@ -147,6 +147,8 @@ void Clear_Pending_Edits() {
 bool Read_Everything() {
   bool completed = true;
   if (!Link.Instrument_Connected) {
+    // Without an instrument to ask, the default masks are in force, DSSS mask 1 chosen.
+    Test_Config.Spectral_Mask_Selection = 1;
     Shown_Settings().Setup_Spectral_Masks();
   } else {
     App.Requesting_Settings = true;

@@ -41,7 +41,7 @@ System_Utilities_Page::System_Utilities_Page(QWidget* parent) : QWidget(parent) 
   LAN_Config = new frmLANConfig(this);
   Remote_Advanced = new frmRemoteAdvanced(this);
 
-  Remote->Enable_Live_Controls = [this](bool enabled) { Enable_Live_Controls(enabled); };
+  connect(Remote, &Remote_Tab::Enable_Live_Controls, this, &System_Utilities_Page::Enable_Live_Controls);
   connect(Utilities, &System_Utilities_Tab::Gpib_Address_Changed, Remote, &Remote_Tab::Gpib_Address_Changed);
   connect(Utilities, &System_Utilities_Tab::cmdLANConfig_Click, LAN_Config, &QDialog::show);
   connect(Utilities, &System_Utilities_Tab::cmdRemoteAdvanced_Click, Remote_Advanced, &QDialog::show);

@@ -42,6 +42,12 @@ class frmDiagRead : public QMainWindow {
   // an instrument that never asks must not hang us.
   static constexpr int Service_Wait_Ms = 20000;
 
+ signals:
+  // The program must end at once with this exit code: the bus library refused us,
+  // the bus would not clear, or the window closed while an exchange was still
+  // running its events.
+  void End_Program(int code);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -50,7 +50,7 @@ void frmDiagRead::closeEvent(QCloseEvent* event) {
   event->accept();
   // Closed in the middle of an exchange, which runs the window's events: the
   // exchange must not go on for a window that is gone.
-  if (busy_depth_ > 0) Companion_Gpib::End_Program(0);
+  if (busy_depth_ > 0) emit End_Program(0);
 }
 
 bool frmDiagRead::Check(const std::string& context) {
@@ -68,10 +68,13 @@ int frmDiagRead::Wait_For_Service(int address, int reason) {
 }
 
 void frmDiagRead::Load() {
-  if (!Companion_Gpib::Register_Globals("Diag Log Reader")) return;
+  if (!Companion_Gpib::Register_Globals("Diag Log Reader")) {
+    emit End_Program(1);
+    return;
+  }
   GpibPort::Gpib_Interface_Clear(Board);
   if (Check("SendIFC")) {
-    Companion_Gpib::End_Program(1);
+    emit End_Program(1);
     return;
   }
   show();

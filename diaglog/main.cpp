@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("KR2270xDiagnostics");
@@ -17,6 +19,7 @@ int main(int argc, char* argv[]) {
   if (library.Compatible()) GpibPort::Use_Api(&library.api);
 
   frmDiagRead window;
+  QObject::connect(&window, &frmDiagRead::End_Program, [](int code) { std::exit(code); });
   window.Load();
   const int result = app.exec();
   GpibPort::Use_Api(nullptr);

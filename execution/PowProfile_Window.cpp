@@ -43,6 +43,7 @@ void Install_Power_Profile_View(QMdiSubWindow* window) {
   QObject::connect(view, &PowProfile::Run_Once_Requested, [] { Run_Controller::Start_Test(Run_Controller::Run_Once); });
   QObject::connect(view, &PowProfile::Gate_Requested, &Graph_Requests::Set_Gate);
   QObject::connect(view, &PowProfile::Capture_Requested, &Graph_Requests::Capture_Power_Profile);
+  QObject::connect(view, &PowProfile::Profile_Window_Loaded, &Graph_Requests::Take_Profile_Window);
   if (TestSetupForm* panel = Panel_Of_Window(window)) Connect_PowProfile_To_Panel(*view, *panel);
   const Tx_Cycle_Publisher* cycle = &Tx_Publisher();
   QObject::connect(cycle, &Tx_Cycle_Publisher::Cycle_Starting, view, &PowProfile::Apply_Zoom_Request);

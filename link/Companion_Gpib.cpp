@@ -6,11 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace Companion_Gpib {
-
-std::function<void(int)> End_Program = [](int code) { std::exit(code); };
 
 bool Register_Globals(const std::string& title) {
   if (GpibPort::Gpib_Register_Globals()) return true;
@@ -27,7 +24,6 @@ bool Register_Globals(const std::string& title) {
   }
   Ui().Message_Box(text, title, Msg_Buttons::Ok, Msg_Icon::Error);
   if (result == 2 || result == 3) GpibPort::Gpib_Unregister_Globals();
-  End_Program(1);
   return false;
 }
 

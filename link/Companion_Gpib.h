@@ -3,16 +3,13 @@
 // top of GpibPort: registering the library's thread variables with the messages
 // that end the program, and the bus error box in their form (OK only, no icon).
 
-#include <functional>
 #include <string>
 
 namespace Companion_Gpib {
 
-// Ends the program at once (std::exit by default; tests record the call instead).
-extern std::function<void(int)> End_Program;
-
 // Registers the thread variables. When the library refuses, tells the user why and
-// ends the program; returns false then. `title` names the program's message boxes.
+// returns false: the program cannot go on and must end with code 1. `title` names
+// the program's message boxes.
 bool Register_Globals(const std::string& title);
 
 // When the last call failed: "<bus error text><context>" titled "GPIB comms error";

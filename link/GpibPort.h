@@ -4,6 +4,11 @@
 // variables when needed, make the call, refresh the working copies below, warn
 // when the 488.2 library is used while VISA is the chosen GPIB protocol, and
 // apply the optional inter-call delay of the remote-advanced dialog.
+//
+// Every call shows in the wire log (link/Wire_Log.h) under the resource it
+// addressed, "GPIB0" for the board or "GPIB0::25" for an instrument, in the words
+// the other paths' sessions use: so the board-level calls and the companion
+// programs' traffic show as well as the main program's exchanges.
 
 #include "platform/Gpib_Api.h"
 
@@ -36,6 +41,8 @@ constexpr std::uint32_t Registration_Failed_Count = 0xDEAD37F0;
 void Use_Api(const Gpib_Api* api);
 
 bool Last_Call_Failed();
+// The library's words for why the last call failed: "<bus error text>library call (status 0x8000)".
+std::string Describe_Last_Failure();
 
 // RegisterGpibGlobalsForThread with the four thread variables; true when registered.
 // Libraries without it (linux-gpib) count as registered: their Thread* accessors

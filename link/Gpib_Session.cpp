@@ -42,9 +42,8 @@ class Gpib_Session : public Instrument_Session {
     return read;
   }
   bool Path_Device_Clear() override { return GpibPort::Gpib_Device_Clear(board_, address_); }
-  std::string Failure_Text() const override {
-    return GPIB_utils::Gpib_Error_Text(Gpib.Gpib_Error) + "library call (status 0x" + Hex(Gpib.Gpib_Status) + ")";
-  }
+  std::string Failure_Text() const override { return GpibPort::Describe_Last_Failure(); }
+  bool Port_Logs_Calls() const override { return true; }
   // Only the connected instrument's failures tell of its loss: other addresses are
   // probed by scans and the companion programs.
   void Note_Failure() const override {
@@ -94,13 +93,6 @@ class Gpib_Session : public Instrument_Session {
   }
 
  private:
-  static std::string Hex(unsigned value) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xF];
-    return text;
-  }
-
   int board_;
   int address_;
 };

@@ -46,23 +46,19 @@ std::unique_ptr<Instrument_Session> Open_Session(const Session_Key& key) {
   return nullptr;
 }
 
-// The reply is only described when traffic is being logged.
-template <typename Describe>
-void Log_Reply(const std::string& resource, Describe describe) {
-  if (Wire_Log().isDebugEnabled()) qCDebug(Wire_Log, "%s read: %s", resource.c_str(), describe().c_str());
-}
-
 }  // namespace
 
 void Instrument_Session::Log_Failure(const char* operation) const {
-  qCWarning(Wire_Log, "%s %s failed: %s", resource_.c_str(), operation, Failure_Text().c_str());
+  if (!Port_Logs_Calls())
+    qCWarning(Wire_Log, "%s %s failed: %s", resource_.c_str(), operation, Failure_Text().c_str());
   Note_Failure();
 }
 
+bool Instrument_Session::Traffic_Logged() const { return !Port_Logs_Calls() && Wire_Log().isDebugEnabled(); }
+
 bool Instrument_Session::Write(const std::string& text) {
   if (Link_Loss.Lost) return false;
-  if (Wire_Log().isDebugEnabled())
-    qCDebug(Wire_Log, "%s write: %s", resource_.c_str(), Wire_Log_Text::Reply(text).c_str());
+  if (Traffic_Logged()) qCDebug(Wire_Log, "%s write: %s", resource_.c_str(), Wire_Log_Text::Reply(text).c_str());
   const bool written = Path_Write(text);
   if (!written) Log_Failure("write");
   return written;
@@ -75,7 +71,7 @@ bool Instrument_Session::Read(std::string& reply, std::size_t max_bytes) {
     Log_Failure("read");
   } else {
     Note_Link_Reply();
-    Log_Reply(resource_, [&reply] { return Wire_Log_Text::Reply(reply); });
+    if (Traffic_Logged()) qCDebug(Wire_Log, "%s read: %s", resource_.c_str(), Wire_Log_Text::Reply(reply).c_str());
   }
   return read;
 }
@@ -87,7 +83,7 @@ bool Instrument_Session::Read_Block(std::vector<std::uint8_t>& block, std::size_
     Log_Failure("read");
   } else {
     Note_Link_Reply();
-    Log_Reply(resource_, [&block] { return Wire_Log_Text::Block(block); });
+    if (Traffic_Logged()) qCDebug(Wire_Log, "%s read: %s", resource_.c_str(), Wire_Log_Text::Block(block).c_str());
   }
   return read;
 }
@@ -101,7 +97,7 @@ bool Instrument_Session::Read_Status_Byte(int& status_byte) {
 
 bool Instrument_Session::Device_Clear() {
   if (Link_Loss.Lost) return false;
-  if (Wire_Log().isDebugEnabled()) qCDebug(Wire_Log, "%s device clear", resource_.c_str());
+  if (Traffic_Logged()) qCDebug(Wire_Log, "%s device clear", resource_.c_str());
   const bool cleared = Path_Device_Clear();
   if (!cleared) Log_Failure("device clear");
   return cleared;

@@ -1,8 +1,9 @@
 #pragma once
 // The instrument link as one session, whichever path (NI-488.2, VISA over GPIB,
-// VISA over LAN) the user chose. Every exchange goes through here, so this is the
-// one place that writes the wire log: commands, replies (binary blocks by header
-// and size), time-outs and library status errors, each with the resource.
+// VISA over LAN) the user chose. Every exchange goes through here, and shows in the
+// wire log: commands, replies (binary blocks by header and size), time-outs and
+// library status errors, each with the resource. NI-488.2 logs each call in its
+// port, which the companion programs use without a session; this logs the rest.
 
 #include "link/Remote_Interface.h"
 
@@ -71,9 +72,12 @@ class Instrument_Session {
   virtual std::string Failure_Text() const = 0;
   // Notes (Link_Loss) whether the last failed call means the instrument is gone.
   virtual void Note_Failure() const = 0;
+  // True when the path's port shows each call and its failure in the wire log itself.
+  virtual bool Port_Logs_Calls() const { return false; }
 
  private:
   void Log_Failure(const char* operation) const;
+  bool Traffic_Logged() const;
 
   Remote_Interface kind_;
   std::string resource_;

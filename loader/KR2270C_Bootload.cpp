@@ -141,7 +141,10 @@ void KR2270C_Bootload::Load(const std::vector<std::string>& arguments) {
   ErrorLabel_->setText("Status: Waiting for ID check");
   Loader_Board = 0;
   Loader_Address = 25;
-  if (!Companion_Gpib::Register_Globals("KR2270 GPIB Bootloader")) return;
+  if (!Companion_Gpib::Register_Globals("KR2270 GPIB Bootloader")) {
+    emit End_Program(1);
+    return;
+  }
   GpibPort::Gpib_Interface_Clear(Loader_Board);
   Companion_Gpib::Check_GPIB_Error("IFC ");
   Read_Settings();
@@ -241,12 +244,12 @@ void KR2270C_Bootload::closeEvent(QCloseEvent* event) {
     GpibPort::Gpib_Device_Clear(Loader_Board, Loader_Address);
     Save_Settings();
     event->accept();
-    Companion_Gpib::End_Program(0);
+    emit End_Program(0);
     return;
   }
   Save_Settings();
   event->accept();
   // Closed in the middle of the ID check, which runs the window's events: the
   // check must not go on for a window that is gone.
-  if (Checking) Companion_Gpib::End_Program(0);
+  if (Checking) emit End_Program(0);
 }

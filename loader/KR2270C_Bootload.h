@@ -53,6 +53,11 @@ class KR2270C_Bootload : public QWidget {
   std::vector<std::string> File_List;
   double Total_Bytes = 0;
 
+ signals:
+  // The program must end at once with this exit code: the bus library refused us,
+  // or the window closed while an exchange was still running its events.
+  void End_Program(int code);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("KR2270xBootloader");
@@ -19,6 +21,7 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   KR2270C_Bootload window;
+  QObject::connect(&window, &KR2270C_Bootload::End_Program, [](int code) { std::exit(code); });
   window.Load(arguments);
   const int result = app.exec();
   GpibPort::Use_Api(nullptr);

@@ -5,9 +5,7 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 #include <string>
 
@@ -79,12 +77,29 @@ class frmIPSettings : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// One of this computer's network adapters: its IPv4 address (empty when it has
+// none) and the description the system gives it.
+struct Network_Adapter {
+  std::string address;
+  std::string description;
+};
+
+// Where the address list comes from.
+class Network_Adapters {
+ public:
+  virtual ~Network_Adapters() = default;
+  virtual std::vector<Network_Adapter> List() const = 0;
+};
+
+// This computer's adapters, as the system reports them at each call.
+const Network_Adapters& Computer_Adapters();
+
 // "IP Address list": an address of one of this computer's network adapters.
 class frmlistip : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmlistip(QWidget* parent = nullptr);
+  explicit frmlistip(QWidget* parent = nullptr, const Network_Adapters& adapters = Computer_Adapters());
   // The address picked, empty when none was.
   static std::string Pick(QWidget* parent);
 
@@ -101,10 +116,9 @@ class frmlistip : public QDialog {
   QPushButton* cmdRelist;
   QPushButton* cmdOK;
   std::string picked;
-  // The address list of the adapters; the platform's by default (tests replace it).
-  static std::function<std::vector<std::pair<std::string, std::string>>()> Adapter_List;
 
  private:
+  const Network_Adapters& adapters_;
   bool loading_ = false;
 };
 

@@ -15,8 +15,13 @@ namespace {
 // Kept for the program run.
 bool Show_Only_Wireless = true;
 
-std::vector<std::pair<std::string, std::string>> Platform_Adapters() {
-  std::vector<std::pair<std::string, std::string>> adapters;
+class System_Adapters : public Network_Adapters {
+ public:
+  std::vector<Network_Adapter> List() const override;
+};
+
+std::vector<Network_Adapter> System_Adapters::List() const {
+  std::vector<Network_Adapter> adapters;
   for (const QNetworkInterface& adapter : QNetworkInterface::allInterfaces()) {
     if (adapter.type() == QNetworkInterface::Loopback) continue;
     std::string address;
@@ -30,7 +35,7 @@ std::vector<std::pair<std::string, std::string>> Platform_Adapters() {
     if (address.empty() && adapter.flags().testFlag(QNetworkInterface::IsUp)) address = "0.0.0.0";
     std::string description = adapter.humanReadableName().toStdString();
     if (adapter.type() == QNetworkInterface::Wifi) description += " Wireless Adapter";
-    adapters.emplace_back(address, description);
+    adapters.push_back({address, description});
   }
   return adapters;
 }
@@ -39,9 +44,12 @@ bool Says_Wireless(const QString& text) { return text.contains("WIRELESS", Qt::C
 
 }  // namespace
 
-std::function<std::vector<std::pair<std::string, std::string>>()> frmlistip::Adapter_List = Platform_Adapters;
+const Network_Adapters& Computer_Adapters() {
+  static const System_Adapters adapters;
+  return adapters;
+}
 
-frmlistip::frmlistip(QWidget* parent) : QDialog(parent) {
+frmlistip::frmlistip(QWidget* parent, const Network_Adapters& adapters) : QDialog(parent), adapters_(adapters) {
   setObjectName("frmlistip");
   setWindowTitle("IP Addresses for devices on 'My Computer'");
   auto* layout = new QVBoxLayout(this);
@@ -83,7 +91,7 @@ void frmlistip::Load_List() {
   chkShowAll->setChecked(Show_Only_Wireless);
   picked.clear();
   List1->clear();
-  for (const auto& [address, description] : Adapter_List()) {
+  for (const auto& [address, description] : adapters_.List()) {
     const QString line = QString::fromStdString(address + " : " + description);
     if (address.empty() || (Show_Only_Wireless && !Says_Wireless(QString::fromStdString(description)))) continue;
     List1->addItem(line);

@@ -139,6 +139,8 @@ class PowProfile : public QWidget, public Scalable_Graph {
   void Capture_Requested(float start, float stop);
   // A zoom while no test runs needs one transmitter cycle ("Run Once").
   void Run_Once_Requested();
+  // A plot file brought its own capture window (ms): the axis shows it from now on.
+  void Profile_Window_Loaded(float start, float end);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -62,10 +62,7 @@ int PowProfile::PP_Load_CSV(const std::string& path, const std::string& file_nam
   Plot_File::Trace_Body file;
   const int result = Plot_File::Load(path, Plot_File::Trace_Window::PowProfile, [&](Plot_File::Reader& reader) {
     const bool read = Plot_File::Read_Trace_Body(reader, file, Plot_Trace::Capacity);
-    if (file.Header_Read) {
-      Test_Config.Profile_View_Start = static_cast<float>(file.Start);
-      Test_Config.Profile_View_End = static_cast<float>(file.End);
-    }
+    if (file.Header_Read) emit Profile_Window_Loaded(static_cast<float>(file.Start), static_cast<float>(file.End));
     return read;
   });
   // What was read before a failure replaces the old trace, without a redraw.

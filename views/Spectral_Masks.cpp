@@ -43,10 +43,7 @@ std::array<Mask_Entry, Mask_Entries> Default_Mask_Table() {
   return table;
 }
 
-void Setup_Spectrum_Masks() {
-  Mask_Table = Default_Mask_Table();
-  Test_Config.Spectral_Mask_Selection = 1;
-}
+void Setup_Spectrum_Masks() { Mask_Table = Default_Mask_Table(); }
 
 int Mask_In_Force() {
   if (Globals::Is_DSSS_Signal()) {

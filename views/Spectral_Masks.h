@@ -34,7 +34,7 @@ constexpr int First_DSSS_Mask = 1, Last_DSSS_Mask = 5;
 constexpr float Limit_1_Default = -30.0f, Limit_2_Default = -50.0f, Limit_2_Lowest = -50.0f;
 
 std::array<Mask_Entry, Mask_Entries> Default_Mask_Table();
-// Fills Mask_Table with the defaults and selects DSSS mask 1.
+// Fills Mask_Table with the defaults.
 void Setup_Spectrum_Masks();
 
 // A DSSS mask from its two limits: (-35, L2) (-22, L1) (-11, 0) (11, L1) (22, L2), stepped.

@@ -149,11 +149,13 @@ TEST_F(Settings_Sync_Test, WithoutALinkSendsNothingAndClearsHeldEdits) {
   Test_Config.Pending_Gate2 = true;
   Test_Config.Pending_OBW_Percentage = true;
   Test_Config.Pending_CCDF_Percentage = true;
+  Test_Config.Spectral_Mask_Selection = 4;
 
   Settings_Sync::Request_All_Settings();
 
   EXPECT_TRUE(sim.Wire().empty());
   EXPECT_EQ(windows.requests, std::vector<std::string>{"Setup_Spectral_Masks"});
+  EXPECT_EQ(Test_Config.Spectral_Mask_Selection, 1);
   EXPECT_FALSE(Test_Config.Pending_Channel);
   EXPECT_FALSE(Test_Config.Pending_Gate2);
   // The percentage dialogs keep theirs.

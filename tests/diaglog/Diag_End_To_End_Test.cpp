@@ -1,7 +1,6 @@
 // The log reader against the simulator program, through the stand-in NI-488.2
 // library the way the program loads a vendor's.
 #include "diaglog/frmDiagRead.h"
-#include "link/Companion_Gpib.h"
 #include "link/GpibPort.h"
 #include "tests/support/Scripted_Ui_Services.h"
 #include "tests/support/Simulator_Process.h"
@@ -24,9 +23,9 @@ TEST(Diag_End_To_End, ListsReadsDeletesAndReadsAgain) {
   ASSERT_TRUE(simulator.Running() && gpib.Compatible());
   Gpib = {};
   GpibPort::Use_Api(&gpib.api);
-  Companion_Gpib::End_Program = [](int) { ADD_FAILURE() << "the program ended"; };
   {
     frmDiagRead window;
+    QObject::connect(&window, &frmDiagRead::End_Program, [](int) { ADD_FAILURE() << "the program ended"; });
     window.Load();
     auto* list = window.findChild<QListWidget*>("GPIBListenersList");
     ASSERT_EQ(list->count(), 2);
@@ -44,7 +43,6 @@ TEST(Diag_End_To_End, ListsReadsDeletesAndReadsAgain) {
     EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().text;
   }
   GpibPort::Use_Api(nullptr);
-  Companion_Gpib::End_Program = [](int code) { std::exit(code); };
 }
 
 }  // namespace

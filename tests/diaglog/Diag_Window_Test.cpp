@@ -1,10 +1,11 @@
 #include "diaglog/Diag_Help.h"
 #include "diaglog/frmDiagRead.h"
-#include "link/Companion_Gpib.h"
 #include "simulator/model/Sim_Companion_Faults.h"
 #include "simulator/model/Sim_Diag_Log.h"
+#include "simulator/standin/Standin.h"
 #include "tests/support/Case_Name.h"
 #include "tests/support/Sim_Link_Fixture.h"
+#include "tests/support/Wire_Log_Capture.h"
 
 #include <QDialog>
 #include <QDir>
@@ -29,16 +30,11 @@ const char* const Freeze = "*CLS;*ESE 49;*SRE 48;DIAG FREEZE;*OPC";
 
 class Diag_Test : public ::testing::Test {
  protected:
-  Diag_Test() {
-    Companion_Gpib::End_Program = [this](int code) { ended_with.push_back(code); };
-  }
-  ~Diag_Test() override {
-    window.reset();
-    Companion_Gpib::End_Program = [](int code) { std::exit(code); };
-  }
+  ~Diag_Test() override { window.reset(); }
 
   frmDiagRead& Open() {
     window = std::make_unique<frmDiagRead>();
+    QObject::connect(window.get(), &frmDiagRead::End_Program, [this](int code) { ended_with.push_back(code); });
     window->Load();
     link.Clear_Wire();
     link.transport.serial_polls.clear();
@@ -76,6 +72,24 @@ TEST_F(Diag_Test, StartListsTheInstrumentsAndAPickFillsTheAddress) {
   window->clearInstLog_Click();
   EXPECT_TRUE(link.bus.At(7)->Diagnostics_Log().Text().empty());
   EXPECT_FALSE(Instrument_Log().Text().empty());
+}
+
+TEST_F(Diag_Test, ARefusedLibraryEndsTheProgramBeforeTheWindowShows) {
+  Standin_Set_Register_Result(3);
+  Open();
+  EXPECT_THAT(ended_with, ElementsAre(1));
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Diag_Test, ItsBusTrafficShowsInTheWireLog) {
+  Wire_Log_Capture log(true);
+  Open();
+  const auto debug = log.Texts(QtDebugMsg);
+  EXPECT_THAT(debug, ::testing::Contains("GPIB0 interface clear"));
+  EXPECT_THAT(debug, ::testing::Contains("GPIB0 find listeners: 25"));
+  EXPECT_THAT(debug, ::testing::Contains("GPIB0::25 write: *CLS;*ESE 49;*SRE 48;*IDN?"));
+  EXPECT_THAT(debug, ::testing::Contains(::testing::AllOf(::testing::StartsWith("GPIB0::25 read: "),
+                                                          HasSubstr("Tessaly,KR2270C,KR0123456"))));
 }
 
 TEST_F(Diag_Test, GetLogFreezesReadsEveryBlockAndThaws) {

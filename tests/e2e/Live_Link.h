@@ -27,8 +27,10 @@ namespace e2e {
 constexpr int Address = Sim_Link::Address;
 
 // One simulator program and the libraries that reach it, installed into the ports
-// the way the start-up detection installs the libraries it finds.
-struct Live_Link {
+// the way the start-up detection installs the libraries it finds. It is the user
+// in front of the report window, which would wait for a click: it notes what the
+// window would have shown instead.
+struct Live_Link : Scripted_User {
   explicit Live_Link(Link_Path path, std::vector<std::string> simulator_arguments = {})
       : path_(path), simulator(std::move(simulator_arguments)), endpoint_("QUORVEL_SIMULATOR", simulator.Endpoint()),
         gpib(copies.Gpib()), visa(copies.Visa()) {
@@ -44,17 +46,18 @@ struct Live_Link {
     VisaPort::Found_Instruments = {};
     GpibPort::Use_Api(&gpib.api);
     VisaPort::Use_Api(&visa.api);
-    // The report window would wait for a click; note what it would have shown instead.
-    ui->on_dialog = [this](QDialog& window) {
-      ++reports_shown;
-      last_command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
-    };
+    ui->user = this;
     Link.Remote_Interface = Interface_Of(path);
     Link.GPIB_Address = Address;
     Link.Host_Address = path == Link_Path::Visa_Lan ? "192.168.0.20" : "";
   }
 
-  ~Live_Link() {
+  void Dialog_Shown(QDialog& window) override {
+    ++reports_shown;
+    last_command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
+  }
+
+  ~Live_Link() override {
     Disconnect_Instrument();
     // The ports must let go of the tables before the libraries are unloaded.
     VisaPort::Use_Api(nullptr);

@@ -22,13 +22,14 @@
 #include <string>
 #include <vector>
 
-class Live_Main_Window_Test : public Main_Window_Test {
+// The fixture is the user in front of the instrument error report, which would wait
+// for a click: it counts the report instead.
+class Live_Main_Window_Test : public Main_Window_Test, protected Scripted_User {
  protected:
   void SetUp() override {
     Main_Window_Test::SetUp();
     ui->real_time = true;
-    // The instrument error report would wait for a click: count it instead.
-    ui->on_dialog = [this](QDialog&) { ++reports_shown; };
+    ui->user = this;
     // A library reads the simulator's address once and keeps its connection: each
     // test loads its own copy.
     gpib_library.emplace("QUORVEL_GPIB_LIBRARY", Copy("libkr2270x_standin_gpib.so"));
@@ -40,6 +41,8 @@ class Live_Main_Window_Test : public Main_Window_Test {
     Release_Remote_Libraries();
     Main_Window_Test::TearDown();
   }
+
+  void Dialog_Shown(QDialog&) override { ++reports_shown; }
 
   std::string Copy(const std::string& name) {
     const std::string path = copies.path().toStdString() + "/" + name;

@@ -30,7 +30,7 @@ class Lost_Instrument_End_To_End : public Live_Main_Window_Test, public ::testin
     Live_Main_Window_Test::SetUp();
   }
   void TearDown() override {
-    ui->on_message = nullptr;
+    restart_while_message_up = false;
     Live_Main_Window_Test::TearDown();
     Reset_Tx_Records();
   }
@@ -62,6 +62,10 @@ class Lost_Instrument_End_To_End : public Live_Main_Window_Test, public ::testin
     ASSERT_TRUE(restarted->Running());
   }
 
+  void Message_Shown(const Recorded_Message&) override {
+    if (restart_while_message_up) Restart_Simulator();
+  }
+
   std::string Remote_Status() { return form->findChild<QLabel*>("lblRemoteStatus")->text().toStdString(); }
 
   void Expect_Disconnected() {
@@ -84,6 +88,7 @@ class Lost_Instrument_End_To_End : public Live_Main_Window_Test, public ::testin
 
   int cycles = 0;
   bool kill_at_cycle_3 = false;
+  bool restart_while_message_up = false;
   std::optional<Simulator_Process> restarted;
 };
 
@@ -92,7 +97,7 @@ TEST_P(Lost_Instrument_End_To_End, KilledMidRunEndsTheRunWithOneMessageAndReconn
   ASSERT_NO_FATAL_FAILURE(Connect_Direct_On_Tx_Tab());
   kill_at_cycle_3 = true;
   // While the message is up the user starts the instrument again, then answers Reconnect.
-  ui->on_message = [this](const Recorded_Message&) { Restart_Simulator(); };
+  restart_while_message_up = true;
   ui->answers.push_back(Msg_Answer::Yes);
   const std::int64_t took_ms = Run_Continuous(10000);
 

@@ -29,11 +29,7 @@ class Live_Window_Test : public Live_Window_Fixture {
     Current_Program_Mode().Set_QV_Mode(1);
     Test_Config.Test_Mode = "NETWORK";
     Test_Config.Network_Connected = true;
-    procedures.Tx_Test = [this](std::int32_t) {
-      started = true;
-      ::Run.Test_Idle = true;
-      Run_Controller::Test_Finished();
-    };
+    Run_Controller::Use_Procedures(&tx_test);
     sim->ui->messages.clear();
   }
 
@@ -56,6 +52,7 @@ class Live_Window_Test : public Live_Window_Fixture {
   }
 
   bool started = false;
+  Instant_Tx_Test tx_test{started};
 };
 
 TEST_F(Live_Window_Test, DutOnFirstAttemptStartsWithoutWaiting) {

@@ -11,7 +11,6 @@ class Live_Window_Fixture : public ::testing::Test {
   void SetUp() override {
     qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
     Reset_Process_Records();
-    Run_Controller::Use_Procedures(&procedures);
     sim = std::make_unique<Sim_Link>();
     form = std::make_unique<MainForm>();
     form->resize(1200, 800);
@@ -26,7 +25,6 @@ class Live_Window_Fixture : public ::testing::Test {
     Reset_Process_Records();
   }
 
-  Scripted_Procedures procedures;
   std::unique_ptr<Sim_Link> sim;
   std::unique_ptr<MainForm> form;
 };

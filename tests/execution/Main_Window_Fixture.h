@@ -1,6 +1,7 @@
 #pragma once
 // A main window after its start-up, on the scripted desktop services, with every
-// process-wide record fresh. The window is not maximised: tests know its size.
+// process-wide record fresh. The window is not maximised: tests know its size. Runs
+// start the program's own test procedures until a test passes in its own.
 
 #include "config/Globals.h"
 #include "config/Settings_Sync.h"
@@ -25,22 +26,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
-// Test procedures a test scripts; what it leaves unset runs as in the program.
-struct Scripted_Procedures : Test_Procedures {
-  std::function<void(std::int32_t)> Tx_Test, PER_Fixed_Level;
-  std::function<void()> PER_Search, IP_Properties;
+// A transmitter test that notes that it started and ends at once.
+class Instant_Tx_Test : public Test_Procedures {
+ public:
+  explicit Instant_Tx_Test(bool& started) : started_(started) {}
+  void Run_Tx_Test(std::int32_t) override {
+    started_ = true;
+    ::Run.Test_Idle = true;
+    Run_Controller::Test_Finished();
+  }
 
-  void Run_Tx_Test(std::int32_t run_mode) override {
-    Tx_Test ? Tx_Test(run_mode) : Test_Procedures::Run_Tx_Test(run_mode);
-  }
-  void Run_PER_Fixed_Level(std::int32_t run_mode) override {
-    PER_Fixed_Level ? PER_Fixed_Level(run_mode) : Test_Procedures::Run_PER_Fixed_Level(run_mode);
-  }
-  void Run_PER_Search() override { PER_Search ? PER_Search() : Test_Procedures::Run_PER_Search(); }
-  void Open_IP_Properties() override { IP_Properties ? IP_Properties() : Test_Procedures::Open_IP_Properties(); }
+ private:
+  bool& started_;
 };
 
 inline void Reset_Process_Records() {
@@ -60,7 +59,6 @@ class Main_Window_Test : public ::testing::Test {
   void SetUp() override {
     qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
     Reset_Process_Records();
-    Run_Controller::Use_Procedures(&procedures);
   }
   void TearDown() override {
     form.reset();
@@ -100,7 +98,6 @@ class Main_Window_Test : public ::testing::Test {
   }
 
   Scripted_Ui_Scope ui;
-  Scripted_Procedures procedures;
   std::unique_ptr<MainForm> form;
   std::vector<Recorded_Message> start_up_messages;
 };

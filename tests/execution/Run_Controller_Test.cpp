@@ -21,22 +21,32 @@ class Run_Test : public Main_Window_Test {
     Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
   }
 
-  // A transmitter test that loops until Stop, as the real one does.
-  void Install_Looping_Tx_Test() {
-    procedures.Tx_Test = [this](std::int32_t) {
-      seen_idle_during_run = ::Run.Test_Idle;
-      seen_run_state = Run_Fields.Run_State[2];
-      seen_buttons = {Panel().RunTest->isEnabled(), Panel().RunTestCont->isEnabled(), Panel().StopTest->isEnabled()};
-      seen_standard_enabled = Panel().cmbWLANstd->isEnabled();
-      seen_save_menu_enabled = form->MenuFileSaveSettings->isEnabled();
+  // A transmitter test that loops until Stop, as the real one does, noting what
+  // the window showed when it started.
+  class Looping_Tx_Test : public Test_Procedures {
+   public:
+    explicit Looping_Tx_Test(Run_Test& test) : test_(test) {}
+    void Run_Tx_Test(std::int32_t) override {
+      test_.seen_idle_during_run = ::Run.Test_Idle;
+      test_.seen_run_state = Run_Fields.Run_State[2];
+      TestSetupForm& panel = test_.Panel();
+      test_.seen_buttons = {panel.RunTest->isEnabled(), panel.RunTestCont->isEnabled(), panel.StopTest->isEnabled()};
+      test_.seen_standard_enabled = panel.cmbWLANstd->isEnabled();
+      test_.seen_save_menu_enabled = test_.form->MenuFileSaveSettings->isEnabled();
       while (!::Run.Test_Idle) {
         Ui().Process_Events();
         Ui().Sleep_Ms(100);
       }
       Run_Controller::Test_Finished();
-    };
-  }
+    }
 
+   private:
+    Run_Test& test_;
+  };
+
+  void Install_Looping_Tx_Test() { Run_Controller::Use_Procedures(&looping_tx_test); }
+
+  Looping_Tx_Test looping_tx_test{*this};
   bool seen_idle_during_run = true;
   int seen_run_state = 0;
   std::array<bool, 3> seen_buttons{};
@@ -141,10 +151,9 @@ TEST_F(Run_Test, RunKeysWorkWithTheFocusInAResultWindow) {
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
 
   // F5 runs once; with the Run buttons off (Network Setup) it does nothing.
-  procedures.Tx_Test = [](std::int32_t) {
-    ::Run.Test_Idle = true;
-    Run_Controller::Test_Finished();
-  };
+  bool started = false;
+  Instant_Tx_Test once{started};
+  Run_Controller::Use_Procedures(&once);
   Run_Fields.Test_Kind = 0;
   QTest::keyClick(view, Qt::Key_F5);
   EXPECT_EQ(Run_Fields.Test_Kind, 1);
@@ -189,11 +198,14 @@ TEST_F(Run_Test, ReceiverTestRefusedWithExternalReferenceRadio) {
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);
   Test_Config.Ref_Radio = 2;
   const bool run_enabled = Panel().RunTest->isEnabled();
-  bool started = false;
-  procedures.PER_Fixed_Level = [&](std::int32_t) { started = true; };
+  struct : Test_Procedures {
+    bool started = false;
+    void Run_PER_Fixed_Level(std::int32_t) override { started = true; }
+  } per_test;
+  Run_Controller::Use_Procedures(&per_test);
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   Expect_Only_Message("Test cannot run. External reference radio enabled.", "Run test", Msg_Icon::Warning);
-  EXPECT_FALSE(started);
+  EXPECT_FALSE(per_test.started);
   EXPECT_EQ(Run_Fields.Run_State[1], 1);
   EXPECT_EQ(Panel().RunTest->isEnabled(), run_enabled);
 }
@@ -201,15 +213,20 @@ TEST_F(Run_Test, ReceiverTestRefusedWithExternalReferenceRadio) {
 TEST_F(Run_Test, SensitivitySearchNeverOffersContinuousRun) {
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);
   Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
-  bool continuous_during_run = true;
-  procedures.PER_Search = [&] {
-    continuous_during_run = Panel().RunTestCont->isEnabled();
-    ::Run.Test_Idle = true;
-    Run_Controller::Test_Finished();
-  };
+  struct Search : Test_Procedures {
+    explicit Search(TestSetupForm& panel) : panel(panel) {}
+    void Run_PER_Search() override {
+      continuous_during_run = panel.RunTestCont->isEnabled();
+      ::Run.Test_Idle = true;
+      Run_Controller::Test_Finished();
+    }
+    TestSetupForm& panel;
+    bool continuous_during_run = true;
+  } search(Panel());
+  Run_Controller::Use_Procedures(&search);
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   EXPECT_EQ(Run_Fields.Test_Kind, 4);
-  EXPECT_FALSE(continuous_during_run);
+  EXPECT_FALSE(search.continuous_during_run);
   EXPECT_TRUE(Panel().RunTest->isEnabled());
   EXPECT_FALSE(Panel().RunTestCont->isEnabled());
   EXPECT_FALSE(Panel().StopTest->isEnabled());
@@ -402,7 +419,8 @@ TEST_F(Run_Test, LiveNetworkModeNeedsTheDutNetwork) {
   Test_Config.Test_Mode = "NETWORK";
   Test_Config.Network_Connected = false;
   bool started = false;
-  procedures.Tx_Test = [&](std::int32_t) { started = true; };
+  Instant_Tx_Test tx_test{started};
+  Run_Controller::Use_Procedures(&tx_test);
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   Expect_Only_Message(
       "A connection with the DUT must be established before running a test in Network mode.\n\n"

@@ -193,21 +193,25 @@ TEST_F(Rx_Live_Test, BroadcastNoteFollowsTestModeAndPacketType) {
     emit Panel().cmbTestMode->activated(Panel().cmbTestMode->currentIndex());
   };
   auto choose_type = [this](int option) { Panel().findChild<QAbstractButton*>("optRxType_" + QString::number(option))->click(); };
+  // The user picks the packet type (when given), then the test mode (when given).
+  constexpr int Type_Kept = -1;
   struct Step {
     const char* what;
-    std::function<void()> act;
+    int type;
+    const char* mode;
     bool shown;
   };
   const std::vector<Step> steps{
-      {"Direct, unicast", [&] { choose_type(0); choose_mode("Direct"); }, true},
-      {"Network, unicast", [&] { choose_mode("Network"); }, false},
-      {"Network, broadcast", [&] { choose_type(1); }, true},
-      {"Network, unicast again", [&] { choose_type(0); }, false},
-      {"Direct again", [&] { choose_mode("Direct"); }, true},
+      {"Direct, unicast", 0, "Direct", true},
+      {"Network, unicast", Type_Kept, "Network", false},
+      {"Network, broadcast", 1, nullptr, true},
+      {"Network, unicast again", 0, nullptr, false},
+      {"Direct again", Type_Kept, "Direct", true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    step.act();
+    if (step.type != Type_Kept) choose_type(step.type);
+    if (step.mode) choose_mode(step.mode);
     QApplication::processEvents();
     for (PER_Graph* plot : plots) EXPECT_EQ(plot->Broadcast_Note_Shown(), step.shown);
   }

@@ -272,10 +272,13 @@ TEST_F(Tx_Run, ErrorWindowForTheMeasurementEndsTheRunWithoutAQuestion) {
   // The instrument holds an error, so the report window comes up; it is shown and
   // closed at once rather than run modally.
   sim.Instrument().Inject_Error(Error_Code::No_Burst);
-  Ui_Script().on_dialog = [](QDialog& window) {
-    window.show();
-    window.close();
-  };
+  static struct : Scripted_User {
+    void Dialog_Shown(QDialog& window) override {
+      window.show();
+      window.close();
+    }
+  } user;
+  Ui_Script().user = &user;
   Run_Continuous_Until(60000);
   EXPECT_EQ(Meas_Queries_All().size(), 1u);
   EXPECT_TRUE(Trace_Reads().empty());

@@ -288,21 +288,21 @@ struct Shown_Window {
   std::string meas_synopsis;
 };
 
-class Error_Window_Capture {
+class Error_Window_Capture : public Scripted_User {
  public:
-  explicit Error_Window_Capture(Scripted_Ui_Services& ui) : ui_(ui) {
-    ui_.on_dialog = [this](QDialog& window) {
-      ++shown.runs;
-      auto* tabs = window.findChild<QTabWidget*>("tabErrors");
-      shown.current_tab = tabs->currentIndex();
-      shown.enabled.clear();
-      for (int i = 0; i < tabs->count(); ++i) shown.enabled.push_back(tabs->isTabEnabled(i));
-      shown.command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
-      shown.meas_synopsis = window.findChild<QPlainTextEdit*>("txtMeasSynopsis")->toPlainText().toStdString();
-      if (during_run) during_run();
-    };
+  explicit Error_Window_Capture(Scripted_Ui_Services& ui) : ui_(ui) { ui_.user = this; }
+  ~Error_Window_Capture() override { ui_.user = nullptr; }
+
+  void Dialog_Shown(QDialog& window) override {
+    ++shown.runs;
+    auto* tabs = window.findChild<QTabWidget*>("tabErrors");
+    shown.current_tab = tabs->currentIndex();
+    shown.enabled.clear();
+    for (int i = 0; i < tabs->count(); ++i) shown.enabled.push_back(tabs->isTabEnabled(i));
+    shown.command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
+    shown.meas_synopsis = window.findChild<QPlainTextEdit*>("txtMeasSynopsis")->toPlainText().toStdString();
+    if (during_run) during_run();
   }
-  ~Error_Window_Capture() { ui_.on_dialog = nullptr; }
 
   Shown_Window shown;
   std::function<void()> during_run;

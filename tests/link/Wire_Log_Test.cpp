@@ -2,12 +2,14 @@
 // command log window captures it.
 
 #include "link/GPIB_utils.h"
+#include "link/GpibPort.h"
 #include "link/Instrument_Session.h"
 #include "link/Link_State.h"
 #include "link/Wire_Log.h"
 #include "tests/support/Sim_Link_Fixture.h"
+#include "tests/support/Wire_Log_Capture.h"
 
-#include <QLoggingCategory>
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,49 +17,12 @@
 using namespace std::chrono_literals;
 using ::testing::AllOf;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
 namespace {
-
-struct Log_Line {
-  QtMsgType type;
-  std::string text;
-};
-
-std::vector<Log_Line>* captured = nullptr;
-
-void Capture(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (captured && context.category && std::string(context.category) == "quorvel.wire")
-    captured->push_back({type, message.toStdString()});
-}
-
-// Captures the category's lines while it lives; `traffic` switches the debug level on.
-class Wire_Log_Capture {
- public:
-  explicit Wire_Log_Capture(bool traffic) {
-    QLoggingCategory::setFilterRules(traffic ? "quorvel.wire.debug=true" : "");
-    captured = &lines;
-    previous_ = qInstallMessageHandler(Capture);
-  }
-  ~Wire_Log_Capture() {
-    qInstallMessageHandler(previous_);
-    captured = nullptr;
-    QLoggingCategory::setFilterRules("");
-  }
-  std::vector<std::string> Texts(QtMsgType type) const {
-    std::vector<std::string> texts;
-    for (const Log_Line& line : lines)
-      if (line.type == type) texts.push_back(line.text);
-    return texts;
-  }
-
-  std::vector<Log_Line> lines;
-
- private:
-  QtMessageHandler previous_;
-};
 
 std::string Resource(Link_Path path) {
   switch (path) {
@@ -89,8 +54,10 @@ TEST_P(Wire_Log_On_Path, QueryLogsTheCommandAndTheReplyWithTheResource) {
   ASSERT_EQ(Query("*IDN?"), Query_Result::Ok);
   const std::string resource = Resource(GetParam());
   const auto debug = log.Texts(QtDebugMsg);
-  EXPECT_THAT(debug, Contains(resource + " write: *CLS;*ESE 57;*SRE 49;*IDN?"));
-  EXPECT_THAT(debug, Contains(AllOf(HasSubstr(resource + " read: "), HasSubstr("Tessaly,KR2270C,KR0123456,11.20"))));
+  // Each exactly once: on NI-488.2 the port logs what the session leaves to it.
+  EXPECT_THAT(debug, Contains(resource + " write: *CLS;*ESE 57;*SRE 49;*IDN?").Times(1));
+  EXPECT_THAT(debug,
+              Contains(AllOf(HasSubstr(resource + " read: "), HasSubstr("Tessaly,KR2270C,KR0123456,11.20"))).Times(1));
   EXPECT_THAT(log.Texts(QtWarningMsg), IsEmpty());
 }
 
@@ -134,6 +101,55 @@ TEST(Wire_Log, LibraryStatusErrorIsAWarningWithTheLibrarysWords) {
   EXPECT_FALSE(Link_Session_At(0, 7)->Write("*IDN?"));
   EXPECT_THAT(log.Texts(QtWarningMsg),
               Contains(AllOf(HasSubstr("GPIB0::7 write failed"), HasSubstr("No listeners error (ENOL)"))));
+}
+
+// The calls no session makes: the connect's and the companion programs' bus
+// management, and the firmware loader's board-level block write.
+TEST(Wire_Log, BoardLevelCallsShowUnderTheBoard) {
+  Sim_Link sim;
+  sim.Connect(Link_Path::Gpib488);
+  Wire_Log_Capture log(true);
+  std::vector<gpib::Addr4882_t> found;
+  GpibPort::Gpib_Interface_Clear(0);
+  GpibPort::Gpib_Find_Listeners(0, {7, 25, gpib::NOADDR}, found, 30);
+  GpibPort::Gpib_Config(0, gpib::IbcAUTOPOLL, 0);
+  GpibPort::Gpib_Send_Setup(0, {25, gpib::NOADDR});
+  GpibPort::Gpib_Write(0, "*CLS\n");
+  EXPECT_THAT(log.Texts(QtDebugMsg), ElementsAre("GPIB0 interface clear", "GPIB0 find listeners: 25",
+                                                 HasSubstr("GPIB0 configuration 0x"), "GPIB0 listen setup: 25",
+                                                 "GPIB0 write: 5 bytes"));
+  EXPECT_THAT(log.Texts(QtWarningMsg), IsEmpty());
+}
+
+TEST(Wire_Log, AFailedBoardCallIsAWarningWithTheLibrarysWords) {
+  Sim_Link sim;
+  sim.Connect(Link_Path::Gpib488);
+  Wire_Log_Capture log(false);
+  GpibPort::Use_Api(nullptr);
+  EXPECT_FALSE(GpibPort::Gpib_Interface_Clear(0));
+  EXPECT_THAT(log.Texts(QtWarningMsg), ElementsAre(AllOf(HasSubstr("GPIB0 interface clear failed: "),
+                                                         HasSubstr("Non existent GPIB board (ENEB)"))));
+}
+
+// A wait polls many times a second: a status byte shows when it changes.
+TEST(Wire_Log, RepeatedPollsShowTheStatusByteOnce) {
+  Sim_Link sim;
+  sim.Connect(Link_Path::Gpib488);
+  Wire_Log_Capture log(true);
+  short status_byte = 0;
+  for (int poll = 0; poll < 3; ++poll) GpibPort::Gpib_Read_Status_Byte(0, Sim_Link::Address, status_byte);
+  GpibPort::Gpib_Send(0, Sim_Link::Address, "*CLS;*ESE 57;*SRE 49;*IDN?");
+  for (int poll = 0; poll < 3; ++poll) GpibPort::Gpib_Read_Status_Byte(0, Sim_Link::Address, status_byte);
+  const auto debug = log.Texts(QtDebugMsg);
+  const auto is_poll = [](const std::string& line) { return line.starts_with("GPIB0::25 status byte 0x"); };
+  const auto write = std::find_if(debug.begin(), debug.end(), [](const std::string& line) {
+    return line.find(" write: ") != std::string::npos;
+  });
+  ASSERT_NE(write, debug.end());
+  EXPECT_EQ(std::count_if(debug.begin(), write, is_poll), 1);
+  // The reply waiting shows in the status byte.
+  EXPECT_GE(std::count_if(write, debug.end(), is_poll), 1);
+  EXPECT_EQ(std::adjacent_find(write, debug.end()), debug.end());
 }
 
 TEST(Wire_Log, RepliesAreOneLineAndLongOnesAreCut) {

@@ -1,6 +1,5 @@
 // The loader against the simulator program, through the stand-in NI-488.2 library
 // the way the program loads a vendor's.
-#include "link/Companion_Gpib.h"
 #include "link/GpibPort.h"
 #include "loader/KR2270C_Bootload.h"
 #include "tests/support/Scripted_Ui_Services.h"
@@ -23,7 +22,6 @@ struct Live_Loader {
     Gpib = {};
     GpibPort::Use_Api(&gpib.api);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-    Companion_Gpib::End_Program = [](int) { ADD_FAILURE() << "the program ended"; };
     for (int i = 0; i < 3; ++i) {
       QFile file(folder.filePath(QString("part%1.bin").arg(i)));
       EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -33,11 +31,11 @@ struct Live_Loader {
   ~Live_Loader() {
     window.reset();
     GpibPort::Use_Api(nullptr);
-    Companion_Gpib::End_Program = [](int code) { std::exit(code); };
   }
   std::string Text(const char* name) { return window->findChild<QLabel*>(name)->text().toStdString(); }
   void Open() {
     window = std::make_unique<KR2270C_Bootload>();
+    QObject::connect(window.get(), &KR2270C_Bootload::End_Program, [](int) { ADD_FAILURE() << "the program ended"; });
     window->Load({"25"});
     window->Set_Folder(folder.path());
   }

@@ -6,6 +6,7 @@
 #include "simulator/model/Sim_Firmware.h"
 #include "simulator/standin/Standin.h"
 #include "tests/support/Case_Name.h"
+#include "tests/support/Wire_Log_Capture.h"
 
 #include <QFrame>
 #include <QScreen>
@@ -69,7 +70,7 @@ TEST_F(Loader_Test, CheckIdSharesTheBusWithAnotherProgramAndKeepsTheWindowRunnin
 
 // Wherever it was last and however large, the window opens within the screen.
 TEST_F(Loader_Test, OpensWithinTheAvailableScreen) {
-  window = std::make_unique<KR2270C_Bootload>();
+  New_Window();
   const QRect available = window->screen()->availableGeometry();
   window->resize(available.size() + QSize(200, 200));
   window->move(available.bottomRight() - QPoint(100, 100));
@@ -154,6 +155,18 @@ TEST_F(Loader_Test, TransferSendsEveryFirmwareFileWholeInBlocks) {
   EXPECT_FALSE(window->Transferring);
 }
 
+TEST_F(Loader_Test, TheTransferShowsInTheWireLog) {
+  Make_File("app.bin", 100, 1);
+  Open();
+  window->setaddr_Click();
+  Wire_Log_Capture log(true);
+  window->BootloadButton_Click();
+  const auto debug = log.Texts(QtDebugMsg);
+  EXPECT_THAT(debug, ::testing::Contains("GPIB0 listen setup: 25"));
+  EXPECT_THAT(debug, ::testing::Contains(::testing::StartsWith("GPIB0 write: ")));
+  EXPECT_THAT(debug, ::testing::Contains("GPIB0::25 write: *OPC?"));
+}
+
 TEST_F(Loader_Test, RefusedBlockStopsThisAndEveryLaterFileUntilTheNextCheck) {
   Make_File("a.bin", 3 * 8192, 1);
   const std::string later = Make_File("b.bin", 10, 2);
@@ -236,7 +249,7 @@ TEST_F(Loader_Test, ClosingWhenIdleAsksNothingAndKeepsTheFolder) {
   Open();
   EXPECT_TRUE(window->close());
   EXPECT_TRUE(link.ui->messages.empty());
-  window = std::make_unique<KR2270C_Bootload>();
+  New_Window();
   window->Load({});
   EXPECT_EQ(window->Folder(), QDir(folder.path()).absolutePath());
   EXPECT_THAT(window->File_List, ElementsAre("a.bin"));
@@ -291,7 +304,7 @@ class Registration_Failure : public Loader_Test, public ::testing::WithParamInte
 
 TEST_P(Registration_Failure, EndsTheProgram) {
   Standin_Set_Register_Result(GetParam().result);
-  window = std::make_unique<KR2270C_Bootload>();
+  New_Window();
   window->Load({});
   ASSERT_EQ(link.ui->messages.size(), 1u);
   EXPECT_EQ(link.ui->messages[0].text, GetParam().message);

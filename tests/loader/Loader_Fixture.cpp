@@ -6,12 +6,16 @@
 
 Loader_Test::Loader_Test() {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-  Companion_Gpib::End_Program = [this](int code) { ended_with.push_back(code); };
 }
 
 Loader_Test::~Loader_Test() {
   window.reset();
-  Companion_Gpib::End_Program = [](int code) { std::exit(code); };
+}
+
+KR2270C_Bootload& Loader_Test::New_Window() {
+  window = std::make_unique<KR2270C_Bootload>();
+  QObject::connect(window.get(), &KR2270C_Bootload::End_Program, [this](int code) { ended_with.push_back(code); });
+  return *window;
 }
 
 std::string Loader_Test::Make_File(const std::string& name, std::size_t size, unsigned seed) {
@@ -28,8 +32,7 @@ std::string Loader_Test::Make_File(const std::string& name, std::size_t size, un
 }
 
 KR2270C_Bootload& Loader_Test::Open(const std::vector<std::string>& arguments) {
-  window = std::make_unique<KR2270C_Bootload>();
-  window->Load(arguments);
+  New_Window().Load(arguments);
   window->Set_Folder(folder.path());
   return *window;
 }

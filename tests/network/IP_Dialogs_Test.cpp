@@ -135,11 +135,8 @@ TEST_F(IP_Settings_Test, InSimulationOkKeepsTheValuesInTheRecordOnly) {
 }
 
 TEST_F(IP_Settings_Test, AddressListOffersWirelessAdaptersAndReturnsTheAddress) {
-  frmlistip::Adapter_List = [] {
-    return std::vector<std::pair<std::string, std::string>>{
-        {"10.1.1.5", "Ethernet"}, {"192.168.4.20", "Intel Wireless-AC"}, {"", "Wireless down"}};
-  };
-  frmlistip list;
+  const Fixed_Adapters adapters({{"10.1.1.5", "Ethernet"}, {"192.168.4.20", "Intel Wireless-AC"}, {"", "Wireless down"}});
+  frmlistip list(nullptr, adapters);
   EXPECT_EQ(list.List1->count(), 1);
   EXPECT_EQ(list.List1->currentItem()->text(), "192.168.4.20 : Intel Wireless-AC");
   list.chkShowAll->click();

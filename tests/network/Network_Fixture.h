@@ -2,6 +2,7 @@
 // The real main window on its "Network Setup" tab, live against the in-process
 // simulated instrument, with helpers to read the device trees and the wire.
 
+#include "network/Network_Dialogs.h"
 #include "network/Network_Setup.h"
 #include "tests/execution/Live_Window_Fixture.h"
 
@@ -11,6 +12,16 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+
+// The address list offers exactly these adapters.
+class Fixed_Adapters : public Network_Adapters {
+ public:
+  explicit Fixed_Adapters(std::vector<Network_Adapter> adapters) : adapters_(std::move(adapters)) {}
+  std::vector<Network_Adapter> List() const override { return adapters_; }
+
+ private:
+  std::vector<Network_Adapter> adapters_;
+};
 
 class Network_Fixture : public Live_Window_Fixture {
  protected:

@@ -49,11 +49,9 @@ TEST_F(Network_Looks_Test, TabAndDialogs) {
   ip.show();
   Expect_Captions_Fit(&ip);
   Save(&ip, "ip_properties");
-  frmlistip::Adapter_List = [] {
-    return std::vector<std::pair<std::string, std::string>>{{"192.168.4.20", "Intel(R) Wireless-AC 9560 160MHz"},
-                                                            {"10.1.1.5", "Ethernet Connection I219-LM"}};
-  };
-  frmlistip list(page);
+  const Fixed_Adapters adapters({{"192.168.4.20", "Intel(R) Wireless-AC 9560 160MHz"},
+                                 {"10.1.1.5", "Ethernet Connection I219-LM"}});
+  frmlistip list(page, adapters);
   list.adjustSize();
   list.show();
   Expect_Captions_Fit(&list);

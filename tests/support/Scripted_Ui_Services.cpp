@@ -7,7 +7,7 @@
 Msg_Answer Scripted_Ui_Services::Message_Box(const std::string& text, const std::string& title,
                                              Msg_Buttons buttons, Msg_Icon icon) {
   messages.push_back({text, title, buttons, icon});
-  if (on_message) on_message(messages.back());
+  if (user) user->Message_Shown(messages.back());
   if (!answers.empty()) {
     Msg_Answer answer = answers.front();
     answers.pop_front();
@@ -69,7 +69,7 @@ std::string Scripted_Ui_Services::Save_File_Dialog(const std::string& title, con
 
 bool Scripted_Ui_Services::Print_Dialog(QPrinter& printer) {
   ++print_dialogs;
-  return print_dialog && print_dialog(printer);
+  return user && user->Print_Dialog(printer);
 }
 
 bool Scripted_Ui_Services::Start_Program(const std::string& program,
@@ -80,7 +80,7 @@ bool Scripted_Ui_Services::Start_Program(const std::string& program,
 
 void Scripted_Ui_Services::Run_Dialog(QDialog& dialog) {
   ++dialogs_run;
-  if (on_dialog) on_dialog(dialog);
+  if (user) user->Dialog_Shown(dialog);
 }
 
 bool Scripted_Ui_Services::Open_Address(const std::string& address) {

@@ -17,6 +17,19 @@ struct Recorded_Message {
   Msg_Icon icon;
 };
 
+// The user's part where a test needs more than the queued answers; a test overrides
+// what its case needs. By default the user looks on, and cancels the print dialog.
+class Scripted_User {
+ public:
+  virtual ~Scripted_User() = default;
+  // While a message is up, before it is answered.
+  virtual void Message_Shown(const Recorded_Message&) {}
+  // Sets the printer up and accepts, or returns false for Cancel.
+  virtual bool Print_Dialog(QPrinter&) { return false; }
+  // A window run modally: what the user sees and does before it closes.
+  virtual void Dialog_Shown(QDialog&) {}
+};
+
 class Scripted_Ui_Services : public Ui_Services {
  public:
   Msg_Answer Message_Box(const std::string& text, const std::string& title, Msg_Buttons buttons,
@@ -33,7 +46,7 @@ class Scripted_Ui_Services : public Ui_Services {
   bool Print_Dialog(QPrinter& printer) override;
   bool Start_Program(const std::string& program, const std::vector<std::string>& arguments) override;
   bool Open_Address(const std::string& address) override;
-  // Never blocks: counts the window and lets `on_dialog` look at it.
+  // Never blocks: counts the window and lets `user` look at it.
   void Run_Dialog(QDialog& dialog) override;
   // The progress window's last state, and Cancel as the user presses it.
   void Show_Progress(const std::string& caption, const std::string&, int done, int) override {
@@ -49,14 +62,11 @@ class Scripted_Ui_Services : public Ui_Services {
   // Moves the virtual clock (as a sleep would) and fires what is due.
   void Advance(std::int64_t ms);
 
+  // Not owned; none is a user who only answers from the queues.
+  Scripted_User* user = nullptr;
   std::vector<Recorded_Message> messages;
-  // Runs while a message is up, before it is answered: what the user does meanwhile.
-  std::function<void(const Recorded_Message&)> on_message;
   std::deque<Msg_Answer> answers;
   std::deque<std::string> file_dialog_answers;
-  // The user's part in the print dialog: sets the printer up and accepts, or
-  // returns false for Cancel. Without one the dialog is cancelled.
-  std::function<bool(QPrinter&)> print_dialog;
   int print_dialogs = 0;
   std::vector<std::pair<std::string, std::vector<std::string>>> started_programs;
   std::vector<std::string> opened_addresses;
@@ -64,7 +74,6 @@ class Scripted_Ui_Services : public Ui_Services {
   std::string progress_caption;  // empty while no progress window shows
   int progress_done = 0;
   bool cancel_progress = false;
-  std::function<void(QDialog&)> on_dialog;
   bool start_program_result = true;
   std::int64_t now_ms = 0;
   // End-to-end tests talk to a real simulator process: time must be real there,

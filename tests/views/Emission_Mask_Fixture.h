@@ -14,7 +14,9 @@ class Emission_Mask_Fixture : public Two_Gate_Fixture<Spectral_Profiles> {
  protected:
   Emission_Mask_Fixture() {
     Use_Standard("G", 1, "54");
+    // The default masks with DSSS mask 1 chosen, as a start without an instrument has them.
     Spectral_Masks::Setup_Spectrum_Masks();
+    Test_Config.Spectral_Mask_Selection = 1;
     Open();
     QObject::connect(view.get(), &Spectral_Profiles::Masks_Requested, &Graph_Requests::Set_DSSS_Masks);
   }

@@ -12,9 +12,9 @@ namespace {
 TEST_F(Emission_Mask_Fixture, TheReadBackAndThePanelReachTheMaskTableWhileTheViewLives) {
   TestSetupForm panel;
   Connect_Spectral_To_Panel(*view, panel);
-  Test_Config.Spectral_Mask_Selection = 4;
+  Mask_Table[2] = Spectral_Masks::DSSS_Mask(-25.0f, -45.0f);
   panel.Setup_Spectral_Masks();
-  EXPECT_EQ(Test_Config.Spectral_Mask_Selection, 1);
+  EXPECT_FLOAT_EQ(Spectral_Masks::Limit_1_Of(Mask_Table[2]), Spectral_Masks::Limit_1_Default);
   panel.Replace_Spectral_Mask(2, {{-35, -44}, {-22, -27}, {-11, 0}, {11, -27}, {22, -44}}, true);
   EXPECT_FLOAT_EQ(Spectral_Masks::Limit_1_Of(Mask_Table[2]), -27.0f);
   panel.Replace_Spectral_Mask(12, {}, true);  // no such mask: nothing happens

@@ -13,6 +13,27 @@
 
 namespace {
 
+// In the print dialog the user picks a PDF file and an orientation, then accepts
+// or cancels.
+class Pdf_Printing_User : public Scripted_User {
+ public:
+  Pdf_Printing_User(QString path, QPageLayout::Orientation chosen, bool accepts)
+      : path_(std::move(path)), chosen_(chosen), accepts_(accepts) {}
+  bool Print_Dialog(QPrinter& printer) override {
+    offered = printer.pageLayout().orientation();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path_);
+    printer.setPageOrientation(chosen_);
+    return accepts_;
+  }
+  QPageLayout::Orientation offered = QPageLayout::Portrait;
+
+ private:
+  QString path_;
+  QPageLayout::Orientation chosen_;
+  bool accepts_;
+};
+
 class Imaging_Test : public ::testing::Test {
  protected:
   Imaging_Test() : graph(new Sample_Graph(&main_window)) {
@@ -98,17 +119,11 @@ TEST_F(Imaging_Test, PrintsThroughTheDialogToAPdf) {
     graph->resize(c.window);
     const QString path = QString::fromStdString(Path("print.pdf"));
     QFile::remove(path);
-    QPageLayout::Orientation offered = QPageLayout::Portrait;
-    ui->print_dialog = [&](QPrinter& printer) {
-      offered = printer.pageLayout().orientation();
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(path);
-      printer.setPageOrientation(c.chosen);
-      return true;
-    };
+    Pdf_Printing_User user(path, c.chosen, true);
+    ui->user = &user;
     QPrinter printer;
     ASSERT_TRUE(Imaging::Print_Image(graph, printer));
-    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(user.offered, c.offered);
     EXPECT_EQ(printer.pageLayout().orientation(), c.chosen);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -121,11 +136,8 @@ TEST_F(Imaging_Test, PrintsThroughTheDialogToAPdf) {
 TEST_F(Imaging_Test, ACancelledPrintDialogPrintsNothing) {
   Maximise();
   const QString path = QString::fromStdString(Path("never.pdf"));
-  ui->print_dialog = [&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    return false;
-  };
+  Pdf_Printing_User user(path, QPageLayout::Portrait, false);
+  ui->user = &user;
   QPrinter printer;
   EXPECT_FALSE(Imaging::Print_Image(graph, printer));
   EXPECT_EQ(ui->print_dialogs, 1);
