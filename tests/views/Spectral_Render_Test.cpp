@@ -1,13 +1,15 @@
 // The spectral window as a bench engineer sees it: spectra read from the simulated
 // instrument with their masks, at common window sizes. Tables stay inside the
-// window and clear of each other; trace and mask are on the graph. With
-// QUORVEL_PICTURE_DIR set the renders are saved there as PNG for a look.
+// window and clear of each other and of the graph, whose y title stays whole; trace
+// and mask are on the graph. With QUORVEL_PICTURE_DIR set the renders are saved
+// there as PNG for a look.
 
 #include "Emission_Mask_Fixture.h"
 
 #include "config/KR2270CSettings.h"
 #include "link/GPIB_utils.h"
 
+#include <QFontMetrics>
 #include <QTabWidget>
 
 #include <chrono>
@@ -45,7 +47,14 @@ class Spectral_Render : public Emission_Mask_Fixture, public ::testing::WithPara
     EXPECT_TRUE(page.contains(marker)) << what;
     EXPECT_TRUE(page.contains(results->geometry())) << what;
     EXPECT_FALSE(marker.intersects(results->geometry())) << what;
-    EXPECT_LE(view->Graph(graph)->geometry().bottom(), std::min(marker.top(), results->geometry().top())) << what;
+    const Gate_Graph& area = *view->Graph(graph);
+    EXPECT_FALSE(area.geometry().intersects(marker)) << what;
+    EXPECT_FALSE(area.geometry().intersects(results->geometry())) << what;
+    // The y title is drawn along the middle of the plot area and must fit the graph.
+    const Graph_Axes& axes = area.Axes();
+    const int title = QFontMetrics(axes.Title_Font.value_or(axes.Label_Font)).horizontalAdvance(axes.Y_Title);
+    EXPECT_GE(area.Plot_Area().center().y() - title / 2, 0) << what;
+    EXPECT_LE(area.Plot_Area().center().y() + title / 2, area.height()) << what;
     const QImage image = view->grab().toImage();
     EXPECT_GT(Pixels_Of(image, QColor(255, 0, 0)), 100) << what;  // the spectrum
     if (Test_Config.Spectral_Meas_Type == 0) { EXPECT_GT(Pixels_Of(image, QColor(128, 0, 128)), 100) << what; }  // its mask
@@ -80,7 +89,9 @@ TEST_P(Spectral_Render, SpectraUnderTheirMasksFitTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Spectral_Render,
                          ::testing::Values(Render_Case{"third_of_1080p", 1500, 330},
                                            Render_Case{"half_of_1080p", 1500, 500},
-                                           Render_Case{"small", 760, 280}),
+                                           Render_Case{"small", 760, 280},
+                                           Render_Case{"third_of_768", 810, 190},
+                                           Render_Case{"third_of_720", 730, 170}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
