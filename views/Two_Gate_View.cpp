@@ -22,11 +22,11 @@
 
 namespace {
 
-// The height the y title needs to be read whole, at the smaller title size a low
-// graph draws it in: the layout must not depend on the size the last drawing chose.
+// The height the y title needs to be read whole, at the larger of the title sizes
+// a graph draws it in: the layout must not depend on the size the last drawing chose.
 int Title_Length(const Graph_Widget& graph) {
   QFont title = graph.font();
-  title.setPointSizeF(10);
+  title.setPointSizeF(12);
   return QFontMetrics(title).horizontalAdvance(graph.Axes().Y_Title);
 }
 
@@ -249,12 +249,11 @@ void Two_Gate_View::Layout_Page(int graph) {
   const int graph_height = std::max(60, page->height() - tables_height - below - 2);
   // A low window (a third of a laptop screen) would leave the graph a strip under
   // its tables, too low for its y title: the tables then stand in a column beside it.
-  const int margins_height = area->height() - area->Plot_Area().height();
   const int title_length = Title_Length(*area);
   const int column_width = std::max(marker->width(), result_width) + 8;
   const int column_height = marker->height() + (result_height > 0 ? 4 + result_height : 0);
-  const bool beside = graph_height - margins_height < title_length && page->height() - margins_height >= title_length &&
-                      column_height <= page->height() && page->width() - column_width >= 2 * page->height();
+  const bool beside = graph_height < title_length && page->height() >= title_length &&
+                      column_height <= page->height() && page->width() - column_width >= page->height();
   if (beside) {
     area->setGeometry(0, 0, page->width() - column_width, page->height());
     const int column_left = area->width() + 4;
