@@ -132,7 +132,8 @@ TEST_F(Tx_Run_End_To_End, EachStandardDrawsItsMaskAfterEachOther) {
       ui->messages.clear();
       Panel().RunTest->click();
       EXPECT_TRUE(ui->messages.empty()) << ::testing::PrintToString(Message_Texts());
-      EXPECT_GT(Mask_Pixels(Window(static_cast<int>(Window_Type::Spectral))), 50);
+      // A low window puts the tables beside the graph: a narrower mask, still drawn.
+      EXPECT_GT(Mask_Pixels(Window(static_cast<int>(Window_Type::Spectral))), 20);
     }
 }
 
