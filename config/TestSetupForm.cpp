@@ -91,16 +91,24 @@ TestSetupForm::TestSetupForm(QWidget* parent) : QWidget(parent) {
   scroll->setWidget(contents);
   Tidy_Layouts();
   // Wide enough for the 802.11n layout too, so switching never cuts the panel off.
-  const std::initializer_list<QWidget*> n_only{cmb11nDataRate, cmb11nMCSIndex, cmd11nInfo, lblMCSIndex,
-                                               cmb11nPPDUFormat, lblPPDUFormat, cmb11nPPDUType, lblPPDUType};
-  for (QWidget* widget : n_only) widget->setHidden(false);
-  const int widest = contents->minimumSizeHint().width();
-  for (QWidget* widget : n_only) widget->setHidden(true);
-  scroll->setMinimumWidth(std::max(widest, contents->minimumSizeHint().width()) +
-                          scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  // Before the panel is shown, a list shown or hidden tells only its own frame's
+  // layout: the levels above keep the width they knew until each is told.
+  const auto width_needed = [&](bool n_layout) {
+    for (QWidget* widget : N_Only_Controls()) widget->setHidden(!n_layout);
+    for (QWidget* level = frWirelessSettings; level && level != contents; level = level->parentWidget())
+      level->updateGeometry();
+    return contents->minimumSizeHint().width();
+  };
+  const int widest = std::max(width_needed(true), width_needed(false));
+  scroll->setMinimumWidth(widest + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
+  // Under the scrolled part, so that a low screen never hides Run and Stop.
+  QWidget* run_buttons = Build_Run_Buttons();
+  layout->addWidget(run_buttons);
+  connect(SSTab4, &QTabWidget::currentChanged, run_buttons,
+          [run_buttons](int outer) { run_buttons->setVisible(outer == Wireless_Test_Tab); });
 
   Connect_Handlers();
   Use_Settings_Display(this);

@@ -255,6 +255,7 @@ class TestSetupForm : public QWidget, public Settings_Display {
  private:
   // Control creation (TestSetupForm_Build.cpp).
   QWidget* Build_Wireless_Test_Page();
+  QWidget* Build_Run_Buttons();
   QGroupBox* Build_Wireless_Settings();
   QWidget* Build_Network_Setup_Page();
   QWidget* Build_Rx_Testing_Page();
@@ -284,6 +285,8 @@ class TestSetupForm : public QWidget, public Settings_Display {
   void Refresh_Ranges();
   // Shows the 802.11n rate controls (non-HT) or the MCS controls (HT formats).
   void Show_N_Rate_Controls(bool non_ht);
+  // The wireless settings only the 802.11n layout shows.
+  std::vector<QWidget*> N_Only_Controls() const;
   // After an 802.11n frame format or type change: channels, ranges and rates.
   void Follow_N_Frame();
   void After_Rate_Choice(bool switched);

@@ -163,17 +163,22 @@ QWidget* TestSetupForm::Build_Wireless_Test_Page() {
   SSTab1 = Named_Tabs("SSTab1", {"Network Setup", "Rx Testing", "Tx Testing"},
                       {Build_Network_Setup_Page(), Build_Rx_Testing_Page(), Build_Tx_Testing_Page()}, page);
   layout->addWidget(SSTab1, 1);
+  return page;
+}
 
-  auto* buttons = new QHBoxLayout;
-  RunTest = Named_Button("RunTest", "Run Once", page);
-  RunTestCont = Named_Button("RunTestCont", "Run Continuous", page);
-  StopTest = Named_Button("StopTest", "Stop", page);
+QWidget* TestSetupForm::Build_Run_Buttons() {
+  auto* row = new QWidget;
+  row->setObjectName("Run_Buttons");
+  auto* buttons = new QHBoxLayout(row);
+  buttons->setContentsMargins(8, 4, 8, 4);
+  RunTest = Named_Button("RunTest", "Run Once", row);
+  RunTestCont = Named_Button("RunTestCont", "Run Continuous", row);
+  StopTest = Named_Button("StopTest", "Stop", row);
   for (auto* button : {RunTest, RunTestCont, StopTest}) {
     button->setEnabled(false);
     buttons->addWidget(button);
   }
-  layout->addLayout(buttons);
-  return page;
+  return row;
 }
 
 QGroupBox* TestSetupForm::Build_Wireless_Settings() {
@@ -242,10 +247,7 @@ QGroupBox* TestSetupForm::Build_Wireless_Settings() {
   grid->addWidget(lblGInterval, 1, 4);
   grid->addWidget(cmb11nGInterval, 1, 5, 1, 2);
 
-  for (QWidget* widget : std::initializer_list<QWidget*>{cmb11nDataRate, cmb11nMCSIndex, cmd11nInfo, lblMCSIndex,
-                                                         cmb11nPPDUFormat, cmb11nPPDUType, cmb11nGInterval,
-                                                         lblPPDUFormat, lblPPDUType, lblGInterval})
-    widget->hide();
+  for (QWidget* widget : N_Only_Controls()) widget->hide();
   return frame;
 }
 

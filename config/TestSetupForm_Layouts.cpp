@@ -38,6 +38,11 @@ void TestSetupForm::Show_N_Rate_Controls(bool non_ht) {
   Set_Visible({cmb11nMCSIndex, cmd11nInfo, lblMCSIndex}, !non_ht);
 }
 
+std::vector<QWidget*> TestSetupForm::N_Only_Controls() const {
+  return {cmb11nPPDUFormat, lblPPDUFormat, cmb11nPPDUType, lblPPDUType, cmb11nDataRate,
+          cmb11nMCSIndex,   cmd11nInfo,    lblMCSIndex,    cmb11nGInterval, lblGInterval};
+}
+
 void TestSetupForm::Switch_UI_to_n() {
   // The 802.11n signals are made in direct mode only: the network tab is no use.
   if (SSTab1->currentIndex() == Network_Setup_Tab) SSTab1->setCurrentIndex(Tx_Testing_Tab);
@@ -72,9 +77,7 @@ void TestSetupForm::Switch_UI_to_bga() {
   cmbTestMode->setEnabled(true);
   Test_Mode_Box_Enabled = true;
   Set_Visible({lblPowerLevel, PowerLevel[0], lblPowerUnit}, true);
-  Set_Visible({cmb11nPPDUFormat, lblPPDUFormat, cmb11nPPDUType, lblPPDUType, cmb11nDataRate, cmb11nMCSIndex,
-               cmd11nInfo, lblMCSIndex, cmb11nGInterval, lblGInterval},
-              false);
+  for (QWidget* widget : N_Only_Controls()) widget->hide();
   Set_Visible({cmbDataRate[0], lblDataRate, lblDataRateUnit}, true);
   frameDUTSettings->setTitle(cmbTestMode->currentText() == "Network" ? "Loopback Configuration" : "DUT Settings");
   if (auto* interval = qobject_cast<QWidget*>(Find_Control("txtPLInterval"))) interval->show();

@@ -19,6 +19,7 @@
 #include "link/Connection.h"
 #include "link/Measurement_Status_Check.h"
 #include "link/Link_State.h"
+#include "link/Screen_Fit.h"
 #include "views/Imaging.h"
 #include "views/Two_Gate_View.h"
 
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
@@ -89,7 +91,7 @@ MainForm::MainForm(QStringList command_words, Main_Window_Services services, QWi
   KR2270CTests::Install_Receiver_Tests(this);
   Run_Controller::Attach(this);
   // Key presses go to the focused widget itself: only the application sees those
-  // of every result window.
+  // of every result window, and the showing of every dialog.
   qApp->installEventFilter(this);
 }
 
@@ -166,6 +168,9 @@ void MainForm::Connect_Panel() {
 bool MainForm::focusNextPrevChild(bool next) { return Focus_Next_In_Window(this, next); }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog laid out for a large screen would open partly off a laptop's.
+  if (event->type() == QEvent::Show)
+    if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) Keep_On_Screen(dialog);
   if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   auto* widget = qobject_cast<QWidget*>(watched);

@@ -159,8 +159,11 @@ void Graph_Widget::Paint_Labels(QPainter& painter) const {
   if (!axes_.Y_Title.isEmpty()) {
     painter.save();
     const double right = area.left() - gap - widest_y_label - 4;
-    painter.translate(right - title_metrics.descent(),
-                      area.center().y() + title_metrics.horizontalAdvance(axes_.Y_Title) / 2.0);
+    // Centred on the plot area, but kept within the graph: a low area would cut
+    // the title off where the margins beside the labels have room for it.
+    const double length = title_metrics.horizontalAdvance(axes_.Y_Title);
+    const double bottom = std::clamp(area.center().y() + length / 2.0, std::min(length, 1.0 * height()), 1.0 * height());
+    painter.translate(right - title_metrics.descent(), bottom);
     painter.rotate(-90.0);
     painter.drawText(QPointF(0, 0), axes_.Y_Title);
     painter.restore();

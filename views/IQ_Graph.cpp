@@ -111,4 +111,8 @@ void IQ_Graph::resizeEvent(QResizeEvent* event) {
 void IQ_Graph::Place_Mod_Type() {
   mod_type_->adjustSize();
   mod_type_->move((width() - mod_type_->width()) / 2, height() - mod_type_->height());
+  // The name sits under the constellation, not over its bottom row; the sides give
+  // up as much, so that a square graph keeps a square constellation.
+  const int room = mod_type_->height();
+  Set_Margins(QMargins(room / 2, 0, room - room / 2, room));
 }

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,8 @@ class PowProfile : public QWidget, public Scalable_Graph {
   void Show_Marker_Headers();
   void Refresh_Readouts();
   void Line_Dragged(int line, double x);
+  // What turns an offset from the capture origin into a time the x axis shows.
+  float Pretrigger_Shown() const;
 
   PowProfile_Graph* Graph1_ = nullptr;
   QTableWidget* PowerVal_ = nullptr;
@@ -172,6 +175,9 @@ class PowProfile : public QWidget, public Scalable_Graph {
   QMenu* MenuPP_ = nullptr;
   bool loading_ = true;
   bool markers_placed_ = false;
+  // A plot file was captured under the pre-trigger of its day, which the panel may
+  // no longer hold: its own comes from the start of its time axis.
+  std::optional<float> file_pretrigger_;
 };
 
 // The main window's "PowProfile" MDI window gets its view, filling its client.

@@ -46,6 +46,7 @@ int PowProfile::PP_Load_GPIB_Data(int trace, const std::vector<float>& values, i
   const std::size_t used = std::min(values.size(), static_cast<std::size_t>(std::max(count, 0)));
   target.Store(std::span<const float>(values.data(), used));
   target.X_Span = Test_Config.Profile_View_End - Test_Config.Profile_View_Start;
+  file_pretrigger_.reset();
   Apply_Arrival_Scaling(trace);
   target.Valid = true;
   return 0;
@@ -55,6 +56,7 @@ void PowProfile::Reset_Plot_Data() {
   // The minimum trace goes too: a band must never pair a new maximum with an old minimum.
   Traces[0].Valid = false;
   Traces[1].Valid = false;
+  file_pretrigger_.reset();
   Set_Caption(Caption);
 }
 
@@ -70,6 +72,7 @@ int PowProfile::PP_Load_CSV(const std::string& path, const std::string& file_nam
   Plot_Trace& trace = Traces[0];
   trace.Store(file.Points);
   trace.X_Span = static_cast<float>(file.End) - static_cast<float>(file.Start);
+  file_pretrigger_ = static_cast<float>(file.Start) - Test_Config.Profile_Start;
   if (result != 0) return result;
   Traces[1].Valid = false;  // the file holds one trace
   Apply_Scaling(trace, Power_Profile_Limits, Rounded_Extent(trace.Data()));

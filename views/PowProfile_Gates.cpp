@@ -44,7 +44,7 @@ void PowProfile::Show_Gate_Row(int gate) {
 }
 
 void PowProfile::Show_Gate_Row(int gate, float start, float stop) {
-  const float pretrigger = Test_Config.Capture_Pretrigger;
+  const float pretrigger = Pretrigger_Shown();
   const std::string& separator = App.Decimal_Separator;
   PowerVal_->item(gate, 1)->setText(
       QString::fromStdString(Number_Format::Format(pretrigger + start, "0.000", separator)));

@@ -33,6 +33,8 @@ std::string Two_Decimals(double value) { return Number_Format::Format(value, "0.
 
 }  // namespace
 
+float PowProfile::Pretrigger_Shown() const { return file_pretrigger_.value_or(Test_Config.Capture_Pretrigger); }
+
 double PowProfile::Area_Width() const { return Graph1_->Plot_Area().width(); }
 
 double PowProfile::X_Of_Time(float offset) const {
@@ -111,7 +113,7 @@ void PowProfile::Show_Marker_Headers() {
 void PowProfile::Refresh_Readouts() {
   const float division = Span_Of(Traces[0]) / 10.0f;
   const std::string& separator = App.Decimal_Separator;
-  const float pretrigger = Test_Config.Capture_Pretrigger;
+  const float pretrigger = Pretrigger_Shown();
   const double x_a = Graph1_->Lines()[Marker_A].X, x_b = Graph1_->Lines()[Marker_B].X;
   const int decimals = Misc::Decimals_For_Division(division);
   const double time_a = Number_Format::Round_Even(pretrigger + Time_Of_X(x_a), decimals);
@@ -146,7 +148,7 @@ void PowProfile::Refresh_Readouts() {
 
 void PowProfile::MarkerVal_DblClick() {
   const std::string& separator = App.Decimal_Separator;
-  const float pretrigger = Test_Config.Capture_Pretrigger;
+  const float pretrigger = Pretrigger_Shown();
   QDialog frmMarkers(window());
   frmMarkers.setObjectName("frmMarkers");
   frmMarkers.setWindowTitle("Marker Positions");

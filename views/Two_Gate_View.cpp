@@ -25,6 +25,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The height the y title needs to be read whole, at the larger of the title sizes
+// a graph draws it in: the layout must not depend on the size the last drawing chose.
+int Title_Length(const Graph_Widget& graph) {
+  QFont title = graph.font();
+  title.setPointSizeF(12);
+  return QFontMetrics(title).horizontalAdvance(graph.Axes().Y_Title);
+}
+
+}  // namespace
+
 // ---- Gate_Graph ------------------------------------------------------------------
 
 Gate_Graph::Gate_Graph(const QString& name, QWidget* parent) : Graph_Widget(parent) {
@@ -267,12 +279,26 @@ void Two_Gate_View::Layout_Page(int graph) {
   // Stacked tables already take the room of a row more: they sit close under the axis.
   const int below = stacked ? static_cast<int>(Twips::To_Px(60)) : gap;
   const int graph_height = std::max(60, page->height() - tables_height - below - 2);
-  area->setGeometry(0, 0, page->width(), graph_height);
+  // A low window (a third of a laptop screen) would leave the graph a strip under
+  // its tables, too low for its y title: the tables then stand in a column beside it.
+  const int title_length = Title_Length(*area);
+  const int column_width = std::max(marker->width(), result_width) + 8;
+  const int column_height = marker->height() + (result_height > 0 ? 4 + result_height : 0);
+  const bool beside = graph_height < title_length && page->height() >= title_length &&
+                      column_height <= page->height() && page->width() - column_width >= page->height();
+  if (beside) {
+    area->setGeometry(0, 0, page->width() - column_width, page->height());
+    const int column_left = area->width() + 4;
+    marker->move(column_left, 0);
+    for (QTableWidget* table : result_tables_[Index(graph)]) table->move(column_left, marker->height() + 4);
+  } else {
+    area->setGeometry(0, 0, page->width(), graph_height);
+    const int top = graph_height + below;
+    marker->move(std::max(0, marker_left), top);
+    const int result_top = stacked ? top + marker->height() + 4 : top;
+    for (QTableWidget* table : result_tables_[Index(graph)]) table->move(left, result_top);
+  }
   const QRect plot = area->Plot_Area();
-  const int top = graph_height + below;
-  marker->move(std::max(0, marker_left), top);
-  const int result_top = stacked ? top + marker->height() + 4 : top;
-  for (QTableWidget* table : result_tables_[Index(graph)]) table->move(left, result_top);
   for (int label = graph; label < 4; label += 2)
     warnings_[static_cast<std::size_t>(label)]->move(plot.left() + static_cast<int>(Twips::To_Px(100)),
                                                      plot.top() + static_cast<int>(Twips::To_Px(label < 2 ? 100 : 340)));

@@ -132,8 +132,66 @@ TEST_F(Tx_Run_End_To_End, EachStandardDrawsItsMaskAfterEachOther) {
       ui->messages.clear();
       Panel().RunTest->click();
       EXPECT_TRUE(ui->messages.empty()) << ::testing::PrintToString(Message_Texts());
-      EXPECT_GT(Mask_Pixels(Window(static_cast<int>(Window_Type::Spectral))), 50);
+      // A low window puts the tables beside the graph: a narrower mask, still drawn.
+      EXPECT_GT(Mask_Pixels(Window(static_cast<int>(Window_Type::Spectral))), 20);
     }
+}
+
+
+struct Focus_Case {
+  const char* kind;
+  std::function<QWidget*(TestSetupForm&)> control;
+};
+
+// The keys arrive as the window system delivers them, at the window, whichever
+// panel control holds the focus: Shift+F5 starts a continuous run and Esc stops it.
+TEST_F(Tx_Run_End_To_End, RunKeysWorkWithTheFocusOnEachKindOfPanelControl) {
+  ASSERT_NO_FATAL_FAILURE(Connect_And_Show_Tx_Tab());
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const Focus_Case cases[] = {
+      {"list", [](TestSetupForm& panel) -> QWidget* { return panel.cmbWLANstd; }},
+      {"edit box", [](TestSetupForm& panel) -> QWidget* { return panel.findChild<QLineEdit*>("CapPretrig"); }},
+      {"button", [](TestSetupForm& panel) -> QWidget* { return panel.findChild<QPushButton*>("cmdTxAdvanced"); }},
+      {"tab bar", [](TestSetupForm& panel) -> QWidget* { return panel.SSTab1->tabBar(); }},
+      {"check box", [](TestSetupForm& panel) -> QWidget* { return panel.chkDisableGraph; }},
+      {"run button", [](TestSetupForm& panel) -> QWidget* { return panel.RunTestCont; }},
+      {"window list", [](TestSetupForm& panel) -> QWidget* { return panel.cmbWindow[0]; }},
+      {"averaging box", [](TestSetupForm& panel) -> QWidget* { return panel.findChild<QLineEdit*>("AvNum"); }},
+      {"mode tab bar", [](TestSetupForm& panel) -> QWidget* { return panel.SSTab4->tabBar(); }},
+      {"panel", [](TestSetupForm& panel) -> QWidget* { return panel.findChild<QWidget*>("TestSetupForm_Scroll"); }},
+  };
+  QWindow* window = form->windowHandle();
+  int runs = 0;
+  for (const Focus_Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    QWidget* control = c.control(Panel());
+    ASSERT_NE(control, nullptr);
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    cycles = 0;
+    stopped_by_limit = false;
+    bool stopping_seen = false;
+    on_cycle = [&](int cycle) {
+      if (cycle == 2) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        stopping_seen = Link.Abort_Requested;
+      }
+    };
+    // A limit left over from an earlier case must not stop this one.
+    const int run = ++runs;
+    ui->Schedule(ui->Monotonic_Ms() + 8000, [this, run, &runs] {
+      if (run != runs || ::Run.Test_Idle) return;
+      stopped_by_limit = true;
+      Panel().StopTest->click();
+    });
+    QTest::keyClick(window, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_GE(cycles, 2);
+    EXPECT_TRUE(stopping_seen);
+    EXPECT_FALSE(stopped_by_limit);
+    Expect_Run_Ended();
+    on_cycle = nullptr;
+  }
 }
 
 }  // namespace

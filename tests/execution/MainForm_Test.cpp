@@ -7,9 +7,11 @@
 #include "execution/Splashscreen.h"
 #include "tests/support/Case_Name.h"
 
+#include <QDialog>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 using ::testing::ElementsAre;
@@ -342,4 +344,17 @@ TEST_F(Main_Window_Test, RendersTidily) {
   EXPECT_TRUE(about->grab().save("/tmp/quorvel_about.png"));
   Splashscreen splash;
   EXPECT_TRUE(splash.grab().save("/tmp/quorvel_splash.png"));
+}
+
+// A dialog made for a large screen opens inside the screen the program runs on.
+TEST_F(Main_Window_Test, DialogsOpenWithinTheScreen) {
+  Start();
+  const QRect available = form->screen()->availableGeometry();
+  QDialog dialog(form.get());
+  dialog.resize(available.size() + QSize(400, 300));
+  dialog.move(available.topLeft() + QPoint(200, 150));
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(available.contains(dialog.frameGeometry()))
+      << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " " << dialog.width() << "x" << dialog.height();
 }

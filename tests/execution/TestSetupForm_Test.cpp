@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <optional>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -396,6 +397,26 @@ TEST_F(Panel_Test, MeasurementTabsFitInBothLayouts) {
   Panel().grab().save(QDir(shots).filePath("panel_cover_network.png"));
 }
 
+// On a laptop screen (the window maximised under a title bar and a task bar) Run
+// and Stop stay in sight on both measurement tabs, without scrolling the panel.
+TEST_F(Panel_Test, RunButtonsStayInSightOnSmallScreens) {
+  for (const QSize screen : {QSize(1366, 768), QSize(1280, 720)}) {
+    form->resize(screen.width(), screen.height() - 64);
+    for (const int tab : {TestSetupForm::Rx_Testing_Tab, TestSetupForm::Tx_Testing_Tab}) {
+      Panel().SSTab1->setCurrentIndex(tab);
+      QApplication::processEvents();
+      for (QPushButton* button : {Panel().RunTest, Panel().RunTestCont, Panel().StopTest}) {
+        ASSERT_TRUE(button->isVisible());
+        const QRect shown(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(form->rect().contains(shown))
+            << screen.width() << "x" << screen.height() << " tab " << tab << " " << button->objectName().toStdString();
+        // Not cut off by the scrolled part of the panel either.
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << button->objectName().toStdString();
+      }
+    }
+  }
+}
+
 // ---- Against the simulated instrument ------------------------------------------------------
 
 class Live_Panel_Test : public Live_Window_Fixture {
@@ -485,6 +506,35 @@ TEST_F(Live_Panel_Test, EightOhTwoElevenNLayoutAndItsLists) {
   EXPECT_FALSE(Panel().cmb11nMCSIndex->isVisibleTo(&Panel()));
   EXPECT_FALSE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Network_Setup));
   EXPECT_EQ(sim->ui->busy_depth, 0);
+}
+
+// On a full HD screen the docked panel keeps one width whatever the standard, and
+// every control it shows lies inside its visible part: nothing runs under the
+// result windows. Both 802.11n formats are looked at, as they show other rate lists.
+TEST_F(Live_Panel_Test, PanelKeepsItsWidthAndShowsEveryControlForEachStandard) {
+  form->resize(1920, 1080);
+  auto* scroll = Panel().findChild<QScrollArea*>("TestSetupForm_Scroll");
+  ASSERT_NE(scroll, nullptr);
+  QWidget* viewport = scroll->viewport();
+  std::optional<int> panel_width;
+  for (const int tab : {TestSetupForm::Tx_Testing_Tab, TestSetupForm::Rx_Testing_Tab})
+    for (int standard = 0; standard < Panel().cmbWLANstd->count(); ++standard)
+      for (const char* format : {"Non-HT", "HT Mixed"}) {
+        const QString name = Panel().cmbWLANstd->itemText(standard);
+        SCOPED_TRACE(name.toStdString() + " " + format + (tab == TestSetupForm::Tx_Testing_Tab ? " tx" : " rx"));
+        Choose(Panel().cmbWLANstd, name);
+        if (name.startsWith("802.11n")) Choose(Panel().cmb11nPPDUFormat, format);
+        Panel().SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        if (!panel_width) panel_width = Panel().width();
+        EXPECT_EQ(Panel().width(), *panel_width);
+        for (QWidget* widget : scroll->widget()->findChildren<QWidget*>()) {
+          if (!widget->isVisible()) continue;
+          const QRect shown(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+          EXPECT_GE(shown.left(), 0) << widget->objectName().toStdString();
+          EXPECT_LE(shown.right(), viewport->rect().right()) << widget->objectName().toStdString();
+        }
+      }
 }
 
 struct Rate_Case {

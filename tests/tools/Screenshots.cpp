@@ -2,7 +2,8 @@
 // panel as PNG files, first in simulation mode (with simulated runs showing every
 // result window), then connected the way a user
 // connects: KR2270xSimulator started as a child process, the stand-in libraries
-// found by the start-up detection, and the GPIB Connect button pressed. Exit status
+// found by the start-up detection, and the GPIB Connect button pressed; last, a
+// measurement of each standard at the common screen sizes. Exit status
 // 0 when the connection was made and every picture was written.
 
 #include "config/Globals.h"
@@ -168,6 +169,29 @@ int main(int argc, char* argv[]) {
   panel.RunTest->click();
   Save(form, folder, "live_tx_numeric_results");
   panel.chkDisableGraph->click();
+
+  // The common screens, full HD down to small laptops, with each standard measured
+  // and the receiver tab next to it. The window is the maximised one less the
+  // window system's title bar and task bar.
+  const QSize screens[] = {{1920, 1080}, {1366, 768}, {1280, 720}};
+  constexpr int Title_And_Task_Bar = 64;
+  QComboBox* standard = form.findChild<QComboBox*>("cmbWLANstd");
+  for (const QSize& screen : screens) {
+    form.resize(screen.width(), screen.height() - Title_And_Task_Bar);
+    const QString size = QString("live_%1x%2_").arg(screen.width()).arg(screen.height());
+    for (int index = 0; index < standard->count(); ++index) {
+      standard->setCurrentIndex(index);
+      emit standard->activated(index);
+      panel.SSTab1->setCurrentIndex(2);
+      panel.RunTest->click();
+      Save(form, folder, size + "tx_" + QString::number(index));
+    }
+    standard->setCurrentIndex(0);
+    emit standard->activated(0);
+    panel.SSTab1->setCurrentIndex(1);
+    Save(form, folder, size + "rx");
+    panel.SSTab1->setCurrentIndex(2);
+  }
 
   for (const auto& message : ui->messages)
     std::printf("message \"%s\": %s\n", message.title.c_str(), message.text.c_str());

@@ -109,6 +109,15 @@ TEST_F(IQ_View, AnEmptyTableShowsOnlyGridRingsAndLabels) {
   EXPECT_EQ(view->Graph1()->Grid().Rings.size(), 66u);
   EXPECT_EQ(view->findChild<QLabel*>("lblModType")->text().toStdString(), "64 QAM");
   EXPECT_EQ(view->findChild<QLabel*>("lblModType2")->text().toStdString(), "64 QAM");
+  // The name stands under the bottom row of rings, not over it.
+  const QRect label = view->Graph1()->Mod_Type_Label()->geometry();
+  EXPECT_GT(label.top(), view->Graph1()->Plot_Area().bottom());
+  const QImage image = view->Graph1()->grab().toImage();
+  int ring_pixels = 0;
+  for (int y = label.top(); y <= label.bottom(); ++y)
+    for (int x = label.left(); x <= label.right(); ++x)
+      ring_pixels += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80;
+  EXPECT_EQ(ring_pixels, 0);
 }
 
 TEST_F(IQ_View, TheMenuSwitchesDisplaysRingsAndDotSize) {

@@ -439,6 +439,38 @@ TEST_F(PowProfile_Files, SamplesCycleThroughFiveFilesAndFollowTheStandard) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(view->Last_Fake_File)).fileName().toStdString(), "G_PP01.CSV");
 }
 
+// A plot file captured under another pre-trigger than the panel holds now: the gate
+// table and the marker readouts give the times the x axis shows under the lines.
+TEST_F(PowProfile_Files, ALoadedPlotShowsItsGatesAndMarkersOnItsOwnAxis) {
+  Test_Config.Capture_Pretrigger = -0.25f;
+  Test_Config.Profile_Start = 0.0f;
+  Test_Config.Profile_View_Start = -0.25f;
+  Test_Config.Profile_View_End = 0.25f;
+  Test_Config.Gate1_Start = 0.07f;
+  Test_Config.Gate1_Stop = 0.17f;
+  QFile file(QString::fromStdString(Path("earlier.csv")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  QByteArray text = "POWER_PROFILE_DATA,\r\n-0.1,\r\n0.4,\r\n401,\r\n";
+  for (int i = 0; i < 401; ++i) text += QByteArray::number(-0.1 + i * 0.00125) + ",-30,\r\n";
+  file.write(text);
+  file.close();
+  ASSERT_EQ(view->PP_Load_CSV(Path("earlier.csv"), "earlier.csv"), 0);
+  view->Update_PP();
+
+  const double width = view->Area_Width();
+  auto axis_time = [&](int line) { return -0.1 + view->Graph()->Lines()[line].X / width * 0.5; };
+  auto shown = [&](QTableWidget* table, int row, int column) { return table->item(row, column)->text().toDouble(); };
+  // One point's width apart at most: the view spaces points by span / n.
+  EXPECT_NEAR(shown(view->Power_Table(), 1, 1), axis_time(PowProfile::G1_Start), 0.0015);
+  EXPECT_NEAR(shown(view->Power_Table(), 1, 2), axis_time(PowProfile::G1_Stop), 0.0015);
+  for (const auto& [row, line] : {std::pair{1, PowProfile::Marker_A}, std::pair{2, PowProfile::Marker_B}}) {
+    const double marker = shown(view->Marker_Table(), row, 1);
+    EXPECT_NEAR(marker, axis_time(line), 0.0015) << row;
+    EXPECT_GE(marker, -0.1) << row;
+    EXPECT_LE(marker, 0.4) << row;
+  }
+}
+
 TEST_F(PowProfile_Files, AMissingSampleIsReported) {
   const QByteArray previous = qgetenv("QUORVEL_PROGRAM_DIR");
   qputenv("QUORVEL_PROGRAM_DIR", dir.path().toUtf8());

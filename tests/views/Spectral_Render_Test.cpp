@@ -1,13 +1,15 @@
 // The spectral window as a bench engineer sees it: spectra read from the simulated
 // instrument with their masks, at common window sizes. Tables stay inside the
-// window and clear of each other; trace and mask are on the graph. With
-// QUORVEL_PICTURE_DIR set the renders are saved there as PNG for a look.
+// window and clear of each other and of the graph, whose y title stays whole; trace
+// and mask are on the graph. With QUORVEL_PICTURE_DIR set the renders are saved
+// there as PNG for a look.
 
 #include "Emission_Mask_Fixture.h"
 
 #include "config/KR2270CSettings.h"
 #include "link/GPIB_utils.h"
 
+#include <QFontMetrics>
 #include <QTabWidget>
 
 #include <chrono>
@@ -45,7 +47,13 @@ class Spectral_Render : public Emission_Mask_Fixture, public ::testing::WithPara
     EXPECT_TRUE(page.contains(marker)) << what;
     EXPECT_TRUE(page.contains(results->geometry())) << what;
     EXPECT_FALSE(marker.intersects(results->geometry())) << what;
-    EXPECT_LE(view->Graph(graph)->geometry().bottom(), std::min(marker.top(), results->geometry().top())) << what;
+    const Gate_Graph& area = *view->Graph(graph);
+    EXPECT_FALSE(area.geometry().intersects(marker)) << what;
+    EXPECT_FALSE(area.geometry().intersects(results->geometry())) << what;
+    // The y title, written up the graph's side, has the height to show whole.
+    const Graph_Axes& axes = area.Axes();
+    EXPECT_LE(QFontMetrics(axes.Title_Font.value_or(axes.Label_Font)).horizontalAdvance(axes.Y_Title), area.height())
+        << what;
     const QImage image = view->grab().toImage();
     EXPECT_GT(Pixels_Of(image, QColor(255, 0, 0)), 100) << what;  // the spectrum
     if (Test_Config.Spectral_Meas_Type == 0) { EXPECT_GT(Pixels_Of(image, QColor(128, 0, 128)), 100) << what; }  // its mask
@@ -80,7 +88,9 @@ TEST_P(Spectral_Render, SpectraUnderTheirMasksFitTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Spectral_Render,
                          ::testing::Values(Render_Case{"third_of_1080p", 1500, 330},
                                            Render_Case{"half_of_1080p", 1500, 500},
-                                           Render_Case{"small", 760, 280}),
+                                           Render_Case{"small", 760, 280},
+                                           Render_Case{"third_of_768", 810, 195},
+                                           Render_Case{"third_of_720", 730, 180}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
