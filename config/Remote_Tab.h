@@ -80,6 +80,8 @@ class Remote_Tab : public QWidget {
   // After a connect: the signal generator modes and the Tx advanced dialog's
   // "RF Optimization Mode" frame that only a live instrument offers.
   void Show_Live_Only_Modes_Requested();
+  // The user disconnects: the link is still up for what must be said first.
+  void Disconnecting();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -117,6 +117,13 @@ int main(int argc, char* argv[]) {
   Save(form, folder, "live_tx_numeric_results");
   panel.chkDisableGraph->click();
 
+  // In direct mode the signal generator tab is usable; once idle, once transmitting.
+  panel.SSTab4->setCurrentIndex(1);
+  Save(panel, folder, "live_panel_signal_generator_direct");
+  form.findChild<QPushButton*>("btnSGStart")->click();
+  Save(form, folder, "live_signal_generator_running");
+  form.findChild<QPushButton*>("btnSGStop")->click();
+
   for (const auto& message : ui->messages)
     std::printf("message \"%s\": %s\n", message.title.c_str(), message.text.c_str());
   if (failures == 0) std::printf("screenshots written to %s\n", argv[1]);
