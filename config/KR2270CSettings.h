@@ -55,6 +55,11 @@ void Set_Ref_Radio(const std::string& text);  // "INT" or "EXT"
 std::int32_t Get_Ref_Radio();
 void Set_SigGen_Mode(const std::string& text);
 void Get_SigGen_Mode();
+// Starts or stops the generator's transmission.
+void Set_SigGen_State(bool enabled);
+// Whether the generator transmits, as the instrument says; nothing without a
+// readable reply.
+std::optional<bool> Get_SigGen_State();
 // The Range list position Range_Index.
 void Set_Range();
 void Get_Range();

@@ -91,7 +91,7 @@ std::string User_Text(std::string_view wire_text);
 // "MEASCFG 1," items with a row in the table (KR2270CSettings_Table.cpp).
 enum class Item {
   WLAN_Std, Channel, Test_Mode, Meas_Mode, Data_Rate, Frame_Type, Power_Level, DUT_Power,
-  Ref_Radio, SigGen_Mode, Range, Auto_Range_Mode, RF_Optimization, Dither,
+  Ref_Radio, SigGen_Mode, SigGen_State, Range, Auto_Range_Mode, RF_Optimization, Dither,
   N_Freq_Band, N_PPDU_Format, N_PPDU_Type, N_MCS_Index, N_Tx_Data_Rate, N_Guard_Interval,
   N_Preamble, N_Info,
   Packet_Length, Preamble, Payload, Rx_Packet_Type, Tx_Interval, IF_Interval, PL_Interval,

@@ -56,6 +56,16 @@ void Get_SigGen_Mode() {
   if (Applied(Item::SigGen_Mode)) Show().Config_Tabs();
 }
 
+void Set_SigGen_State(bool enabled) { Send_Item(Item::SigGen_State, enabled ? "ENABLE" : "DISABLE"); }
+
+std::optional<bool> Get_SigGen_State() {
+  const auto reply = Ask_Item(Item::SigGen_State);
+  const std::size_t at = Value_Field(Item::SigGen_State);
+  if (reply && reply->Is(at, "ENABLE")) return true;
+  if (reply && reply->Is(at, "DISABLE")) return false;
+  return std::nullopt;
+}
+
 void Set_Dither(const std::string& text) { Send_Item(Item::Dither, text); }
 void Get_Dither() { Get_Item(Item::Dither); }
 

@@ -335,6 +335,8 @@ const std::vector<Row>& Rows() {
       {Item::DUT_Power, "DUTPWR", Word, Normal, Apply_DUT_Power},
       {Item::Ref_Radio, "RADIOSEL", Word, Normal, Apply_Ref_Radio},
       {Item::SigGen_Mode, "SIGGEN,MODE", Word, Normal, Text_To(&TC::SigGen_Mode)},
+      // Read by the generator's Start and Stop only; no record field holds it.
+      {Item::SigGen_State, "SIGGEN,STATE", Word, Normal, nullptr},
       {Item::Range, "RANGE", Word, Normal, Apply_Range},
       {Item::Auto_Range_Mode, "AUTORNGMODE", Word, Normal, Apply_Auto_Range_Mode},
       {Item::RF_Optimization, "RFOPT", Word, Normal, Text_To(&TC::RF_Optimization)},

@@ -79,6 +79,8 @@ class Remote_Tab : public QWidget {
   void Show_Live_Only_Modes_Requested();
   // Every live-only control on (connected) or off.
   void Enable_Live_Controls(bool enabled);
+  // The user disconnects: the link is still up for what must be said first.
+  void Disconnecting();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

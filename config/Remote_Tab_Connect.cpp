@@ -48,6 +48,7 @@ void Follow_Signal_Kind() {
 }  // namespace
 
 void Remote_Tab::cmdRemConnect_Click(int) {
+  if (Link.Instrument_Connected) emit Disconnecting();
   Panel_Busy busy(Panel_Of(this));
   Link.Instrument_Connected = false;
   Connection.Connecting = true;

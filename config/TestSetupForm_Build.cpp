@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -342,7 +343,14 @@ QWidget* TestSetupForm::Build_Rx_Testing_Page() {
       radio);
   (new QVBoxLayout(radio))->addWidget(lblextradioRX);
   cover->addWidget(radio);
-  cover->addWidget(Named_Group("frRFLevelControl", "RF Level Control", frameExtRadioRX), 1);
+  QGroupBox* level = Named_Group("frRFLevelControl", "RF Level Control", frameExtRadioRX);
+  auto* level_row = new QHBoxLayout(level);
+  level_row->addWidget(Named_Label("lblDUTrxLevel", "DUT Rx Level:", level));
+  level_row->addWidget(With_Unit(Named_Box("txtDUTrxLevel", "-50", "Enter value in range -110  to 0", level),
+                                 Named_Label("lblDUTrxLevelUnit", "dBm", level), level));
+  level_row->addWidget(Named_Button("cmdSetExtLevel", "Set DUT Rx Level", level));
+  level_row->addStretch(1);
+  cover->addWidget(level, 1);
   return Page_With_Cover("pageRxTesting", contents, {frameExtRadioRX});
 }
 
@@ -432,13 +440,25 @@ QGroupBox* TestSetupForm::Build_Window_Configuration(QWidget* parent) {
   return windows;
 }
 
-// The generator's own controls come with its tab; the members the wireless and
-// receiver controls keep in step are here already.
 QWidget* TestSetupForm::Build_Signal_Generator_Page() {
-  auto* page = new QWidget;
-  page->setObjectName("pageSignalGenerator");
-  auto* layout = new QVBoxLayout(page);
-  QGroupBox* signal = Named_Group("frSigGenSignal", "Signal", page);
+  auto* contents = new QWidget;
+  auto* layout = new QVBoxLayout(contents);
+
+  QGroupBox* modes = Named_Group("frSGTxMode", "Tx Mode", contents);
+  auto* mode_grid = new QGridLayout(modes);
+  const char* captions[] = {"CW (2.4 GHz)",       "CW (5 GHz)",         "802.11b Continuous",
+                            "802.11b Framed",     "802.11g Continuous", "802.11g Framed",
+                            "802.11a Continuous", "802.11a Framed",     "802.11b Carrier Suppression (2 Mbps)"};
+  for (int option = 0; option < 9; ++option) {
+    auto* button = new QRadioButton(captions[option], modes);
+    button->setObjectName(Indexed("optSGTxMode", option));
+    // Pairs of one standard side by side; carrier suppression has the last row.
+    mode_grid->addWidget(button, option / 2, option % 2, 1, option == 8 ? 2 : 1);
+    button->setChecked(option == 0);
+  }
+  layout->addWidget(modes);
+
+  QGroupBox* signal = Named_Group("frSigGenSignal", "Signal", contents);
   auto* form = new QFormLayout(signal);
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   Channel[1] = Named_List("Channel_1", {}, signal, Widest_Channel);
@@ -462,9 +482,31 @@ QWidget* TestSetupForm::Build_Signal_Generator_Page() {
   form->addRow(Named_Label("lblPreamble_1", "Preamble:", signal), Preamble[1]);
   form->addRow(Named_Label("lblIFInterval_1", "Interval: ", signal), With_Unit(txtIFInterval[1], lblInterval[1], signal));
   layout->addWidget(signal);
+
+  auto* run_row = new QHBoxLayout;
+  for (const auto& [name, caption] : {std::pair{"btnSGStart", "Start"}, std::pair{"btnSGStop", "Stop"}}) {
+    QPushButton* button = Named_Button(name, caption, contents);
+    button->setEnabled(false);
+    run_row->addWidget(button);
+  }
+  run_row->addStretch(1);
+  layout->addLayout(run_row);
   layout->addStretch(1);
-  layout->addWidget(Path_Loss_Row(3, page));
-  return page;
+  layout->addWidget(Path_Loss_Row(3, contents));
+
+  QFrame* warning = Cover_Frame("frSigGenWarn", nullptr);
+  auto* warning_layout = new QVBoxLayout(warning);
+  warning_layout->addWidget(Cover_Text("lblSigGenWarn", "", warning));
+  auto* force = new QHBoxLayout;
+  force->addWidget(Named_Button("btnForceSigGen", "Change settings to enable Signal Generator mode", warning));
+  force->addStretch(1);
+  warning_layout->addLayout(force);
+  warning_layout->addStretch(1);
+  QFrame* simulation = Cover_Frame("frSigGenSim", nullptr);
+  auto* simulation_layout = new QVBoxLayout(simulation);
+  simulation_layout->addWidget(Cover_Text("lblSigGenSim", "", simulation));
+  simulation_layout->addStretch(1);
+  return Page_With_Cover("pageSignalGenerator", contents, {warning, simulation});
 }
 
 QWidget* TestSetupForm::Build_System_Utilities_Page() {

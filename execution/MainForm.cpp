@@ -11,6 +11,7 @@
 #include "execution/Focus_Chain.h"
 #include "execution/KR2270CTests.h"
 #include "execution/Run_Controller.h"
+#include "execution/Signal_Generator.h"
 #include "execution/Run_Menu.h"
 #include "execution/Rx_Tests.h"
 #include "execution/Status_Bar.h"
@@ -89,6 +90,7 @@ MainForm::MainForm(QStringList command_words, Main_Window_Services services, QWi
     if (result.Numeric_Page) Show_Numeric_Page();
   });
   KR2270CTests::Install_Receiver_Tests(this);
+  Signal_Generator::Install(this);
   Run_Controller::Attach(this);
   // Key presses go to the focused widget itself: only the application sees those
   // of every result window, and the showing of every dialog.

@@ -6,6 +6,7 @@
 #include "execution/KR2270CTests.h"
 #include "execution/MainForm.h"
 #include "execution/Run_Controller.h"
+#include "execution/Signal_Generator.h"
 #include "execution/Splashscreen.h"
 #include "execution/Status_Bar.h"
 #include "link/Connection.h"
@@ -138,6 +139,7 @@ bool MainForm::QueryUnload() {
 
 void MainForm::Close_Instrument_Session() {
   if (!Link.Instrument_Connected) return;
+  Signal_Generator::Stop_Before_Disconnect();
   Disconnect_Instrument();
   Link.Instrument_Connected = false;
 }

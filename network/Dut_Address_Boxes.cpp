@@ -38,22 +38,24 @@ bool Has_Group_Bit(const QString& mac) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The receiver tab's frame, below its packet structure.
-void Build_Packet_Type_Frame(QWidget* panel) {
-  QWidget* structure = panel->findChild<QWidget*>("frPacketStructure");
-  QWidget* contents = structure ? structure->parentWidget() : nullptr;
+// A tab's "Packet Type" frame below the tab's `anchor` frame: its unicast and
+// broadcast options (`options`_0 and _1) and its MAC address box.
+void Build_Packet_Type_Frame(QWidget* panel, const char* anchor, const char* frame_name, const char* options,
+                             int index) {
+  QWidget* above = panel->findChild<QWidget*>(anchor);
+  QWidget* contents = above ? above->parentWidget() : nullptr;
   auto* column = contents ? qobject_cast<QBoxLayout*>(contents->layout()) : nullptr;
   if (!column) return;
   auto* frame = new QGroupBox("Packet Type", contents);
-  frame->setObjectName("frPacketType");
+  frame->setObjectName(frame_name);
   auto* grid = new QGridLayout(frame);
   auto* unicast = new QRadioButton("Unicast", frame);
-  unicast->setObjectName("optRxType_0");
+  unicast->setObjectName(QString("%1_0").arg(options));
   unicast->setChecked(true);
   auto* broadcast = new QRadioButton("Broadcast", frame);
-  broadcast->setObjectName("optRxType_1");
+  broadcast->setObjectName(QString("%1_1").arg(options));
   auto* mac = new QLineEdit(Q(Test_Config.DUT_MAC_Address), frame);
-  mac->setObjectName("txtMACAddress_0");
+  mac->setObjectName(QString("txtMACAddress_%1").arg(index));
   mac->setMaxLength(12);
   mac->setToolTip("MAC address of the DUT: 12 hexadecimal digits");
   mac->setMaximumWidth(mac->fontMetrics().horizontalAdvance("DDDDDDDDDDDD") + 16);
@@ -62,7 +64,7 @@ void Build_Packet_Type_Frame(QWidget* panel) {
   grid->addWidget(new QLabel("DUT MAC Address:", frame), 1, 0);
   grid->addWidget(mac, 1, 1);
   grid->setColumnStretch(2, 1);
-  column->insertWidget(column->indexOf(structure) + 1, frame);
+  column->insertWidget(column->indexOf(above) + 1, frame);
 }
 
 }  // namespace
@@ -169,6 +171,9 @@ void Dut_Address_Boxes::Show_Addresses() {
 
 Dut_Address_Boxes* Install_Dut_Address_Boxes(QWidget* panel) {
   if (auto* existing = panel->findChild<Dut_Address_Boxes*>()) return existing;
-  if (!panel->findChild<QWidget*>("txtMACAddress_0")) Build_Packet_Type_Frame(panel);
+  if (!panel->findChild<QWidget*>("txtMACAddress_0"))
+    Build_Packet_Type_Frame(panel, "frPacketStructure", "frPacketType", "optRxType", 0);
+  if (!panel->findChild<QWidget*>("txtMACAddress_1"))
+    Build_Packet_Type_Frame(panel, "frSigGenSignal", "frPacketTypeSG", "optRxTypeSG", 1);
   return new Dut_Address_Boxes(panel);
 }

@@ -39,6 +39,6 @@ class Dut_Address_Boxes : public QObject {
   bool confirming_ = false;
 };
 
-// Builds the receiver tab's "Packet Type" frame (when the panel has none yet) and
-// wires the address boxes and packet-type options.
+// Builds the "Packet Type" frames of the receiver and signal generator tabs (those
+// the panel has none of yet) and wires the address boxes and packet-type options.
 Dut_Address_Boxes* Install_Dut_Address_Boxes(QWidget* panel);

@@ -145,6 +145,10 @@ std::uint16_t Instrument_Rules::Check_Other_Item(const std::string& path, const 
       !Wlan::Country_First_Channel_Allowed(path.substr(8), static_cast<int>(Number_Or(values[1], 0))))
     return Error_Code::Channel_Not_In_Band;
   if (path == "NWSELECT" && Number_Or(first, 0) > static_cast<long>(networks_.size())) return Error_Code::No_Network;
+  // The generator transmits on the instrument's own radio, which a network or an
+  // external reference radio has in use.
+  if (path == "SIGGEN,STATE" && first == "ENABLE" && (Value("TESTMODE") != "DIRECT" || Value("RADIOSEL") != "INT"))
+    return Error_Code::Conflicting_Setting;
   if (path == "PATHADD" || path == "PATHDEL") {
     Wlan::Frame band = Frame();
     band.standard = band.Is_5ghz() ? "A" : "B";
@@ -261,7 +265,7 @@ void Instrument_Rules::Follow_Frame(const std::string& path) {
 }
 
 void Instrument_Rules::Take_Action(const std::string& path) {
-  if (path == "EXTLEVEL") Set_Instrument_Bits(Instrument_Bit::Level_Settled, true);
+  if (path == "EXTLEVEL") Level_Output();
   // A new output level has to settle again before the next "EXTLEVEL" reports it.
   if (path == "TXPWR") Set_Instrument_Bits(Instrument_Bit::Level_Settled, false);
   if (path == "AUTOCFG") Configure_For_Burst();
@@ -274,6 +278,14 @@ void Instrument_Rules::Take_Action(const std::string& path) {
     if (!add) table.erase(channel);
     else if (Parse_Number(Value(path, 1), &loss)) table[channel] = Format_Trimmed(loss, 2);
   }
+}
+
+void Instrument_Rules::Level_Output() {
+  if (options_.faults.level_never_settles) return;
+  Set_Instrument_Bits(Instrument_Bit::Level_Settled, true);
+  double level = -50;
+  Parse_Number(Value("TXPWR"), &level);
+  Set_Instrument_Bits(Instrument_Bit::Level_Uncalibrated, level > Instrument_Bit::Levelled_Top_Dbm);
 }
 
 void Instrument_Rules::Configure_For_Burst() {

@@ -33,6 +33,9 @@ constexpr int Frame_Type = 10;
 namespace Instrument_Bit {
 constexpr std::uint16_t Scan_Done = 1;
 constexpr std::uint16_t Level_Settled = 4;
+// Raised while the output is beyond the levelled range, which ends here (dBm).
+constexpr std::uint16_t Level_Uncalibrated = 8;
+constexpr double Levelled_Top_Dbm = -10.0;
 constexpr std::uint16_t Address_Assigned = 32;
 }  // namespace Instrument_Bit
 
@@ -95,6 +98,8 @@ class Instrument_Rules : public Setting_Behaviour {
   const std::vector<std::string>& Stations() const;
   // "AUTOCFG": capture and gates around a burst of the frame in force.
   void Configure_For_Burst();
+  // "EXTLEVEL": the output settles at the level in force.
+  void Level_Output();
   int Path_Loss_Band() const;
 
   // Computed replies.

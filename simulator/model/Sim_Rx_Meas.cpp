@@ -13,8 +13,6 @@ namespace {
 
 // Width of the waterfall: PER falls from 90 % to 10 % over about 2.7 dB.
 constexpr double Waterfall_Db = 0.6;
-// The output is levelled from -100 dBm up to here.
-constexpr double Levelled_Top_Dbm = -10.0;
 
 double Number_Or(const Settings_Store& store, const char* path, double fallback) {
   double value = 0;
@@ -70,7 +68,8 @@ Rx_Outcome Measure(const std::string& upper_type, const Settings_Store& store, I
 
   const double level = Number_Or(store, "TXPWR", -50.0);
   const long sent = std::lround(Number_Or(store, "PERPKTS", 100));
-  rules.Set_Instrument_Bits(Level_Uncalibrated_Bit, faults.rx_level_uncalibrated || level > Levelled_Top_Dbm);
+  rules.Set_Instrument_Bits(Instrument_Bit::Level_Uncalibrated,
+                            faults.rx_level_uncalibrated || level > Instrument_Bit::Levelled_Top_Dbm);
 
   const std::string head = "MEASCFG 1," + upper_type + ",";
   if (store.Value("PKTTYPE") == "BROADCAST" || faults.rx_no_result)

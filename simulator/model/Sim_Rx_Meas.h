@@ -19,9 +19,6 @@
 
 namespace Sim_Rx {
 
-// "*INS?" bit the instrument raises while its output is beyond the levelled range.
-constexpr std::uint16_t Level_Uncalibrated_Bit = 8;
-
 // True for the receiver measurement types.
 bool Is_Rx_Type(const std::string& upper_code);
 

@@ -51,6 +51,7 @@ struct Fault_Options {
   bool dhcp_never_assigns = false;  // the DUT joins but never asks for its IP address
   bool rx_no_result = false;        // receiver measurements answer "FALSE": no result available
   bool rx_level_uncalibrated = false;  // receiver measurements raise "*INS?" bit 3 at every level
+  bool level_never_settles = false;  // "EXTLEVEL" never raises the levelled bit of "*INS?"
 };
 
 struct Instrument_Options {

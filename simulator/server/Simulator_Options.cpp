@@ -97,6 +97,8 @@ const std::vector<Option_Row>& Option_Table() {
        Fault_Flag(&Fault_Options::dut_never_associates)},
       {"--dhcp-never-assigns", nullptr, "fault: the DUT never asks for its IP address",
        Fault_Flag(&Fault_Options::dhcp_never_assigns)},
+      {"--level-never-settles", nullptr, "fault: external levelling (\"EXTLEVEL\") never settles",
+       Fault_Flag(&Fault_Options::level_never_settles)},
       {"--never-reply", nullptr, "fault: queries are accepted but never answered",
        Fault_Flag(&Fault_Options::never_reply)},
       {"--never-mav", nullptr, "fault: replies come, but status bit 4 (message available) never rises",

@@ -322,7 +322,47 @@ TEST(Dependent, ExternalLevelSettlesUntilTheLevelChanges) {
   EXPECT_EQ(bench.Query("*INS?"), "4");
   bench.Send("MEASCFG 1,TXPWR,-60");
   EXPECT_EQ(bench.Query("*INS?"), "0");
+  // Above the levelled range the level settles, marked as not levelled.
+  bench.Send("MEASCFG 1,TXPWR,-5;MEASCFG 1,EXTLEVEL");
+  EXPECT_EQ(bench.Query("*INS?"), "12");
 }
+
+TEST(Dependent, ExternalLevelNeverSettlesUnderItsFault) {
+  Sim_Bench bench;
+  bench.instrument.Faults().level_never_settles = true;
+  bench.Send("MEASCFG 1,EXTLEVEL");
+  EXPECT_EQ(bench.Query("*INS?"), "0");
+}
+
+struct Generator_Case {
+  const char* name;
+  const char* setup;
+  const char* esr;    // after the enable
+  const char* state;  // read back after it
+};
+
+class Generator_State : public ::testing::TestWithParam<Generator_Case> {};
+
+TEST_P(Generator_State, TransmitsOnlyInDirectModeOnItsOwnRadio) {
+  const Generator_Case& c = GetParam();
+  Sim_Bench bench;
+  bench.Send(c.setup);
+  ASSERT_EQ(bench.Query("*ESR?"), "0") << "setup refused";
+  bench.Send("MEASCFG 1,SIGGEN,STATE,ENABLE");
+  EXPECT_EQ(bench.Query("*ESR?"), c.esr);
+  EXPECT_EQ(bench.Query("MEASCFG? 1,SIGGEN,STATE"), c.state);
+  bench.Send("MEASCFG 1,SIGGEN,STATE,DISABLE");
+  EXPECT_EQ(bench.Query("MEASCFG? 1,SIGGEN,STATE"), "MEASCFG 1,SIGGEN,STATE,DISABLE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dependent, Generator_State,
+    ::testing::Values(
+        Generator_Case{"Direct", "MEASCFG 1,TESTMODE,DIRECT", "0", "MEASCFG 1,SIGGEN,STATE,ENABLE"},
+        Generator_Case{"Network", "MEASCFG 1,TESTMODE,NETWORK", "16", "MEASCFG 1,SIGGEN,STATE,DISABLE"},
+        Generator_Case{"ExternalRadio", "MEASCFG 1,TESTMODE,DIRECT;MEASCFG 1,RADIOSEL,EXT", "16",
+                       "MEASCFG 1,SIGGEN,STATE,DISABLE"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

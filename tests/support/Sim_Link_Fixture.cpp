@@ -95,3 +95,15 @@ std::vector<std::string> Sim_Link::Message_Texts() {
   for (const Recorded_Message& message : ui->messages) texts.push_back(message.text);
   return texts;
 }
+
+std::vector<std::string> Commands_And_Queries(const std::vector<std::string>& messages) {
+  std::vector<std::string> sent;
+  for (std::string message : messages) {
+    if (message.starts_with("*ESR?")) continue;
+    for (const std::string head : {"*CLS;*ESE 57;*SRE 48;", "*CLS;*ESE 57;*SRE 49;"})
+      if (message.starts_with(head)) message.erase(0, head.size());
+    if (message.ends_with(";*OPC")) message.erase(message.size() - 5);
+    sent.push_back(message);
+  }
+  return sent;
+}

@@ -58,6 +58,12 @@ const char* Path_Name(Link_Path path);
 // Test output names the path rather than its bytes.
 inline void PrintTo(Link_Path path, std::ostream* out) { *out << Path_Name(path); }
 
+// The commands and queries among messages written to the instrument, without the
+// status framing the command layer puts around each command ("*CLS;*ESE 57;*SRE
+// 48;" ... ";*OPC") and query ("*CLS;*ESE 57;*SRE 49;"), and without the error
+// check ("*ESR?") it sends after a command.
+std::vector<std::string> Commands_And_Queries(const std::vector<std::string>& messages);
+
 class Counting_Status_Check : public Measurement_Status_Check {
  public:
   void Read_Meas_Status() override { ++calls; }

@@ -170,6 +170,14 @@ int main(int argc, char* argv[]) {
   Save(form, folder, "live_tx_numeric_results");
   panel.chkDisableGraph->click();
 
+  // In direct mode the signal generator tab is usable; once idle, once transmitting.
+  panel.SSTab4->setCurrentIndex(1);
+  Save(panel, folder, "live_panel_signal_generator_direct");
+  form.findChild<QPushButton*>("btnSGStart")->click();
+  Save(form, folder, "live_signal_generator_running");
+  form.findChild<QPushButton*>("btnSGStop")->click();
+  panel.SSTab4->setCurrentIndex(0);
+
   // The common screens, full HD down to small laptops, with each standard measured
   // and the receiver tab next to it. The window is the maximised one less the
   // window system's title bar and task bar.
