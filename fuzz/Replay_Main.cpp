@@ -22,8 +22,7 @@ constexpr std::size_t Max_Inputs_Per_Folder = 10000;
 std::vector<std::filesystem::path> Inputs_Of(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> inputs;
   std::error_code error;
-  for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
+  for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     if (it->is_regular_file(error)) inputs.push_back(it->path());
     if (inputs.size() == Max_Inputs_Per_Folder) break;
   }

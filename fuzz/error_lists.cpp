@@ -18,16 +18,15 @@ Sim_Clock Ui_Clock() {
   return Sim_Clock{[] { return Ui().Monotonic_Ms(); }, [](int ms) { Ui().Sleep_Ms(ms); }};
 }
 
-class Input_Replies : public Bus_Transport {
+class Input_Replies : public Recording_Transport {
  public:
-  Input_Replies(Sim_Bus& bus, std::deque<std::string> replies) : bus_(bus), replies_(std::move(replies)) {}
+  Input_Replies(Sim_Bus& bus, std::deque<std::string> replies)
+      : Recording_Transport(bus), replies_(std::move(replies)) {}
 
-  Bus_Error Write(int address, const std::string& bytes, bool end) override { return bus_.Write(address, bytes, end); }
   Bus_Read Read(int address, std::size_t max_bytes) override {
     if (unsent_.empty()) {
-      Bus_Read real = bus_.Read(address, std::size_t{1} << 24);
-      if (real.error != Bus_Error::None || real.data.empty()) return real;
-      if (replies_.empty()) return real;
+      Bus_Read real = Recording_Transport::Read(address, std::size_t{1} << 24);
+      if (real.error != Bus_Error::None || real.data.empty() || replies_.empty()) return real;
       unsent_ = replies_.front() + "\n";
       replies_.pop_front();
     }
@@ -40,18 +39,10 @@ class Input_Replies : public Bus_Transport {
   }
   Bus_Error Device_Clear(int address) override {
     unsent_.clear();
-    return bus_.Device_Clear(address);
+    return Recording_Transport::Device_Clear(address);
   }
-  Bus_Error Interface_Clear() override { return bus_.Interface_Clear(); }
-  Bus_Error Find_Listeners(const std::vector<int>& addresses, std::vector<int>* found) override {
-    return bus_.Find_Listeners(addresses, found);
-  }
-  Bus_Error Serial_Poll(int address, std::uint8_t* status) override { return bus_.Serial_Poll(address, status); }
-  Bus_Error Srq_Line(bool* asserted) override { return bus_.Srq_Line(asserted); }
-  int Lan_Instrument_Address() override { return bus_.Lan_Instrument_Address(); }
 
  private:
-  Sim_Bus& bus_;
   std::deque<std::string> replies_;
   std::string unsent_;
 };

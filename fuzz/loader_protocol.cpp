@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (address && (*address < 1 || *address > 30)) std::abort();
   Loader_Protocol::Is_Bootload_File(text);
   const std::string_view block_data(text.data(), std::min(text.size(), Loader_Protocol::Block_Size));
-  const std::string block = Loader_Protocol::Block_Message("file.bin", text.size(),
-                                                           Loader_Protocol::Block_Count(text.size()), 1, block_data);
+  const std::string block =
+      Loader_Protocol::Block_Message("file.bin", text.size(), Loader_Protocol::Block_Count(text.size()), 1, block_data);
   if (block.empty() || block.back() != '\n') std::abort();
   if (Loader_Protocol::Block_Checksum(text) >= 255) std::abort();
   return 0;

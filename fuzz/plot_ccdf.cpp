@@ -4,9 +4,7 @@
 #include "views/CCDF_Profiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Fuzz::Ensure_Application();
-  const std::string path = Fuzz::Plot_File(data, size);
-  CCDF_Profiles view;
-  view.Load_CSV(path, "plot.csv", 1);
+  Fuzz::Load_Into_Window<CCDF_Profiles>(
+      data, size, [](auto& window, const std::string& path) { window.Load_CSV(path, "plot.csv", 1); });
   return 0;
 }

@@ -4,9 +4,7 @@
 #include "views/EVM_Views.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Fuzz::Ensure_Application();
-  const std::string path = Fuzz::Plot_File(data, size);
-  frmEVMMeasChan view;
-  view.Load_CSV(path);
+  Fuzz::Load_Into_Window<frmEVMMeasChan>(data, size,
+                                         [](auto& window, const std::string& path) { window.Load_CSV(path); });
   return 0;
 }

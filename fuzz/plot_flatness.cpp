@@ -4,9 +4,7 @@
 #include "views/Flatness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Fuzz::Ensure_Application();
-  const std::string path = Fuzz::Plot_File(data, size);
-  frmFlatness view;
-  view.Load_Data(path);
+  Fuzz::Load_Into_Window<frmFlatness>(data, size,
+                                      [](auto& window, const std::string& path) { window.Load_Data(path); });
   return 0;
 }

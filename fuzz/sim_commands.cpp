@@ -17,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bus_Read read = instrument.Read_Now(std::size_t{1} << 20);
     replied += read.data.size();
     if (read.end) break;
-    if (read.pending) now_ms += 100;
-    else if (read.data.empty()) break;
+    if (read.pending)
+      now_ms += 100;
+    else if (read.data.empty())
+      break;
   }
   instrument.Serial_Poll();
   return 0;
