@@ -1,5 +1,5 @@
 // A settings file's lines as the loader checks them before anything is applied.
-// Whatever passes must hold only lines that split into a key and a value.
+// A file that passes names one of the four standards it may load.
 
 #include "config/Save_Settings_Keys.h"
 #include "fuzz/Fuzz_Support.h"
