@@ -3,8 +3,10 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 SIM_PORT ?= 5025
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test sanitize run bench clean
+.PHONY: all deps deps-fuzz configure build test sanitize run bench fuzz clean
 
 all: build
 
@@ -37,8 +39,20 @@ sanitize: deps $(SANITIZE_DIR)/build.ninja
 run: build
 	bash scripts/run-with-simulator.sh $(BUILD_DIR) $(SIM_PORT)
 
+# Each fuzz target runs FUZZ_SECONDS on a copy of its corpus; a new crash fails.
+deps-fuzz:
+	bash scripts/install-deps.sh clang libclang-rt-14-dev llvm-14
+
+$(FUZZ_BUILD_DIR)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DQUORVEL_FUZZ=ON -DQUORVEL_WARNINGS_AS_ERRORS=OFF
+
+fuzz: deps-fuzz $(FUZZ_BUILD_DIR)/build.ninja
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
+	bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_BUILD_DIR)

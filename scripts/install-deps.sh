@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every system package that building, running and testing Quorvel needs.
 # Idempotent: when everything is present it touches nothing and needs no network.
+# Packages named as arguments are installed as well (the fuzzing tools), so that
+# the everyday build does not pay for them.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   fonts-dejavu-core
   util-linux
   python3 python3-pyvisa python3-pyvisa-py
+  "$@"
 )
 
 missing=()

@@ -1,0 +1,10 @@
+// The EVM by sub-carrier window's plot file.
+
+#include "fuzz/Fuzz_Support.h"
+#include "views/EVM_Views.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Fuzz::Load_Into_Window<frmEVMMeasChan>(data, size,
+                                         [](auto& window, const std::string& path) { window.Load_CSV(path); });
+  return 0;
+}

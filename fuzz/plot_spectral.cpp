@@ -1,0 +1,10 @@
+// The spectral profile window's plot file, loaded into its second graph.
+
+#include "fuzz/Fuzz_Support.h"
+#include "views/Spectral_Profiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Fuzz::Load_Into_Window<Spectral_Profiles>(
+      data, size, [](auto& window, const std::string& path) { window.Load_CSV(path, "plot.csv", 1); });
+  return 0;
+}
