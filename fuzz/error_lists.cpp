@@ -47,6 +47,19 @@ class Input_Replies : public Recording_Transport {
   std::string unsent_;
 };
 
+// The scripted desktop answers Retry to a failed transfer; a report that keeps
+// asking would never end for a user who does the same.
+class Patient_User : public Scripted_User {
+ public:
+  explicit Patient_User(const Scripted_Ui_Services& ui) : ui_(ui) {}
+  void Message_Shown(const Recorded_Message&) override {
+    if (ui_.messages.size() > 100) std::abort();
+  }
+
+ private:
+  const Scripted_Ui_Services& ui_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,11 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first byte picks the path: each reads its replies its own way.
   static constexpr Link_Path Paths[] = {Link_Path::Gpib488, Link_Path::Visa_Gpib, Link_Path::Visa_Lan};
   link.Connect(Paths[data[0] % 3]);
-  // The scripted desktop answers Retry to a failed transfer; a report that keeps
-  // asking would never end for a user who does the same.
-  link.ui->on_message = [&link](const Recorded_Message&) {
-    if (link.ui->messages.size() > 100) std::abort();
-  };
+  Patient_User user(*link.ui);
+  link.ui->user = &user;
   const Error_Report report = Build_Error_Report();
   if (report.First_Tab() < 0 || report.First_Tab() > 2) std::abort();
   return 0;
