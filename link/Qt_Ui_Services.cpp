@@ -127,7 +127,8 @@ void Qt_Ui_Services::Run_Dialog(QDialog& dialog) { dialog.exec(); }
 void Qt_Ui_Services::Show_Progress(const std::string& caption, const std::string& text, int done, int total) {
   if (!progress_) {
     progress_ = std::make_unique<QProgressDialog>(QApplication::activeWindow());
-    progress_->setWindowModality(Qt::WindowModal);
+    // The exchange it covers must not be joined by a second click anywhere.
+    progress_->setWindowModality(Qt::ApplicationModal);
     // A quick exchange ends before anything flashes up.
     progress_->setMinimumDuration(1000);
     progress_->setAutoReset(false);
