@@ -137,7 +137,8 @@ void MainForm::Build_Menus() {
     if (QMdiSubWindow* window = mdi_area_->activeSubWindow()) Imaging::Print_Image(window);
   });
   connect(mdi_area_, &QMdiArea::subWindowActivated, MenuFilePrint,
-          [this](QMdiSubWindow* window) { MenuFilePrint->setEnabled(window != nullptr); });
+          // The action, not the window: the area signals once more while the window is destroyed.
+          [print = MenuFilePrint](QMdiSubWindow* window) { print->setEnabled(window != nullptr); });
   connect(MenuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(MenuToolsBootload, &QAction::triggered, this, &MainForm::MenuToolsBootload_Click);
   connect(MenuToolsDiagnostic, &QAction::triggered, this, &MainForm::MenuToolsDiagnostic_Click);

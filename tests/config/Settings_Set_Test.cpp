@@ -135,19 +135,26 @@ INSTANTIATE_TEST_SUITE_P(Settings, Set_Command,
 // Whatever a box or a file let slip, a value that would end its command and start
 // another never reaches the wire.
 TEST_F(Settings_Test, AValueHoldingACommandSeparatorIsNotSent) {
-  const std::vector<std::function<void()>> setters = {
-      [] { Set_SSID("lab;*RST"); },          [] { Set_Country_Region("U\nX"); },
-      [] { Set_DUT_MAC_Address("0011223;*RST"); }, [] { Set_DUT_IP("1.2.3.4;*RST"); },
-      [] { Set_LAN_Address("10.0.0.2", "255.0.0.0;*RST"); },
-  };
-  for (const auto& set : setters) {
-    Clear_Traffic();
-    link.ui->messages.clear();
-    set();
+  // Nothing on the wire and one "Invalid Setting" message, then a clean slate.
+  auto expect_refused = [this](const char* what) {
+    SCOPED_TRACE(what);
     EXPECT_TRUE(Commands().empty()) << ::testing::PrintToString(Commands());
     ASSERT_EQ(link.ui->messages.size(), 1u);
     EXPECT_EQ(link.ui->messages[0].title, "Invalid Setting");
-  }
+    Clear_Traffic();
+    link.ui->messages.clear();
+  };
+  Clear_Traffic();
+  Set_SSID("lab;*RST");
+  expect_refused("SSID");
+  Set_Country_Region("U\nX");
+  expect_refused("country region");
+  Set_DUT_MAC_Address("0011223;*RST");
+  expect_refused("MAC address");
+  Set_DUT_IP("1.2.3.4;*RST");
+  expect_refused("DUT IP");
+  Set_LAN_Address("10.0.0.2", "255.0.0.0;*RST");
+  expect_refused("LAN address");
 }
 
 // The trigger command is built from what the trigger dialog shows.

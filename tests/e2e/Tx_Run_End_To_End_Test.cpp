@@ -138,34 +138,29 @@ TEST_F(Tx_Run_End_To_End, EachStandardDrawsItsMaskAfterEachOther) {
 }
 
 
-struct Focus_Case {
-  const char* kind;
-  std::function<QWidget*(TestSetupForm&)> control;
-};
-
 // The keys arrive as the window system delivers them, at the window, whichever
 // panel control holds the focus: Shift+F5 starts a continuous run and Esc stops it.
 TEST_F(Tx_Run_End_To_End, RunKeysWorkWithTheFocusOnEachKindOfPanelControl) {
   ASSERT_NO_FATAL_FAILURE(Connect_And_Show_Tx_Tab());
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  const Focus_Case cases[] = {
-      {"list", [](TestSetupForm& panel) -> QWidget* { return panel.cmbWLANstd; }},
-      {"edit box", [](TestSetupForm& panel) -> QWidget* { return panel.findChild<QLineEdit*>("CapPretrig"); }},
-      {"button", [](TestSetupForm& panel) -> QWidget* { return panel.findChild<QPushButton*>("cmdTxAdvanced"); }},
-      {"tab bar", [](TestSetupForm& panel) -> QWidget* { return panel.SSTab1->tabBar(); }},
-      {"check box", [](TestSetupForm& panel) -> QWidget* { return panel.chkDisableGraph; }},
-      {"run button", [](TestSetupForm& panel) -> QWidget* { return panel.RunTestCont; }},
-      {"window list", [](TestSetupForm& panel) -> QWidget* { return panel.cmbWindow[0]; }},
-      {"averaging box", [](TestSetupForm& panel) -> QWidget* { return panel.findChild<QLineEdit*>("AvNum"); }},
-      {"mode tab bar", [](TestSetupForm& panel) -> QWidget* { return panel.SSTab4->tabBar(); }},
-      {"panel", [](TestSetupForm& panel) -> QWidget* { return panel.findChild<QWidget*>("TestSetupForm_Scroll"); }},
+  TestSetupForm& panel = Panel();
+  const std::pair<const char*, QWidget*> cases[] = {
+      {"list", panel.cmbWLANstd},
+      {"edit box", panel.findChild<QLineEdit*>("CapPretrig")},
+      {"button", panel.findChild<QPushButton*>("cmdTxAdvanced")},
+      {"tab bar", panel.SSTab1->tabBar()},
+      {"check box", panel.chkDisableGraph},
+      {"run button", panel.RunTestCont},
+      {"window list", panel.cmbWindow[0]},
+      {"averaging box", panel.findChild<QLineEdit*>("AvNum")},
+      {"mode tab bar", panel.SSTab4->tabBar()},
+      {"panel", panel.findChild<QWidget*>("TestSetupForm_Scroll")},
   };
   QWindow* window = form->windowHandle();
   int runs = 0;
-  for (const Focus_Case& c : cases) {
-    SCOPED_TRACE(c.kind);
-    QWidget* control = c.control(Panel());
+  for (const auto& [kind, control] : cases) {
+    SCOPED_TRACE(kind);
     ASSERT_NE(control, nullptr);
     control->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), control);
