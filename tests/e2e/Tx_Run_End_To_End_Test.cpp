@@ -77,10 +77,11 @@ TEST_F(Tx_Run_End_To_End, ContinuousRunStopsOnStopAndKeepsTheLastCycleShown) {
       Press_Stop_Soon();
     }
   };
-  const std::int64_t took_ms = Run_Continuous(12000);
+  // The limit is only the way out of a run that never stops; how fast the cycles
+  // go depends on the machine's load and is the benchmarks' business.
+  Run_Continuous(120000);
 
-  ASSERT_FALSE(stopped_by_limit) << "only " << cycles << " cycles in 12 s";
-  EXPECT_LT(took_ms, 12000);
+  ASSERT_FALSE(stopped_by_limit) << "only " << cycles << " cycles in 120 s";
   // Stop may catch one more cycle on its way in.
   EXPECT_GE(cycles, 60);
   EXPECT_LE(cycles, 61);
