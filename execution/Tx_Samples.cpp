@@ -83,14 +83,14 @@ void Load_Fake_EVM_Results() {
   std::array<std::string*, 3> decibel_copy{&Tx_Results.EVM_Avg_dB, &Tx_Results.EVM_Max_dB, &Tx_Results.EVM_Min_dB};
   for (std::size_t k = 0; k < 3; ++k) {
     if (!Read_Line(file, line) || line.find(',') == std::string::npos) return;
-    const std::string value = Before_Comma(line);
-    *percent[k] = *percent_copy[k] = value;
-    *decibel[k] = *decibel_copy[k] = Evm_dB(Tx_Format::Wire_Number(Globals::To_Wire_Decimal(value)).value_or(0.0));
+    const std::string value = Globals::To_Wire_Decimal(Before_Comma(line));
+    *percent[k] = *percent_copy[k] = Globals::To_User_Decimal(value);
+    *decibel[k] = *decibel_copy[k] = Evm_dB(Tx_Format::Wire_Number(value).value_or(0.0));
   }
   if (!Read_Line(file, line) || line.find(',') == std::string::npos) return;
-  r.txtFreqOffset = Before_Comma(line);
-  r.txtPPM =
-      Tx_Format::Fixed(Tx_Format::Wire_Number(Globals::To_Wire_Decimal(r.txtFreqOffset)).value_or(0.0) / 2.442, 2);
+  const std::string offset = Globals::To_Wire_Decimal(Before_Comma(line));
+  r.txtFreqOffset = Globals::To_User_Decimal(offset);
+  r.txtPPM = Tx_Format::Fixed(Tx_Format::Wire_Number(offset).value_or(0.0) / 2.442, 2);
   Publish(Readouts_Result());
 }
 

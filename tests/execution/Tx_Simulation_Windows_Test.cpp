@@ -63,7 +63,20 @@ class Tx_Simulated_Windows : public ::testing::Test {
   Tx_Published published;
 };
 
-TEST_F(Tx_Simulated_Windows, AContinuousRunFillsEveryWindowAndTalksToNoInstrument) {
+// The samples are written with "."; a user whose decimal separator is "," reads
+// them the same.
+class Tx_Simulated_Windows_For_Separator : public Tx_Simulated_Windows,
+                                           public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    Tx_Simulated_Windows::SetUp();
+    App.Decimal_Separator = GetParam();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, Tx_Simulated_Windows_For_Separator, ::testing::Values(".", ","));
+
+TEST_P(Tx_Simulated_Windows_For_Separator, AContinuousRunFillsEveryWindowAndTalksToNoInstrument) {
   // The power profile was at its fourth sample: each family goes on from its own last file.
   View_In<PowProfile>(Window_Type::Power_Profile).Last_Fake_File = "G_PP04.CSV";
 
@@ -77,6 +90,9 @@ TEST_F(Tx_Simulated_Windows, AContinuousRunFillsEveryWindowAndTalksToNoInstrumen
   EXPECT_EQ(File_Name(profile.Last_Fake_File), "G_PP02.CSV");
   EXPECT_TRUE(profile.Traces[0].Valid);
   EXPECT_NE(profile.Power_Table()->item(1, 3)->text().toStdString(), "-");
+  // Numbers are shown in the user's form.
+  const std::string peak = profile.Gate_Results[0].Peak;
+  EXPECT_NE(peak.find(GetParam()), std::string::npos) << peak;
   auto& spectral = View_In<Spectral_Profiles>(Window_Type::Spectral);
   const int spectral_graph = spectral.Shown_Graph();
   EXPECT_EQ(File_Name(spectral.Graphs[spectral_graph == 1 ? 1 : 0].Last_Fake_File),
@@ -97,6 +113,7 @@ TEST_F(Tx_Simulated_Windows, AContinuousRunFillsEveryWindowAndTalksToNoInstrumen
   ASSERT_NE(evm_average, nullptr);
   EXPECT_FALSE(evm_average->text().isEmpty());
   EXPECT_EQ(evm_average->text().toStdString(), Tx_Results.EVM_Avg_Pct);
+  EXPECT_NE(Tx_Results.EVM_Avg_Pct.find(GetParam()), std::string::npos) << Tx_Results.EVM_Avg_Pct;
   EXPECT_EQ(File_Name(Tx_Cycle.Last_Fake_Flatness_File), "G_Flat03.csv");
 
   // The simulated run never reached the instrument on the bus.
