@@ -314,7 +314,8 @@ void Make_Every_Result_Window() {
 }
 
 void Run_Simulated(std::int32_t run_mode) {
-  Tx_Cycle.Wrong_EVM_Sample_Reported = Tx_Cycle.Wrong_Flatness_Sample_Reported = false;
+  // A bad sample file is met again on every cycle; the user hears of it once per run.
+  const Repeated_Messages_Once once;
   Make_Every_Result_Window();
   while (!Run.Test_Idle) {
     Pause_Half_A_Second();

@@ -71,9 +71,6 @@ struct Tx_Cycle_State {
   // Simulation mode: full path of the EVM-numbers and flatness samples loaded last.
   std::string Last_Fake_EVM_File;
   std::string Last_Fake_Flatness_File;
-  // A sample of the wrong kind is reported once per run, not on every cycle.
-  bool Wrong_EVM_Sample_Reported = false;
-  bool Wrong_Flatness_Sample_Reported = false;
 };
 
 extern Tx_Result_Record Tx_Results;

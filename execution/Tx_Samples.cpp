@@ -27,9 +27,7 @@ std::string Next_Sample(std::string& last, const char* family) {
   return last;
 }
 
-void Report_Wrong_Kind(bool& reported, const char* text) {
-  if (reported) return;
-  reported = true;
+void Report_Wrong_Kind(const char* text) {
   Ui().Message_Box(text, "Load CSV File", Msg_Buttons::Ok, Msg_Icon::Warning);
 }
 
@@ -66,7 +64,7 @@ void Load_Fake_EVM_Results() {
   std::string line;
   if (!file || !Read_Line(file, line)) return;
   if (line.find("EVM_RESULTS") == std::string::npos) {
-    Report_Wrong_Kind(Tx_Cycle.Wrong_EVM_Sample_Reported, "This is not an EVM Results data file");
+    Report_Wrong_Kind("This is not an EVM Results data file");
     return;
   }
   auto& r = Tx_Readouts;
@@ -99,7 +97,7 @@ void Load_Fake_Flatness() {
   std::string line;
   if (!file || !Read_Line(file, line)) return;
   if (line.find("SPECTRAL_FLATNESS_DATA") == std::string::npos) {
-    Report_Wrong_Kind(Tx_Cycle.Wrong_Flatness_Sample_Reported, "This is not a Spectral Flatness Results data file");
+    Report_Wrong_Kind("This is not a Spectral Flatness Results data file");
     return;
   }
   std::array<float, 3> limits{};

@@ -69,6 +69,20 @@ Ui_Services& Ui();
 // Installs `services` and returns the previous one (so a test can put it back).
 std::unique_ptr<Ui_Services> Install_Ui_Services(std::unique_ptr<Ui_Services> services);
 
+// While one lives, a message box that only informs (an Ok button) shows once per
+// text and title: a continuous run meeting the same bad file every half second
+// tells the user once rather than on every cycle until Stop.
+class Repeated_Messages_Once {
+ public:
+  Repeated_Messages_Once();
+  ~Repeated_Messages_Once();
+  Repeated_Messages_Once(const Repeated_Messages_Once&) = delete;
+  Repeated_Messages_Once& operator=(const Repeated_Messages_Once&) = delete;
+
+ private:
+  Ui_Services* filter_;
+};
+
 // RAII for the hourglass around a long operation.
 class Busy_Cursor_Scope {
  public:

@@ -10,11 +10,16 @@
 #include "views/PowProfile.h"
 #include "views/Spectral_Profiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 
 namespace {
@@ -130,6 +135,36 @@ TEST_F(Tx_Simulated_Windows, StopDuringThePauseDrawsNoFurtherSample) {
   EXPECT_EQ(std::count(samples.begin(), samples.end(), Window_Type::Power_Profile), 2);
   EXPECT_EQ(File_Name(View_In<PowProfile>(Window_Type::Power_Profile).Last_Fake_File), "G_PP02.CSV");
   EXPECT_TRUE(::Run.Test_Idle);
+}
+
+// Every sample replaced by a file of no kind at all: each window's refusal shows
+// once in the run, not on each of its cycles.
+TEST_F(Tx_Simulated_Windows, EveryRefusedSampleIsToldOncePerRun) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const QString& name : QDir(QUORVEL_SHIPPED_FILES).entryList({"G_*", "b_*", "B_*"}, QDir::Files)) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SOMETHING_ELSE\r\n");
+  }
+  qputenv("QUORVEL_PROGRAM_DIR", folder.path().toLocal8Bit());
+  const auto counts = [this] {
+    std::map<std::string, int> shown;
+    for (const auto& message : sim.ui->messages) ++shown[message.title + ": " + message.text];
+    sim.ui->messages.clear();
+    return shown;
+  };
+
+  Run_Three_Cycles();
+  const auto first_run = counts();
+  EXPECT_TRUE(first_run.count("Load CSV File: This is not an IQ Constellation data file"));
+  EXPECT_TRUE(first_run.count("Load CSV File: This is not an EVM Results data file"));
+  EXPECT_GE(first_run.size(), 4u);
+  for (const auto& [message, times] : first_run) EXPECT_EQ(times, 1) << message;
+
+  // The next run tells it again.
+  Run_Three_Cycles();
+  EXPECT_EQ(counts(), first_run);
 }
 
 }  // namespace
