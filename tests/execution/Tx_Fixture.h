@@ -12,7 +12,7 @@
 #include "tests/execution/Tx_Published.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
-#include <functional>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,7 +32,6 @@ class Tx_Script_Transport : public Bus_Transport {
     if (message.rfind(Tx_Query_Prefix, 0) == 0) {
       const std::string query = message.substr(Tx_Query_Prefix.size());
       queries.push_back(query);
-      if (on_query) on_query(query);
       silent_pending_ = silent.count(Key_Of(query)) > 0;
       if (silent_pending_) return Bus_Error::None;
       const auto reply = Reply_For(query);
@@ -92,6 +91,12 @@ class Tx_Script_Transport : public Bus_Transport {
     return query.rfind("MEASCFG? 1,MEAS", 0) == 0 && query.rfind("MEASCFG? 1,MEASMODE", 0) != 0 ? "MEAS" : query;
   }
   std::optional<std::string> Reply_For(const std::string& query) {
+    const auto in_turn = replies_in_turn.find(Key_Of(query));
+    if (in_turn != replies_in_turn.end() && !in_turn->second.empty()) {
+      std::string reply = in_turn->second.front();
+      if (in_turn->second.size() > 1) in_turn->second.pop_front();
+      return reply;
+    }
     const auto found = replies.find(Key_Of(query));
     if (found == replies.end()) return std::nullopt;
     return found->second;
@@ -105,8 +110,8 @@ class Tx_Script_Transport : public Bus_Transport {
   }
 
   std::map<std::string, std::string> replies;
-  // Runs before a query is answered (a test may change the reply).
-  std::function<void(const std::string& query)> on_query;
+  // Replies given in turn, one per query of the key, ahead of `replies`; the last one stays.
+  std::map<std::string, std::deque<std::string>> replies_in_turn;
   // A measurement takes the instrument this long (virtual time).
   std::int64_t reply_delay_ms = 200;
   // Never answered (the wait times out).

@@ -252,13 +252,11 @@ TEST_F(Tx_Numeric_Run, ContinuousNumericOnlyRunShowsTheLastCycleAfterStop) {
   Run_Controller::chkDisableGraph_Click();
   script.replies["MEAS"] = Ofdm_Meas_Reply();
   // The peak power climbs by one each cycle.
-  int cycle = 0;
-  script.on_query = [&](const std::string& query) {
-    if (Tx_Script_Transport::Key_Of(query) != "MEAS") return;
+  for (int cycle = 1; cycle <= 1000; ++cycle) {
     std::string reply = Ofdm_Meas_Reply();
-    reply.replace(reply.find("12.345"), 6, std::to_string(++cycle));
-    script.replies["MEAS"] = reply;
-  };
+    reply.replace(reply.find("12.345"), 6, std::to_string(cycle));
+    script.replies_in_turn["MEAS"].push_back(reply);
+  }
   Run_Continuous_Until(40000);
 
   const int cycles = static_cast<int>(Meas_Queries_All().size());

@@ -301,11 +301,9 @@ class Error_Window_Capture : public Scripted_User {
     for (int i = 0; i < tabs->count(); ++i) shown.enabled.push_back(tabs->isTabEnabled(i));
     shown.command_error = window.findChild<QPlainTextEdit*>("txtCmd")->toPlainText().toStdString();
     shown.meas_synopsis = window.findChild<QPlainTextEdit*>("txtMeasSynopsis")->toPlainText().toStdString();
-    if (during_run) during_run();
   }
 
   Shown_Window shown;
-  std::function<void()> during_run;
 
  private:
   Scripted_Ui_Services& ui_;
@@ -335,17 +333,27 @@ TEST(Show_Instrument_Errors, OnlyALiveLinkWithSomethingToReportOpensTheWindow) {
   EXPECT_THAT(f.sim.ui->messages, IsEmpty());
 }
 
+// While the window is up, a new error arrives and something asks for the report again.
+class Report_Asked_Again : public Error_Window_Capture {
+ public:
+  Report_Asked_Again(Report_Fixture& f) : Error_Window_Capture(*f.sim.ui), f_(f) {}
+  void Dialog_Shown(QDialog& window) override {
+    Error_Window_Capture::Dialog_Shown(window);
+    f_.sim.Instrument().Inject_Error(Error_Code::No_Burst);
+    nested = Show_Instrument_Errors();
+  }
+  bool nested = true;
+
+ private:
+  Report_Fixture& f_;
+};
+
 TEST(Show_Instrument_Errors, AReportAlreadyShownIsNotOpenedAgain) {
   Report_Fixture f;
-  Error_Window_Capture capture(*f.sim.ui);
-  bool nested = true;
-  capture.during_run = [&] {
-    f.sim.Instrument().Inject_Error(Error_Code::No_Burst);
-    nested = Show_Instrument_Errors();
-  };
+  Report_Asked_Again capture(f);
   f.sim.Instrument().Inject_Error(Error_Code::No_Burst);
   EXPECT_TRUE(Show_Instrument_Errors());
-  EXPECT_FALSE(nested);
+  EXPECT_FALSE(capture.nested);
   EXPECT_EQ(capture.shown.runs, 1);
   EXPECT_THAT(f.sim.ui->messages, IsEmpty());
 }
