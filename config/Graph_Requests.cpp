@@ -25,6 +25,19 @@ void Take_Profile_Window(float start, float end) {
   Test_Config.Profile_View_End = end;
 }
 
+void Take_Simulated_Capture(float pretrigger, float width) {
+  auto& config = Test_Config;
+  config.Capture_Pretrigger = pretrigger;
+  config.Profile_Start = 0.0f;
+  config.Profile_Width = width;
+  Take_Profile_Window(pretrigger + config.Profile_Start, pretrigger + width);
+  const float span = config.Profile_View_End - config.Profile_View_Start;
+  config.Gate1_Start = 0.1f * span;
+  config.Gate1_Stop = 0.4f * span;
+  config.Gate2_Start = 0.6f * span;
+  config.Gate2_Stop = 0.9f * span;
+}
+
 void Set_Flatness_Limits(const std::array<float, 3>& limits) {
   Test_Config.Flatness_Limits = limits;
   if (!Link.Instrument_Connected) return;

@@ -18,6 +18,10 @@ void Capture_Power_Profile(float start, float stop);
 // A capture window (ms) a plot file brought: stored only, the instrument keeps its own.
 void Take_Profile_Window(float start, float end);
 
+// Simulation mode: the capture the panel's pre-trigger and width boxes (ms) ask for,
+// with the gates spread over it, as no instrument reports one.
+void Take_Simulated_Capture(float pretrigger, float width);
+
 // Upper, band-edge and centre limits (dB): stored, and sent and read back when connected.
 void Set_Flatness_Limits(const std::array<float, 3>& limits);
 // Limits a plot file brought: stored only, the instrument keeps its own.

@@ -1,6 +1,7 @@
 #include "views/PowProfile.h"
 
 #include "config/Globals.h"
+#include "config/Graph_Requests.h"
 #include "link/Link_State.h"
 #include "views/Graph_Menus.h"
 #include "views/Imaging.h"
@@ -121,19 +122,9 @@ PowProfile::PowProfile(QWidget* parent) : QWidget(parent) {
   if (App.Operating_Mode == 2) {
     // Without an instrument the capture window is what the panel's boxes say.
     const std::string& separator = App.Decimal_Separator;
-    auto& config = Test_Config;
-    config.Capture_Pretrigger =
-        static_cast<float>(Number_Format::Parse(Panel_Box_Text("CapPretrig", "-0.1"), separator).value_or(-0.1));
-    config.Profile_Start = 0.0f;
-    config.Profile_Width =
-        static_cast<float>(Number_Format::Parse(Panel_Box_Text("CapWidth", "0.5"), separator).value_or(0.5));
-    config.Profile_View_Start = config.Capture_Pretrigger + config.Profile_Start;
-    config.Profile_View_End = config.Capture_Pretrigger + config.Profile_Width;
-    const float span = config.Profile_View_End - config.Profile_View_Start;
-    config.Gate1_Start = 0.1f * span;
-    config.Gate1_Stop = 0.4f * span;
-    config.Gate2_Start = 0.6f * span;
-    config.Gate2_Stop = 0.9f * span;
+    Graph_Requests::Take_Simulated_Capture(
+        static_cast<float>(Number_Format::Parse(Panel_Box_Text("CapPretrig", "-0.1"), separator).value_or(-0.1)),
+        static_cast<float>(Number_Format::Parse(Panel_Box_Text("CapWidth", "0.5"), separator).value_or(0.5)));
   }
   Traces[0].X_Span = Test_Config.Profile_View_End - Test_Config.Profile_View_Start;
   Set_Caption(Caption);
