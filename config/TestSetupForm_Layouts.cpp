@@ -240,6 +240,9 @@ void TestSetupForm::Config_Signal_Generator_Modes() {
       button->setChecked(true);
   };
   enable_all(true);
+  // The generator sends its own packets, never the external radio's: its interval
+  // box is always there, whichever interval the receiver tab last showed.
+  txtIFInterval[1]->show();
   const std::string& mode = Test_Config.SigGen_Mode;
   const std::int32_t standard = Test_Config.Std_Index;
   if (mode == "CW") {

@@ -21,6 +21,11 @@ class Signal_Generator_End_To_End : public Live_Main_Window_Test {
   // Connected, on the tab, its settings changed so that it can be used.
   void Show_Usable_Tab() {
     ASSERT_NO_FATAL_FAILURE(Start_And_Connect_Gpib());
+    // A look at the receiver tab first, laid out for the network mode the instrument
+    // powers on in, then the transmitter tab.
+    Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+    Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
     Panel().SSTab4->setCurrentIndex(TestSetupForm::Signal_Generator_Tab);
     // The simulator powers on in network mode, where the generator cannot run.
     ASSERT_TRUE(Control("frSigGenWarn")->isVisible());
@@ -102,6 +107,8 @@ TEST_F(Signal_Generator_End_To_End, EachTransmitModeSendsItsStandardThenItsModeA
     EXPECT_EQ(Instrument("MEASCFG? 1,SIGGEN,MODE"), mode);
     EXPECT_TRUE(Button(QString("optSGTxMode_%1").arg(c.option))->isChecked());
     EXPECT_EQ(Control("cmbDataRate_1")->isEnabled(), c.rate_list_enabled);
+    // The network-mode receiver layout shown before hid the receiver's twin.
+    EXPECT_TRUE(Control("txtIFInterval_1")->isVisible());
   }
   if (::testing::Test::HasFailure()) return;
   EXPECT_EQ(Instrument("MEASCFG? 1,TXRATE"), "MEASCFG 1,TXRATE,2");
