@@ -26,6 +26,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// The file has that many lines (the header counts), within half a minute.
+bool Wait_For_Lines(const std::string& path, std::size_t count);
+
 struct Finished_Run {
   int exit_code = -1;
   std::string errors;
@@ -80,6 +83,12 @@ class Scripted_Run_End_To_End : public ::testing::Test {
 
   std::string Path(const char* name) { return dir.filePath(name).toStdString(); }
 
+  // A transmitter run that goes on, started and seen to have written two cycles.
+  void Start_Long_Run(Simulator_Process& simulator, const char* results, const QStringList& limit) {
+    Start(simulator, Connected("tx", Path(results)) + limit);
+    ASSERT_TRUE(Wait_For_Lines(Path(results), 3));
+  }
+
   QTemporaryDir dir;
   QProcess program;
 };
@@ -103,7 +112,6 @@ std::vector<std::string> Lines(const std::string& text) {
 // The cells of a CSV line whose cells hold no quotes (as every result does).
 std::vector<std::string> Cells(const std::string& line) { return Split(line, ','); }
 
-// The file has that many lines (the header counts), within half a minute.
 bool Wait_For_Lines(const std::string& path, std::size_t count) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -111,6 +119,15 @@ bool Wait_For_Lines(const std::string& path, std::size_t count) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+// Every line of the log has the header's columns; returns the number of rows.
+std::size_t Expect_Whole_Rows(const std::string& path) {
+  const std::vector<std::string> lines = Lines(Read_Test_File(path));
+  EXPECT_GE(lines.size(), 3u);
+  if (lines.empty()) return 0;
+  for (const std::string& line : lines) EXPECT_EQ(Cells(line).size(), Cells(lines.front()).size()) << line;
+  return lines.size() - 1;
 }
 
 std::string Cell(const std::vector<std::string>& header, const std::vector<std::string>& row, const std::string& title) {
@@ -201,28 +218,18 @@ TEST_F(Scripted_Run_End_To_End, InvalidVerdictEndsWithStatusOne) {
 // status 2, and the file holds whole lines only.
 TEST_F(Scripted_Run_End_To_End, LostLinkEndsWithStatusTwo) {
   Simulator_Process simulator;
-  QStringList arguments = Connected("tx", Path("lost.csv"));
-  arguments << "--count" << "1000";
-  Start(simulator, arguments);
-  ASSERT_TRUE(Wait_For_Lines(Path("lost.csv"), 3));
+  ASSERT_NO_FATAL_FAILURE(Start_Long_Run(simulator, "lost.csv", {"--count", "1000"}));
   simulator.Kill();
   const Finished_Run run = Finish(30000);
 
   EXPECT_EQ(run.exit_code, 2) << run.errors;
   EXPECT_THAT(run.errors, HasSubstr("Quorvel: "));
-  const std::vector<std::string> lines = Lines(Read_Test_File(Path("lost.csv")));
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_LT(lines.size(), 1001u);
-  const std::size_t columns = Cells(lines[0]).size();
-  for (const std::string& line : lines) EXPECT_EQ(Cells(line).size(), columns) << line;
+  EXPECT_LT(Expect_Whole_Rows(Path("lost.csv")), 1001u);
 }
 
 TEST_F(Scripted_Run_End_To_End, InterruptEndsAfterTheCurrentCycle) {
   Simulator_Process simulator;
-  QStringList arguments = Connected("tx", Path("stopped.csv"));
-  arguments << "--duration" << "120";
-  Start(simulator, arguments);
-  ASSERT_TRUE(Wait_For_Lines(Path("stopped.csv"), 3));
+  ASSERT_NO_FATAL_FAILURE(Start_Long_Run(simulator, "stopped.csv", {"--duration", "120"}));
   const auto interrupted = std::chrono::steady_clock::now();
   ::kill(static_cast<pid_t>(program.processId()), SIGINT);
   const Finished_Run run = Finish(20000);
@@ -230,10 +237,7 @@ TEST_F(Scripted_Run_End_To_End, InterruptEndsAfterTheCurrentCycle) {
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_LT(Elapsed_Ms(interrupted), 10000);
   EXPECT_THAT(run.errors, HasSubstr("stopping after the current cycle"));
-  const std::vector<std::string> lines = Lines(Read_Test_File(Path("stopped.csv")));
-  ASSERT_GE(lines.size(), 3u);
-  const std::size_t columns = Cells(lines[0]).size();
-  for (const std::string& line : lines) EXPECT_EQ(Cells(line).size(), columns) << line;
+  Expect_Whole_Rows(Path("stopped.csv"));
 }
 
 TEST_F(Scripted_Run_End_To_End, CommandLineProblemsEndWithStatusTwo) {

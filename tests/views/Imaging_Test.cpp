@@ -194,7 +194,7 @@ Svg_Content Read_Svg(const QByteArray& svg) {
   Svg_Content content;
   QXmlStreamReader reader(svg);
   while (!reader.atEnd()) {
-    if (!reader.readNextStartElement()) continue;
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
     const QStringView name = reader.name();
     if (name == u"path" || name == u"polyline" || name == u"line") ++content.paths;
     if (name == u"text") content.texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
