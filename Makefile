@@ -6,7 +6,7 @@ SIM_PORT ?= 5025
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps deps-fuzz configure build test sanitize run bench fuzz clean
+.PHONY: all deps deps-fuzz configure build test sanitize run bench fuzz package clean
 
 all: build
 
@@ -50,6 +50,10 @@ $(FUZZ_BUILD_DIR)/build.ninja:
 fuzz: deps-fuzz $(FUZZ_BUILD_DIR)/build.ninja
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
 	bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
+# A .deb of the three programs and their files, in $(BUILD_DIR).
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD_DIR)

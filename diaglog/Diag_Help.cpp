@@ -33,7 +33,7 @@ void Add_Close_Button(QDialog* window, QVBoxLayout* layout) {
 
 std::string Diag_Help_Text() {
   QFile file(Help_File);
-  if (!file.exists()) file.setFileName(QString::fromStdString(platform::Program_Folder()) + "/" + Help_File);
+  if (!file.exists()) file.setFileName(QString::fromStdString(platform::Shipped_File(Help_File)));
   if (!file.open(QIODevice::ReadOnly)) {
     return "The help file " + std::string(Help_File) + " was not found next to the program.";
   }

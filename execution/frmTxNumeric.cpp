@@ -56,7 +56,7 @@ frmTxNumeric* Existing_Page() {
 namespace KR2270CTests {
 
 void Load_Tx_Numeric_Template() {
-  std::ifstream file(platform::Program_Folder() + "/txnum.txt", std::ios::binary);
+  std::ifstream file(platform::Shipped_File("txnum.txt"), std::ios::binary);
   std::string page;
   for (std::string line; std::getline(file, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

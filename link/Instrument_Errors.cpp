@@ -152,7 +152,7 @@ int Error_Report::First_Tab() const {
   return 0;
 }
 
-std::string Error_Messages_File() { return platform::Program_Folder() + "/KR2270x_Error.txt"; }
+std::string Error_Messages_File() { return platform::Shipped_File("KR2270x_Error.txt"); }
 
 bool Load_Error_Messages() {
   Error_Messages.clear();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -12,6 +13,14 @@ std::string Program_Folder() {
   if (!chosen.isEmpty()) return QDir::cleanPath(chosen).toStdString();
   if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
   return QDir::currentPath().toStdString();
+}
+
+std::string Shipped_File(const std::string& name) {
+  const QString program = QString::fromStdString(Program_Folder());
+  const QString beside = program + "/" + QString::fromStdString(name);
+  if (QFileInfo::exists(beside)) return beside.toStdString();
+  const QString installed = QDir::cleanPath(program + "/../share/quorvel/" + QString::fromStdString(name));
+  return (QFileInfo::exists(installed) ? installed : beside).toStdString();
 }
 
 std::string User_Data_Folder() {

@@ -11,6 +11,12 @@ namespace platform {
 // the build tree find the copied resources.
 std::string Program_Folder();
 
+// Where a file the program ships (error messages, templates, help, samples) is:
+// beside the program as in the build tree, else in share/quorvel beside the bin
+// folder of an installed program. When it is in neither, the path beside the
+// program, for a message that names it.
+std::string Shipped_File(const std::string& name);
+
 // A folder the user's program may write its own files to (debug dumps and the
 // like); created when missing. Falls back to a private folder made for this run in
 // the temporary folder when the per-user data folder cannot be made.

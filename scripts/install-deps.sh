@@ -6,8 +6,8 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  cmake ninja-build g++ make pkg-config dpkg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libudev-dev
   fonts-dejavu-core

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -101,7 +102,32 @@ void Graph_Widget::Rebuild_Layers() {
   layers_valid_ = true;
 }
 
+namespace {
+
+// A drawing device (SVG, PDF) gets the passes themselves, so that lines and texts
+// stay lines and texts instead of becoming a picture of the screen.
+bool Draws_Vectors(QPainter& painter) {
+  const QPaintEngine::Type type = painter.paintEngine()->type();
+  return type == QPaintEngine::SVG || type == QPaintEngine::Pdf || type == QPaintEngine::Picture;
+}
+
+}  // namespace
+
 void Graph_Widget::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    if (Draws_Vectors(painter)) {
+      Paint_Background(painter);
+      painter.save();
+      const QRect area = Plot_Area();
+      painter.setClipRect(area);
+      painter.translate(area.topLeft());
+      Paint_Data(painter);
+      painter.restore();
+      Paint_Foreground(painter);
+      return;
+    }
+  }
   if (!layers_valid_ || layers_.size() != size() * devicePixelRatioF()) Rebuild_Layers();
   QPainter painter(this);
   painter.setClipRegion(event->region());

@@ -3,12 +3,18 @@
 #include "link/File_Dialog_Paths.h"
 #include "link/Ui_Services.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QMimeData>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QSvgGenerator>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,6 +48,40 @@ bool Ends_With(const std::string& text, const std::string& tail) {
 
 }  // namespace
 
+QByteArray Window_Svg(QWidget* window) {
+  Busy_Cursor_Scope busy;
+  window->ensurePolished();
+  QBuffer svg;
+  QSvgGenerator generator;
+  generator.setOutputDevice(&svg);
+  generator.setSize(window->size());
+  generator.setViewBox(QRect(QPoint(0, 0), window->size()));
+  generator.setResolution(window->logicalDpiX());
+  generator.setTitle(window->windowTitle());
+  QPainter painter(&generator);
+  window->render(&painter);
+  painter.end();
+  return svg.data();
+}
+
+QByteArray Window_Pdf(QWidget* window) {
+  Busy_Cursor_Scope busy;
+  window->ensurePolished();
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  // One device unit is one pixel of the window, the page exactly the window.
+  const int dpi = window->logicalDpiX();
+  writer.setResolution(dpi);
+  writer.setPageSize(QPageSize(QSizeF(window->size()) * 72.0 / dpi, QPageSize::Point, QString(), QPageSize::ExactMatch));
+  writer.setPageMargins(QMarginsF());
+  writer.setTitle(window->windowTitle());
+  QPainter painter(&writer);
+  window->render(&painter);
+  painter.end();
+  return pdf.data();
+}
+
 bool Main_Window_Maximised(const QWidget* window) { return window && window->window()->isMaximized(); }
 
 QImage Capture_Window(QWidget* window) {
@@ -53,7 +93,11 @@ QImage Capture_Window(QWidget* window) {
 bool Copy_To_Clipboard(QWidget* window) {
   if (Refuse_Unless_Maximised(window, "Copy")) return false;
   Bring_Forward(window);
-  QGuiApplication::clipboard()->setImage(Capture_Window(window));
+  auto* data = new QMimeData;
+  data->setImageData(Capture_Window(window));
+  data->setData("image/svg+xml", Window_Svg(window));
+  data->setData("application/pdf", Window_Pdf(window));
+  QGuiApplication::clipboard()->setMimeData(data);
   return true;
 }
 
@@ -107,10 +151,19 @@ Save_Format Format_For_Path(const std::string& path) {
   const std::string lower = Lower(path);
   if (Ends_With(lower, ".bmp")) return Save_Format::Bitmap;
   if (Ends_With(lower, ".jpg") || Ends_With(lower, ".jpeg")) return Save_Format::Jpeg;
+  if (Ends_With(lower, ".svg")) return Save_Format::Svg;
+  if (Ends_With(lower, ".pdf")) return Save_Format::Pdf;
   return Save_Format::Plot_File;
 }
 
 bool Save_Screen_Area(const std::string& path, Save_Format format, QWidget* window) {
+  if (format == Save_Format::Svg || format == Save_Format::Pdf) {
+    QSaveFile file(QString::fromStdString(path));
+    const QByteArray drawing = format == Save_Format::Svg ? Window_Svg(window) : Window_Pdf(window);
+    if (file.open(QIODevice::WriteOnly) && file.write(drawing) == drawing.size() && file.commit()) return true;
+    Ui().Message_Box(file.errorString().toStdString(), "Quorvel", Msg_Buttons::Ok, Msg_Icon::Information);
+    return false;
+  }
   QImage image = Capture_Window(window);
   QImageWriter writer(QString::fromStdString(path), format == Save_Format::Bitmap ? "bmp" : "jpeg");
   if (format == Save_Format::Jpeg) {

@@ -20,7 +20,7 @@ std::string Next(const std::string& last_file, const std::string& family, const 
   int next = 1;
   for (int number = 1; number <= 4; ++number)
     if (last_name == Name(family, number, extension)) next = number + 1;
-  return platform::Program_Folder() + "/" + Name(family, next, extension);
+  return platform::Shipped_File(Name(family, next, extension));
 }
 
 bool Dsss_Family() {

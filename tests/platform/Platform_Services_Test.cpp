@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,26 @@ TEST(Folders, ProgramFolderHonoursTheOverride) {
   }
   Env_Override none("QUORVEL_PROGRAM_DIR", nullptr);
   EXPECT_EQ(platform::Program_Folder(), QCoreApplication::applicationDirPath().toStdString());
+}
+
+// Shipped files are found beside the program (the build tree) first, then where an
+// install puts them; a file in neither place is named beside the program.
+TEST(Folders, ShippedFilesBesideTheProgramOrInstalled) {
+  QTemporaryDir prefix;
+  ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")) && QDir().mkpath(prefix.filePath("share/quorvel")));
+  const auto touch = [&](const char* path) {
+    QFile file(prefix.filePath(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  };
+  touch("share/quorvel/txnum.txt");
+  touch("share/quorvel/KR2270x_Error.txt");
+  touch("bin/KR2270x_Error.txt");
+  Env_Override dir("QUORVEL_PROGRAM_DIR", prefix.filePath("bin").toStdString().c_str());
+  const QString bin = QDir::cleanPath(prefix.filePath("bin"));
+  const QString share = QDir::cleanPath(prefix.filePath("share/quorvel"));
+  EXPECT_EQ(QString::fromStdString(platform::Shipped_File("KR2270x_Error.txt")), bin + "/KR2270x_Error.txt");
+  EXPECT_EQ(QString::fromStdString(platform::Shipped_File("txnum.txt")), share + "/txnum.txt");
+  EXPECT_EQ(QString::fromStdString(platform::Shipped_File("DiagHelp.txt")), bin + "/DiagHelp.txt");
 }
 
 // Without a per-user data folder the files go to a folder of this run's own, which

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -72,6 +75,9 @@ TEST_F(Imaging_Test, CopyPutsTheWholeWindowOnTheClipboard) {
   Maximise();
   EXPECT_TRUE(Imaging::Copy_To_Clipboard(graph));
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), Device_Size());
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  EXPECT_TRUE(data->data("image/svg+xml").startsWith("<?xml"));
+  EXPECT_TRUE(data->data("application/pdf").startsWith("%PDF"));
   EXPECT_TRUE(ui->messages.empty());
 }
 
@@ -176,6 +182,58 @@ TEST_F(Imaging_Test, SaveHandsPlotFilesToTheViewAndReportsEncoderFailures) {
   ASSERT_EQ(ui->messages.size(), 1u);
   EXPECT_EQ(ui->messages[0].icon, Msg_Icon::Information);
   EXPECT_FALSE(ui->messages[0].text.empty());
+}
+
+// What a drawing holds, read back as a report program would.
+struct Svg_Content {
+  int paths = 0;  // lines and curves: the trace, the grid, the markers
+  QStringList texts;
+};
+
+Svg_Content Read_Svg(const QByteArray& svg) {
+  Svg_Content content;
+  QXmlStreamReader reader(svg);
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    const QStringView name = reader.name();
+    if (name == u"path" || name == u"polyline" || name == u"line") ++content.paths;
+    if (name == u"text") content.texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  return content;
+}
+
+// Saved as SVG and PDF, the graph stays lines and text: its titles are text, not
+// pixels, and the PDF page has the window's own size.
+TEST_F(Imaging_Test, SavedDrawingsKeepLinesAndTextAtTheWindowsSize) {
+  ui->file_dialog_answers = {Path("graph.svg"), Path("graph.PDF")};
+  ASSERT_TRUE(Imaging::Save_Image(graph, nullptr));
+  ASSERT_TRUE(Imaging::Save_Image(graph, nullptr));
+  EXPECT_TRUE(ui->messages.empty());
+
+  QFile svg_file(QString::fromStdString(Path("graph.svg")));
+  ASSERT_TRUE(svg_file.open(QIODevice::ReadOnly));
+  const QByteArray svg = svg_file.readAll();
+  const Svg_Content content = Read_Svg(svg);
+  EXPECT_GE(content.paths, 10) << "trace, grid lines and markers";
+  EXPECT_TRUE(content.texts.contains("Time (ms)")) << content.texts.join('|').toStdString();
+  EXPECT_TRUE(content.texts.contains("Power level (dBm)")) << content.texts.join('|').toStdString();
+  EXPECT_FALSE(svg.contains("<image")) << "nothing drawn as a picture";
+  EXPECT_TRUE(svg.contains(QString("viewBox=\"0 0 %1 %2\"").arg(graph->width()).arg(graph->height()).toUtf8()));
+
+  QFile pdf_file(QString::fromStdString(Path("graph.PDF")));
+  ASSERT_TRUE(pdf_file.open(QIODevice::ReadOnly));
+  const QByteArray pdf = pdf_file.readAll();
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_EQ(pdf.count("/Type /Page\n"), 1) << "one page";
+  // The page is the window at 96 dpi, in points.
+  const QRegularExpression media_box("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]");
+  const auto match = media_box.match(QString::fromLatin1(pdf));
+  ASSERT_TRUE(match.hasMatch());
+  const double dpi = graph->logicalDpiX();
+  EXPECT_NEAR(match.captured(1).toDouble(), graph->width() * 72.0 / dpi, 1.0);
+  EXPECT_NEAR(match.captured(2).toDouble(), graph->height() * 72.0 / dpi, 1.0);
+  EXPECT_GT(pdf.size(), 2000) << "the page has content";
 }
 
 }  // namespace
