@@ -5,6 +5,7 @@
 #include "config/TestSetupForm.h"
 #include "execution/KR2270CTests.h"
 #include "execution/MainForm.h"
+#include "execution/clsPW3391AInterface.h"
 #include "execution/Run_Controller.h"
 #include "execution/Signal_Generator.h"
 #include "execution/Splashscreen.h"
@@ -60,6 +61,8 @@ void MainForm::Load(bool maximised) {
   Connection.Connecting = false;
   Test_Config.Network_Connected = false;
   Run.Starting_Up = true;
+  // The settings read-back and the panel ask the radio before anything else would.
+  Application_Radio();
 
   {
     Splashscreen splash(this);

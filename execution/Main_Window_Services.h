@@ -1,16 +1,15 @@
 #pragma once
 // What the main window starts or asks of parts built outside it: the device-change
 // watch, the external DUT radio's control library and the engineering panel. Each
-// is a small interface handed to the main window when it is made; until a real one
-// is plugged in, the "not available" implementations below stand in and say so
-// where the user asked for something.
+// is a small interface handed to the main window when it is made.
 
 #include "execution/AboutDialog.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 #include <optional>
-
-class QWidget;
 
 class Device_Watch {
  public:
@@ -41,20 +40,23 @@ class No_Device_Watch final : public Device_Watch {
   void Stop() override {}
 };
 
-// About keeps its "N/A" texts.
-class No_Dut_Radio_Library final : public Dut_Radio_Library {
+// Asks the application's radio object; About keeps its "N/A" texts when it cannot tell.
+class Application_Radio_Library final : public Dut_Radio_Library {
  public:
-  std::optional<Dut_Radio_Library_Info> Info() override { return std::nullopt; }
+  std::optional<Dut_Radio_Library_Info> Info() override;
 };
 
-// Tells the user the panel is not part of this program.
-class No_Engineering_Panel final : public Engineering_Panel {
+// The window `Engineering`, made on first use and kept with the main window.
+class Engineering_Panel_Window final : public Engineering_Panel {
  public:
   void Show(QWidget* main_window) override;
+
+ private:
+  QPointer<QWidget> panel_;
 };
 
 struct Main_Window_Services {
   std::unique_ptr<Device_Watch> Watch = std::make_unique<No_Device_Watch>();
-  std::unique_ptr<Dut_Radio_Library> Radio_Library = std::make_unique<No_Dut_Radio_Library>();
-  std::unique_ptr<Engineering_Panel> Engineering = std::make_unique<No_Engineering_Panel>();
+  std::unique_ptr<Dut_Radio_Library> Radio_Library = std::make_unique<Application_Radio_Library>();
+  std::unique_ptr<Engineering_Panel> Engineering = std::make_unique<Engineering_Panel_Window>();
 };

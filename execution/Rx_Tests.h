@@ -27,6 +27,8 @@ struct Rx_Test_State {
 
 extern Rx_Test_State Rx_State;
 
+class clsPW3391AInterface;
+
 namespace KR2270CTests {
 
 // 2 continuous (until Stop), 3 once. Both return after Test_Finished.
@@ -39,6 +41,13 @@ std::int32_t Rx_Reply_Timeout(const std::string& num_packets_text, const std::st
 
 // The external DUT radio's burst at a level; false when it could not be sent.
 bool Run_PW3391A_Burst(const std::string& level_text, std::int32_t packets, std::int32_t packet_length);
+// The radio's properties for a counted burst of the frame in force (may throw
+// PW3391A_Error for a value the radio refuses).
+void Load_PW3391A_Config(clsPW3391AInterface& radio, std::int32_t packets, std::int32_t packet_length);
+// The radio's continuous signal for levelling, configured; false when refused.
+bool Configure_PW3391A_Levelling(clsPW3391AInterface& radio);
+// The instrument levels the radio's continuous signal with its own output muted.
+bool Level_With_PW3391A(clsPW3391AInterface& radio);
 // The radio's 802.11n data rate for the frame in force, Mbit/s (0 when unknown).
 float HT_Data_Rate();
 // How long the radio's burst lasts, ms.

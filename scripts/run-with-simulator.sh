@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the simulated KR2270C on loopback and Quorvel with the stand-in GPIB and
-# VISA libraries, so a user can connect without an instrument.
+# VISA libraries and the stand-in external DUT radio, so a user can connect without
+# an instrument. The simulator reports each radio burst the DUT heard on stderr.
 # Usage: run-with-simulator.sh [build-dir] [bus-port] [Quorvel arguments...]
 set -euo pipefail
 build_dir=${1:-build}
@@ -25,4 +26,5 @@ echo "Simulated KR2270C: GPIB address 25 (NI-488.2 or VISA), LAN any host name, 
 export QUORVEL_SIMULATOR="127.0.0.1:$port"
 export QUORVEL_GPIB_LIBRARY="$bin/libkr2270x_standin_gpib.so"
 export QUORVEL_VISA_LIBRARY="$bin/libkr2270x_standin_visa.so"
+export QUORVEL_RADIO_LIBRARY="$bin/libkr2270x_standin_radio.so"
 "$bin/Quorvel" "$@"

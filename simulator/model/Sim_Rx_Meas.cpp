@@ -34,6 +34,20 @@ std::string Percent_Text(double percent) {
   return text;
 }
 
+// Typical 802.11n receivers: each step of modulation costs about 2.7 dB, and two
+// streams or 40 MHz frames each about 3 dB.
+double N_Sensitivity_Dbm(double mcs, bool twenty_mhz) {
+  const double per_stream = std::fmod(mcs, 8.0);
+  const double extra = (mcs >= 8 && mcs < 32 ? 3.0 : 0.0) + (twenty_mhz ? 0.0 : 3.0);
+  return -89.0 + 2.7 * per_stream + extra;
+}
+
+long Packets_Lost(long sent, double per_percent, std::uint32_t cycle, double level_dbm) {
+  const double p = per_percent / 100.0;
+  const double spread = std::sqrt(static_cast<double>(sent) * p * (1.0 - p));
+  return std::clamp(std::lround(static_cast<double>(sent) * p + spread * Scatter(cycle, level_dbm)), 0L, sent);
+}
+
 }  // namespace
 
 bool Is_Rx_Type(const std::string& upper_code) { return upper_code == "PER" || upper_code == "FRR"; }
@@ -48,14 +62,8 @@ double Sensitivity_Dbm(const Settings_Store& store) {
       {"1", -95}, {"2", -92}, {"5.5", -90}, {"11", -87}, {"6", -89}, {"9", -88},
       {"12", -86}, {"18", -84}, {"24", -81}, {"36", -77}, {"48", -73}, {"54", -71}};
   const std::string standard = store.Value("WLANSTD");
-  if (standard == "N" && store.Value("NCONFIG,PPDUFORMAT") != "NONHT") {
-    const double mcs = Number_Or(store, "NCONFIG,MCSINDEX", 7);
-    const double per_stream = std::fmod(mcs, 8.0);
-    // Two streams and 40 MHz frames each cost about 3 dB.
-    const double extra = (mcs >= 8 && mcs < 32 ? 3.0 : 0.0) +
-                         (store.Value("NCONFIG,PPDUTYPE") == "20MHZ" ? 0.0 : 3.0);
-    return -89.0 + 2.7 * per_stream + extra;
-  }
+  if (standard == "N" && store.Value("NCONFIG,PPDUFORMAT") != "NONHT")
+    return N_Sensitivity_Dbm(Number_Or(store, "NCONFIG,MCSINDEX", 7), store.Value("NCONFIG,PPDUTYPE") == "20MHZ");
   const std::string rate = standard == "N" ? store.Value("NCONFIG,TXRATE") : store.Value("TXRATE");
   const auto found = legacy.find(rate);
   return found == legacy.end() ? -85.0 : found->second;
@@ -75,13 +83,18 @@ Rx_Outcome Measure(const std::string& upper_type, const Settings_Store& store, I
   if (store.Value("PKTTYPE") == "BROADCAST" || faults.rx_no_result)
     return {0, head + "FALSE,0,0," + std::to_string(sent)};
 
-  const double p = Expected_PER(level, Sensitivity_Dbm(store)) / 100.0;
-  const double spread = std::sqrt(static_cast<double>(sent) * p * (1.0 - p));
-  const long lost = std::clamp(std::lround(static_cast<double>(sent) * p + spread * Scatter(cycle, level)), 0L, sent);
+  const long lost = Packets_Lost(sent, Expected_PER(level, Sensitivity_Dbm(store)), cycle, level);
   const long acks = sent - lost;
   const double percent = upper_type == "PER" ? 100.0 * static_cast<double>(lost) / static_cast<double>(sent)
                                              : 100.0 * static_cast<double>(acks) / static_cast<double>(sent);
   return {0, head + "TRUE," + Percent_Text(percent) + "," + std::to_string(acks) + "," + std::to_string(sent)};
+}
+
+std::uint32_t Radio_Burst_Received(const Radio_Burst& burst, double level_dbm, bool muted, std::uint32_t cycle) {
+  if (muted || burst.packets <= 0) return 0;
+  const long sent = burst.packets;
+  const double per = Expected_PER(level_dbm, N_Sensitivity_Dbm(burst.mcs, burst.ppdu_type == 1));
+  return static_cast<std::uint32_t>(sent - Packets_Lost(sent, per, cycle, level_dbm));
 }
 
 }  // namespace Sim_Rx

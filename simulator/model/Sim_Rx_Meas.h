@@ -27,6 +27,19 @@ double Expected_PER(double level_dbm, double sensitivity_dbm);
 // The level of 50 % PER for the standard and rate in force, dBm.
 double Sensitivity_Dbm(const Settings_Store& store);
 
+// A counted burst of the external DUT radio, passed on to the DUT through the
+// instrument at the instrument's output level.
+struct Radio_Burst {
+  int packets = 0;
+  int length = 0;
+  int mcs = 0;
+  int ppdu_type = 1;  // 1 20 MHz, 2 40 MHz, 5 40 MHz duplicate
+};
+
+// How many packets of `burst` the DUT takes at `level_dbm`; none while the
+// instrument's output is muted.
+std::uint32_t Radio_Burst_Received(const Radio_Burst& burst, double level_dbm, bool muted, std::uint32_t cycle);
+
 struct Rx_Outcome {
   std::uint16_t error = 0;
   std::optional<std::string> reply;

@@ -1,12 +1,14 @@
 #include "simulator/server/Simulator_Server.h"
 
 #include "simulator/model/Instrument_Model.h"
+#include "simulator/model/Sim_Parser.h"
 #include "simulator/standin/Bus_Protocol.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -308,11 +310,31 @@ void Simulator_Server::Handle_Request(Connection& connection, std::uint8_t op, s
     case bp::Op::Lan_Address:
       reply.word = static_cast<std::uint16_t>(bus_.Lan_Instrument_Address());
       break;
+    case bp::Op::Radio_Burst:
+      error = Hear_Radio_Burst(payload, &reply.argument);
+      break;
     case bp::Op::Hello:
       break;
   }
   reply.code = static_cast<std::uint8_t>(bp::To_Wire(error));
   bp::Append_Message(reply, reply_payload, &connection.out);
+}
+
+// The radio's packets reach the DUT through the LAN instrument's output path: at its
+// output level, and not at all while it is muted.
+Bus_Error Simulator_Server::Hear_Radio_Burst(const std::string& payload, std::uint32_t* received) {
+  Sim_Rx::Radio_Burst burst;
+  Instrument_Model* instrument = bus_.At(bus_.Lan_Instrument_Address());
+  if (!bp::Decode_Burst(payload, &burst)) return Bus_Error::Bus_Fault;
+  if (!instrument) return Bus_Error::No_Listener;
+  double level = 0;
+  const std::string level_text = instrument->Setting("TXPWR");
+  const bool level_read = Parse_Number(level_text, &level);
+  const bool muted = instrument->Setting("MUTE") == "ENABLE";
+  *received = level_read ? Sim_Rx::Radio_Burst_Received(burst, level, muted, ++radio_bursts_) : 0;
+  std::fprintf(stderr, "KR2270xSimulator: radio burst of %d packets at %s dBm%s: %u received by the DUT\n",
+               burst.packets, level_text.c_str(), muted ? " (output muted)" : "", *received);
+  return Bus_Error::None;
 }
 
 // A GPIB read waits for the talker up to the I/O time-out; here the wait is spread

@@ -46,6 +46,7 @@ class Simulator_Server {
   void Serve_Raw(Connection& connection);
   void Forward_Lan_Output(Connection& connection);
   bool Count_Request(Connection& connection);
+  Bus_Error Hear_Radio_Burst(const std::string& payload, std::uint32_t* received);
   std::int64_t Now_Ms() const;
 
   Sim_Bus& bus_;
@@ -60,4 +61,5 @@ class Simulator_Server {
   std::uint64_t next_id_ = 1;
   // The raw connection that wrote to the LAN instrument last: its replies are for it.
   std::uint64_t lan_owner_ = 0;
+  std::uint32_t radio_bursts_ = 0;  // numbers the bursts, so repeated ones scatter
 };

@@ -1,5 +1,8 @@
 #include "simulator/standin/Bus_Protocol.h"
 
+#include <array>
+#include <charconv>
+
 namespace bus_protocol {
 
 namespace {
@@ -41,7 +44,27 @@ Header Decode_Header(const unsigned char* bytes) {
 }
 
 bool Is_Known_Op(std::uint8_t code) {
-  return code >= static_cast<std::uint8_t>(Op::Hello) && code <= static_cast<std::uint8_t>(Op::Lan_Address);
+  return code >= static_cast<std::uint8_t>(Op::Hello) && code <= static_cast<std::uint8_t>(Op::Radio_Burst);
+}
+
+std::string Encode_Burst(const Sim_Rx::Radio_Burst& burst) {
+  return std::to_string(burst.packets) + "," + std::to_string(burst.length) + "," + std::to_string(burst.mcs) + "," +
+         std::to_string(burst.ppdu_type);
+}
+
+bool Decode_Burst(std::string_view payload, Sim_Rx::Radio_Burst* burst) {
+  std::array<int, 4> values{};
+  const char* at = payload.data();
+  const char* end = payload.data() + payload.size();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0 && (at == end || *at++ != ',')) return false;
+    auto [next, ec] = std::from_chars(at, end, values[i]);
+    if (ec != std::errc()) return false;
+    at = next;
+  }
+  if (at != end) return false;
+  *burst = {values[0], values[1], values[2], values[3]};
+  return true;
 }
 
 Wire_Error To_Wire(Bus_Error error) {

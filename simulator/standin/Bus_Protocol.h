@@ -11,7 +11,8 @@
 //   offset 2  u16  word      request: GPIB address; reply: status byte, SRQ line,
 //                            LAN instrument address or protocol version
 //   offset 4  u32  argument  Read: most bytes wanted; Hello: protocol version
-//                            (request) and the bus's I/O time-out in ms (reply)
+//                            (request) and the bus's I/O time-out in ms (reply);
+//                            Radio_Burst: packets the DUT received (reply)
 //   offset 8  u32  length    payload bytes that follow, at most Max_Payload
 //
 // Replies come in the order of the requests. The client waits for each reply before
@@ -21,6 +22,7 @@
 // Hello (payload Hello_Magic). Anything malformed makes the peer close the
 // connection: after a framing error the stream cannot be trusted.
 
+#include "simulator/model/Sim_Rx_Meas.h"
 #include "simulator/model/Sim_Types.h"
 
 #include <cstddef>
@@ -48,6 +50,9 @@ enum class Op : std::uint8_t {
   Serial_Poll = 7,      // reply word: the status byte
   Srq_Line = 8,         // reply word: 1 while SRQ is asserted
   Lan_Address = 9,      // reply word: GPIB address of the instrument on the LAN port
+  // The external DUT radio's counted burst, cabled through the instrument the LAN
+  // port reaches. Payload: Encode_Burst. An older simulator closes the connection.
+  Radio_Burst = 10,
 };
 
 enum class Wire_Error : std::uint8_t { None = 0, No_Listener = 1, Timeout = 2, Bus_Fault = 3 };
@@ -70,6 +75,10 @@ void Append_Message(Header header, std::string_view payload, std::string* out);
 Header Decode_Header(const unsigned char* bytes);
 
 bool Is_Known_Op(std::uint8_t code);
+
+// "packets,length,mcs,ppdu_type" in decimal.
+std::string Encode_Burst(const Sim_Rx::Radio_Burst& burst);
+bool Decode_Burst(std::string_view payload, Sim_Rx::Radio_Burst* burst);
 Wire_Error To_Wire(Bus_Error error);
 // Connection_Lost never travels; an unknown code from a newer peer reads as a bus fault.
 Bus_Error From_Wire(std::uint8_t code);

@@ -423,3 +423,11 @@ int Tcp_Bus_Transport::Lan_Instrument_Address() {
   Reply reply = Exchange(bus_protocol::Op::Lan_Address, 0, 0, 0, {});
   return reply.error == Bus_Error::None ? reply.header.word : -1;
 }
+
+bool Tcp_Bus_Transport::Radio_Burst(const Sim_Rx::Radio_Burst& burst, std::uint32_t* received) {
+  std::lock_guard lock(mutex_);
+  Reply reply = Exchange(bus_protocol::Op::Radio_Burst, 0, 0, 0, bus_protocol::Encode_Burst(burst));
+  if (reply.error != Bus_Error::None) return false;
+  *received = reply.header.argument;
+  return true;
+}

@@ -54,6 +54,9 @@ class Tcp_Bus_Transport : public Bus_Transport {
   Bus_Error Srq_Line(bool* asserted) override;
   // -1 while the simulator cannot be reached.
   int Lan_Instrument_Address() override;
+  // Puts the external DUT radio's counted burst on the air; false when the
+  // simulator cannot be reached or has no instrument on its LAN port.
+  bool Radio_Burst(const Sim_Rx::Radio_Burst& burst, std::uint32_t* received);
 
  private:
   struct Reply {

@@ -304,8 +304,8 @@ TEST_F(Main_Window_Test, AboutWithInstrumentAndRadioLibrary) {
   EXPECT_EQ(short_reply->Label4->text(), "Firmware Version: N/A");
 }
 
-// The device watch runs from the end of the start-up to the exit; a panel or watch
-// that is not part of the program is no silent hole.
+// The device watch runs from the end of the start-up to the exit; the engineering
+// menu opens its panel, the same one each time.
 TEST_F(Main_Window_Test, ServicesRunFromStartUpToExit) {
   struct Recording_Watch : Device_Watch {
     explicit Recording_Watch(std::vector<std::string>& calls) : calls_(calls) {}
@@ -320,8 +320,11 @@ TEST_F(Main_Window_Test, ServicesRunFromStartUpToExit) {
   EXPECT_THAT(calls, ElementsAre("start"));
 
   form->MenuToolsEngineering->trigger();
-  Expect_Only_Message("The engineering panel is not available in this version.", "Open Engineering Panel",
-                      Msg_Icon::Information);
+  form->MenuToolsEngineering->trigger();
+  const auto panels = form->findChildren<QWidget*>("Engineering");
+  ASSERT_EQ(panels.size(), 1);
+  EXPECT_TRUE(panels.front()->isVisible());
+  EXPECT_TRUE(ui->messages.empty());
 
   ui->answers = {Msg_Answer::Yes};
   EXPECT_TRUE(form->close());

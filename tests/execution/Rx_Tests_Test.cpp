@@ -9,10 +9,13 @@
 #include "config/KR2270CSettings.h"
 #include "execution/FixedLevelPERResult.h"
 #include "execution/Rx_Tests.h"
+#include "execution/clsPW3391AInterface.h"
+#include "simulator/standin/Standin_Radio.h"
 #include "views/PER_Graph.h"
 #include "views/Readout_Grid.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +31,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -503,6 +508,105 @@ TEST_F(Rx_Live_Test, HeaderStaysOverTheTableAcrossTabChanges) {
 
 // Points at 0 % and 100 %, and the latest in the last slot, are drawn where the
 // user can see them: inside the area, not on its frame.
+// With the external DUT radio each measurement is the radio's counted burst, sent
+// after the instrument has levelled the radio's continuous signal with its own
+// output muted.
+class Rx_Radio_Test : public Rx_Live_Test {
+ protected:
+  void SetUp() override {
+    Rx_Live_Test::SetUp();
+    static const Radio_Api standin = Standin_Radio_Api();
+    Standin_Radio_Reset();
+    Application_Radio() = clsPW3391AInterface(standin);
+    ASSERT_TRUE(Application_Radio().Connect());
+    // What a connect offers for an instrument with 802.11n.
+    App.Firmware_Accepted = true;
+    Panel().Set_Standard_List({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"}, "802.11g");
+    QComboBox* standard = Panel().cmbWLANstd;
+    standard->setCurrentIndex(standard->findText("802.11n (2.4 GHz)"));
+    emit standard->activated(standard->currentIndex());
+    Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    ASSERT_TRUE(PW3391A_In_Use());
+    Set_Box("FixedPowerLevel", "-60");
+    sim->Clear_Wire();
+    ui().messages.clear();
+  }
+  void TearDown() override {
+    Application_Radio() = clsPW3391AInterface{};
+    Rx_Live_Test::TearDown();
+  }
+  std::vector<std::string> Mute_Commands() {
+    std::vector<std::string> mutes;
+    for (const std::string& sent : sim->Wire())
+      if (sent.find("MUTE") != std::string::npos) mutes.push_back(sent);
+    return mutes;
+  }
+};
+
+TEST_F(Rx_Radio_Test, BurstFollowsLevellingAndLeavesARowWithoutResult) {
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+
+  const Rows rows = Table_Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][1], "-60.0");
+  EXPECT_EQ(rows[1][2], "");
+  EXPECT_EQ(rows[1][3], "200");
+  EXPECT_TRUE(ui().messages.empty());
+  EXPECT_EQ(form->Status_Panel(6)->text(), "PW3391A: Present");
+  EXPECT_EQ(Application_Radio().State(), clsPW3391AInterface::Idle);
+  EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 48;MEASCFG 1,TXPWR,-60;*OPC"), 1);
+  EXPECT_EQ(Count_Sent("*CLS;*ESE 57;*SRE 48;MEASCFG 1,EXTLEVEL;*OPC"), 1);
+  EXPECT_THAT(Mute_Commands(), ::testing::ElementsAre("*CLS;*ESE 57;*SRE 48;MEASCFG 1,MUTE,ENABLE;*OPC",
+                                                      "*CLS;*ESE 57;*SRE 48;MEASCFG 1,MUTE,DISABLE;*OPC"));
+  // Levelling on a continuous 20 MHz signal, then the counted burst of the test.
+  const auto& calls = Standin_Radio_Calls();
+  const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+  EXPECT_LT(at("DUT_Set_Packet_Length(600)"), at("DUT_Set_Tx_Mode(2)"));
+  EXPECT_LT(at("DUT_Set_Tx_Mode(2)"), at("DUT_Set_Packet_Count(200)"));
+  EXPECT_LT(at("DUT_Set_Packet_Count(200)"), at("DUT_Start_Tx: 200 sent"));
+  EXPECT_NE(at("DUT_Set_Tx_Mode(3)"), static_cast<std::ptrdiff_t>(calls.size()));
+  EXPECT_EQ(calls.back(), "DUT_Stop_Tx");
+}
+
+struct Radio_Failure {
+  const char* refused;
+  const char* status;
+};
+
+class Rx_Radio_Failure : public Rx_Radio_Test, public ::testing::WithParamInterface<Radio_Failure> {};
+
+// Whatever step fails, the run ends with its message and the instrument's output is
+// not left muted.
+TEST_P(Rx_Radio_Failure, EndsTheRunWithTheOutputUnmuted) {
+  Standin_Radio_Refuse(GetParam().refused);
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+
+  EXPECT_EQ(form->Status_Panel(6)->text(), GetParam().status);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].text, "Unable to Start PW3391A Tx Transmission. Terminating the test.");
+  const std::vector<std::string> mutes = Mute_Commands();
+  if (!mutes.empty()) {
+    EXPECT_EQ(mutes.back(), "*CLS;*ESE 57;*SRE 48;MEASCFG 1,MUTE,DISABLE;*OPC");
+  }
+  EXPECT_EQ(Table_Rows().size(), 1u);
+  EXPECT_TRUE(::Run.Test_Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Rx_Radio_Failure,
+                         ::testing::Values(Radio_Failure{"DUT_Set_Tx_Mode", "PW3391A: Config Level Error"},
+                                           Radio_Failure{"DUT_Start_Tx", "PW3391A: Start Tx Error"},
+                                           Radio_Failure{"DUT_Stop_Tx", "PW3391A: Stop Tx Error"}),
+                         [](const auto& info) { return std::string(info.param.refused); });
+
+TEST_F(Rx_Radio_Test, ValueTheRadioCannotTakeFailsTheBurst) {
+  Test_Config.Packet_Length = 1800;  // beyond the radio's longest packet
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+  EXPECT_EQ(form->Status_Panel(6)->text(), "PW3391A: Error");
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].text, "Unable to Start PW3391A Tx Transmission. Terminating the test.");
+  EXPECT_TRUE(Mute_Commands().empty());
+}
+
 TEST(Rx_History_Plot, DrawsEachHistoryItIsHandedInsideItsFrame) {
   PER_Graph graph(PER_Graph::Kind::History);
   graph.resize(500, 300);

@@ -4,6 +4,7 @@
 // flags that follow the measurement, and the measurement faults.
 #include "Sim_Bench.h"
 
+#include "simulator/model/Sim_Rx_Meas.h"
 #include "simulator/server/Simulator_Options.h"
 
 #include <algorithm>
@@ -436,3 +437,17 @@ TEST(Meas_Options, MeasurementFaultsFromTheCommandLine) {
 }
 
 }  // namespace
+
+// The external DUT radio's burst reaches the DUT through the instrument's output:
+// the waterfall of the radio's rate decides how much arrives, a muted output nothing.
+TEST(Meas_Radio_Burst, DutReceivesWhatTheLevelAllows) {
+  const Sim_Rx::Radio_Burst burst{1000, 1200, 7, 1};  // 64-QAM 20 MHz: 50 % near -70 dBm
+  EXPECT_EQ(Sim_Rx::Radio_Burst_Received(burst, -40.0, false, 1), 1000u);
+  EXPECT_EQ(Sim_Rx::Radio_Burst_Received(burst, -100.0, false, 1), 0u);
+  EXPECT_EQ(Sim_Rx::Radio_Burst_Received(burst, -40.0, true, 1), 0u);
+  const std::uint32_t near = Sim_Rx::Radio_Burst_Received(burst, -70.0, false, 1);
+  EXPECT_GT(near, 300u);
+  EXPECT_LT(near, 700u);
+  // 40 MHz frames need about 3 dB more.
+  EXPECT_LT(Sim_Rx::Radio_Burst_Received({1000, 1200, 7, 2}, -70.0, false, 1), near);
+}
