@@ -15,7 +15,9 @@ int main(int argc, char* argv[]) {
   // The command-line words ("RFLEVEL", "ncw", the engineering word) steer start-up.
   QStringList words = QApplication::arguments();
   words.removeFirst();
-  MainForm main_form(words);
+  Main_Window_Services services;
+  services.Watch = platform::Make_Network_Adapter_Changes();
+  MainForm main_form(words, std::move(services));
   main_form.Load();
   return app.exec();
 }

@@ -8,6 +8,7 @@ class No_Dut_Radio : public Dut_Radio {
  public:
   State Current_State() override { return State::Disconnected; }
   void Connect() override {}
+  void Disconnect(bool) override {}
 };
 
 Registration<Dut_Radio, No_Dut_Radio> registered_radio;

@@ -10,6 +10,7 @@ class Dut_Radio {
   virtual ~Dut_Radio() = default;
   virtual State Current_State() = 0;
   virtual void Connect() = 0;
+  virtual void Disconnect(bool reset) = 0;
 };
 
 // The radio in use; never null.

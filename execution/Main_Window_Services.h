@@ -1,23 +1,17 @@
 #pragma once
-// What the main window starts or asks of parts built outside it: the device-change
-// watch, the external DUT radio's control library and the engineering panel. Each
-// is a small interface handed to the main window when it is made; until a real one
-// is plugged in, the "not available" implementations below stand in and say so
+// What the main window starts or asks of parts built outside it: the device changes
+// its watch follows, the external DUT radio's control library and the engineering
+// panel. Each is a small interface handed to the main window when it is made; until
+// a real one is plugged in, the "not available" implementations stand in and say so
 // where the user asked for something.
 
 #include "execution/AboutDialog.h"
+#include "platform/Device_Changes.h"
 
 #include <memory>
 #include <optional>
 
 class QWidget;
-
-class Device_Watch {
- public:
-  virtual ~Device_Watch() = default;
-  virtual void Start() = 0;
-  virtual void Stop() = 0;
-};
 
 class Dut_Radio_Library {
  public:
@@ -33,14 +27,6 @@ class Engineering_Panel {
   virtual void Show(QWidget* main_window) = 0;
 };
 
-// Device arrivals and removals go unnoticed: the radio's status panel changes only
-// when the instrument connects or a receiver test runs.
-class No_Device_Watch final : public Device_Watch {
- public:
-  void Start() override {}
-  void Stop() override {}
-};
-
 // About keeps its "N/A" texts.
 class No_Dut_Radio_Library final : public Dut_Radio_Library {
  public:
@@ -54,7 +40,9 @@ class No_Engineering_Panel final : public Engineering_Panel {
 };
 
 struct Main_Window_Services {
-  std::unique_ptr<Device_Watch> Watch = std::make_unique<No_Device_Watch>();
+  // Without one, plugging the radio in or out goes unnoticed: its status panel
+  // changes only when the instrument connects or a receiver test runs.
+  std::unique_ptr<platform::Device_Change_Source> Watch = std::make_unique<platform::No_Device_Changes>();
   std::unique_ptr<Dut_Radio_Library> Radio_Library = std::make_unique<No_Dut_Radio_Library>();
   std::unique_ptr<Engineering_Panel> Engineering = std::make_unique<No_Engineering_Panel>();
 };

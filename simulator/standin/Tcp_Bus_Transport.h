@@ -54,6 +54,7 @@ class Tcp_Bus_Transport : public Bus_Transport {
   Bus_Error Srq_Line(bool* asserted) override;
   // -1 while the simulator cannot be reached.
   int Lan_Instrument_Address() override;
+  Bus_Error Settle_Writes() override;
 
  private:
   struct Reply {

@@ -645,6 +645,7 @@ class Idle_Dut_Radio : public Dut_Radio {
   Idle_Dut_Radio& operator=(const Idle_Dut_Radio&) = delete;
   State Current_State() override { return State::Idle; }
   void Connect() override {}
+  void Disconnect(bool) override {}
 
  private:
   Dut_Radio* previous_;
