@@ -43,7 +43,9 @@ int main(int argc, char* argv[]) {
   for (const std::string& word : line.Words) words << QString::fromStdString(word);
   // Nobody watches a scripted run's splash screen: its shortest showing.
   if (unattended) words << "RFLEVEL";
-  MainForm main_form(words);
+  Main_Window_Services services;
+  services.Watch = platform::Make_Network_Adapter_Changes();
+  MainForm main_form(words, std::move(services));
   auto* log = new Results_Log_Menu(main_form);
   if (unattended) {
     main_form.Load(!line.Headless);

@@ -43,6 +43,9 @@ class MainForm : public QMainWindow {
 
   // The start-up sequence; shows the window (maximised unless `maximised` is false).
   void Load(bool maximised = true);
+  // Starts the device-change watch; a watch that cannot start says so on the
+  // radio's status panel.
+  void SetUSBNotify();
   // 1 live, 2 simulation.
   void Set_QV_Mode(int mode);
 

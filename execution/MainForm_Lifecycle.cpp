@@ -15,6 +15,7 @@
 #include "link/Library_Checks.h"
 #include "link/Link_State.h"
 #include "link/Ui_Services.h"
+#include "network/USBNotify.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,6 +26,19 @@
 #include <QScreen>
 #include <QWindow>
 #include <QTimer>
+
+namespace {
+
+// A test and the signal generator both wait on the instrument's status, which the
+// radio's connect clears.
+class Main_Window_Runs final : public USBNotify::Run_Status {
+ public:
+  bool Measurement_Running() override { return !Run.Test_Idle || Run_Controller::Test_Running(); }
+};
+
+Main_Window_Runs Main_Window_Run_Status;
+
+}  // namespace
 
 void MainForm::Set_Start_Up_Defaults() {
   auto& config = Test_Config;
@@ -114,8 +128,16 @@ void MainForm::Load(bool maximised) {
   Run.Starting_Up = false;
   Status_Panel(6)->setEnabled(true);
 
-  services_.Watch->Start();
+  SetUSBNotify();
   Load_Error_Messages();
+}
+
+void MainForm::SetUSBNotify() {
+  const QString failure = USBNotify::Start(*services_.Watch, Main_Window_Run_Status);
+  if (failure.isEmpty()) return;
+  QLabel* panel = Status_Panel(6);
+  panel->setText("PW3391A: Not Watched");
+  panel->setToolTip("Plugging in or removing the PW3391A is not noticed: " + failure);
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
@@ -152,7 +174,7 @@ void MainForm::Unload() {
   unloaded_ = true;
   Close_Instrument_Session();
   Restore_Automatic_Serial_Polling();
-  services_.Watch->Stop();
+  USBNotify::Stop();
   SimTimer->stop();
 
   // Last opened first, letting each disappear before the next.

@@ -1,22 +1,16 @@
 #pragma once
-// What the main window starts or asks of parts built outside it: the device-change
-// watch, the external DUT radio's control library and the engineering panel. Each
-// is a small interface handed to the main window when it is made.
+// What the main window starts or asks of parts built outside it: the device changes
+// its watch follows, the external DUT radio's control library and the engineering
+// panel. Each is a small interface handed to the main window when it is made.
 
 #include "execution/AboutDialog.h"
+#include "platform/Device_Changes.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
-
-class Device_Watch {
- public:
-  virtual ~Device_Watch() = default;
-  virtual void Start() = 0;
-  virtual void Stop() = 0;
-};
 
 class Dut_Radio_Library {
  public:
@@ -30,14 +24,6 @@ class Engineering_Panel {
   virtual ~Engineering_Panel() = default;
   // Shows the panel, modeless, over `main_window`.
   virtual void Show(QWidget* main_window) = 0;
-};
-
-// Device arrivals and removals go unnoticed: the radio's status panel changes only
-// when the instrument connects or a receiver test runs.
-class No_Device_Watch final : public Device_Watch {
- public:
-  void Start() override {}
-  void Stop() override {}
 };
 
 // Asks the application's radio object; About keeps its "N/A" texts when it cannot tell.
@@ -56,7 +42,9 @@ class Engineering_Panel_Window final : public Engineering_Panel {
 };
 
 struct Main_Window_Services {
-  std::unique_ptr<Device_Watch> Watch = std::make_unique<No_Device_Watch>();
+  // Without one, plugging the radio in or out goes unnoticed: its status panel
+  // changes only when the instrument connects or a receiver test runs.
+  std::unique_ptr<platform::Device_Change_Source> Watch = std::make_unique<platform::No_Device_Changes>();
   std::unique_ptr<Dut_Radio_Library> Radio_Library = std::make_unique<Application_Radio_Library>();
   std::unique_ptr<Engineering_Panel> Engineering = std::make_unique<Engineering_Panel_Window>();
 };

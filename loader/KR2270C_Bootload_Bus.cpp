@@ -227,16 +227,21 @@ bool KR2270C_Bootload::TransferFile(const std::string& folder, const std::string
 bool KR2270C_Bootload::Send_Block(const std::string& block, bool first) {
   // Before block 1 a lone line feed with EOI ends whatever the instrument had begun.
   GpibPort::Gpib_Send(Loader_Board, Loader_Address, first ? std::string() : std::string(Quiet_Registers));
+  // The "*OPC?" read-back answers for whatever the instrument last took in, so a
+  // block that never reached it would pass on the strength of the blocks before.
   GpibPort::Gpib_Send_Setup(Loader_Board, {static_cast<gpib::Addr4882_t>(Loader_Address), gpib::NOADDR});
-  GpibPort::Gpib_Write(Loader_Board, block);
-  GpibPort::Gpib_Send(Loader_Board, Loader_Address, "*OPC?");
-  std::string reply;
-  GpibPort::Gpib_Receive(Loader_Board, Loader_Address, reply, Opc_Buffer);
-  bool succeeded = true;
-  if (Companion_Gpib::Check_GPIB_Error("reading back *OPC?")) {
-    Ui().Message_Box("Could not setup device", Title, Msg_Buttons::Ok, Msg_Icon::Error);
-    succeeded = false;
+  bool succeeded = !Companion_Gpib::Check_GPIB_Error("addressing the instrument for the block");
+  if (succeeded) {
+    GpibPort::Gpib_Write(Loader_Board, block);
+    succeeded = !Companion_Gpib::Check_GPIB_Error("writing the block");
   }
+  if (succeeded) {
+    GpibPort::Gpib_Send(Loader_Board, Loader_Address, "*OPC?");
+    std::string reply;
+    GpibPort::Gpib_Receive(Loader_Board, Loader_Address, reply, Opc_Buffer);
+    succeeded = !Companion_Gpib::Check_GPIB_Error("reading back *OPC?");
+  }
+  if (!succeeded) Ui().Message_Box("Could not setup device", Title, Msg_Buttons::Ok, Msg_Icon::Error);
   GpibPort::Gpib_Send(Loader_Board, Loader_Address, Quiet_Registers);
   return succeeded;
 }

@@ -1,5 +1,7 @@
 #include "simulator/model/Sim_Bus.h"
 
+#include "simulator/model/Sim_Firmware.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -35,7 +37,9 @@ Instrument_Model* Sim_Bus::Find(int address) const {
 Bus_Error Sim_Bus::Write(int address, const std::string& bytes, bool end) {
   Instrument_Model* instrument = Find(address);
   if (!instrument) return Bus_Error::No_Listener;
-  if (instrument->Faults().bus_error) return Bus_Error::Bus_Fault;
+  const Fault_Options& faults = instrument->Faults();
+  if (faults.bus_error || (faults.boot_data_write_fails && Firmware_Receiver::Starts_Block(bytes)))
+    return Bus_Error::Bus_Fault;
   instrument->Write(bytes, end);
   Follow_Address_Change(address, instrument);
   return Bus_Error::None;

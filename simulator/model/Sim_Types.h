@@ -39,6 +39,7 @@ struct Fault_Options {
   bool bad_binary_header = false;   // binary trace blocks carry a wrong header field
   int drop_after_messages = -1;     // server: close the connection after this many requests
   bool bus_error = false;           // every write to the instrument fails with a bus error
+  bool boot_data_write_fails = false;  // writes carrying a firmware block fail with a bus error; others work
   // The transmitter measurement ("MEASCFG? 1,MEAS"):
   bool meas_invalid = false;        // every result group is flagged not valid
   bool meas_never_reply = false;    // the measurement never completes, so it never answers
@@ -83,4 +84,7 @@ class Bus_Transport {
   virtual Bus_Error Srq_Line(bool* asserted) = 0;
   // GPIB address of the instrument that the LAN port reaches.
   virtual int Lan_Instrument_Address() = 0;
+  // The outcome of writes that returned before the instrument had taken them; a
+  // transport that answers every write at once has none outstanding.
+  virtual Bus_Error Settle_Writes() { return Bus_Error::None; }
 };

@@ -111,6 +111,8 @@ const std::vector<Option_Row>& Option_Table() {
        Fault_Int(&Fault_Options::drop_after_messages, 0, 1000000000)},
       {"--bus-error", nullptr, "fault: every write to an instrument fails with a bus error",
        Fault_Flag(&Fault_Options::bus_error)},
+      {"--boot-write-fails", nullptr, "fault: writes carrying firmware blocks fail with a bus error; other writes work",
+       Fault_Flag(&Fault_Options::boot_data_write_fails)},
       {"--meas-invalid", nullptr, "fault: every result group of the measurement query is flagged not valid (\"Inv\")",
        Fault_Flag(&Fault_Options::meas_invalid)},
       {"--meas-timeout", nullptr, "fault: the measurement query is never answered",

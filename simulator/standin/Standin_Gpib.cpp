@@ -364,6 +364,9 @@ int ibwrt(int ud, const void* buffer, long count) {
   Bus_Error error = Bus_Error::None;
   for (auto it = g_board.listeners.begin(); error == Bus_Error::None && it != g_board.listeners.end(); ++it)
     error = bus->Write(*it, bytes, true);
+  // Firmware goes out this way, and the loader reads this call's status to know the
+  // block arrived: its outcome cannot wait for the next call.
+  if (error == Bus_Error::None) error = bus->Settle_Writes();
   call.Finish(error, error == Bus_Error::None ? count : 0);
   return t_status.sta;
 }

@@ -359,6 +359,11 @@ Bus_Error Tcp_Bus_Transport::Write(int address, const std::string& bytes, bool e
   return Bus_Error::None;
 }
 
+Bus_Error Tcp_Bus_Transport::Settle_Writes() {
+  std::lock_guard lock(mutex_);
+  return write_pending_ ? Collect_Pending_Write() : Bus_Error::None;
+}
+
 Bus_Read Tcp_Bus_Transport::Read(int address, std::size_t max_bytes) {
   Bus_Read result;
   if (!Valid_Address(address)) {

@@ -57,6 +57,7 @@ class Tcp_Bus_Transport : public Bus_Transport {
   // Puts the external DUT radio's counted burst on the air; false when the
   // simulator cannot be reached or has no instrument on its LAN port.
   bool Radio_Burst(const Sim_Rx::Radio_Burst& burst, std::uint32_t* received);
+  Bus_Error Settle_Writes() override;
 
  private:
   struct Reply {

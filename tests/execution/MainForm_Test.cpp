@@ -6,6 +6,7 @@
 
 #include "execution/Splashscreen.h"
 #include "tests/support/Case_Name.h"
+#include "tests/support/Device_Watch_Doubles.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -307,17 +308,13 @@ TEST_F(Main_Window_Test, AboutWithInstrumentAndRadioLibrary) {
 // The device watch runs from the end of the start-up to the exit; the engineering
 // menu opens its panel, the same one each time.
 TEST_F(Main_Window_Test, ServicesRunFromStartUpToExit) {
-  struct Recording_Watch : Device_Watch {
-    explicit Recording_Watch(std::vector<std::string>& calls) : calls_(calls) {}
-    void Start() override { calls_.push_back("start"); }
-    void Stop() override { calls_.push_back("stop"); }
-    std::vector<std::string>& calls_;
-  };
-  std::vector<std::string> calls;
+  auto source = std::make_unique<Injected_Device_Changes>();
+  Injected_Device_Changes& changes = *source;
   Main_Window_Services services;
-  services.Watch = std::make_unique<Recording_Watch>(calls);
+  services.Watch = std::move(source);
   Start({"zqv"}, std::move(services));
-  EXPECT_THAT(calls, ElementsAre("start"));
+  EXPECT_EQ(changes.Starts, 1);
+  EXPECT_EQ(changes.Stops, 0);
 
   form->MenuToolsEngineering->trigger();
   form->MenuToolsEngineering->trigger();
@@ -328,7 +325,69 @@ TEST_F(Main_Window_Test, ServicesRunFromStartUpToExit) {
 
   ui->answers = {Msg_Answer::Yes};
   EXPECT_TRUE(form->close());
-  EXPECT_THAT(calls, ElementsAre("start", "stop"));
+  EXPECT_EQ(changes.Starts, 1);
+  EXPECT_EQ(changes.Stops, 1);
+}
+
+TEST_F(Main_Window_Test, WatchThatCannotStartSaysSoOnTheRadioPanel) {
+  auto source = std::make_unique<Injected_Device_Changes>();
+  source->Start_Failure = "the udev monitor cannot be opened (Permission denied)";
+  Main_Window_Services services;
+  services.Watch = std::move(source);
+  Start({}, std::move(services));
+  EXPECT_EQ(Panel_Text(6), "PW3391A: Not Watched");
+  EXPECT_EQ(form->Status_Panel(6)->toolTip(),
+            "Plugging in or removing the PW3391A is not noticed: the udev monitor cannot be opened (Permission "
+            "denied)");
+  EXPECT_TRUE(start_up_messages.empty());
+}
+
+// The radio's connect clears the instrument status a measurement waits for, so a
+// radio plugged in during a run is connected once the run has ended; with no run a
+// removal is acted on at once.
+TEST_F(Main_Window_Test, RadioPluggedDuringARunConnectsAfterIt) {
+  Recording_Dut_Radio radio;
+  auto source = std::make_unique<Injected_Device_Changes>();
+  Injected_Device_Changes& changes = *source;
+  Main_Window_Services services;
+  services.Watch = std::move(source);
+  Start({}, std::move(services));
+  App.Operating_Mode = 1;
+  Test_Config.Test_Mode = "DIRECT";
+  Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
+
+  struct Plug_During_Run : Test_Procedures {
+    Plug_During_Run(Injected_Device_Changes& changes, Recording_Dut_Radio& radio, MainForm& form)
+        : changes(changes), radio(radio), form(form) {}
+    void Run_Tx_Test(std::int32_t) override {
+      changes.Arrive(Radio_Interface_Name());
+      // Long enough for the watch to look again while the run still holds it back.
+      QTest::qWait(700);
+      calls_during_run = radio.calls;
+      panel_during_run = form.Status_Panel(6)->text();
+      ::Run.Test_Idle = true;
+      Run_Controller::Test_Finished();
+    }
+    Injected_Device_Changes& changes;
+    Recording_Dut_Radio& radio;
+    MainForm& form;
+    std::vector<std::string> calls_during_run{"not run"};
+    QString panel_during_run;
+  } run(changes, radio, *form);
+  const QString panel_before = Panel_Text(6);
+  Run_Controller::Use_Procedures(&run);
+  Run_Controller::Start_Test(Run_Controller::Run_Once);
+
+  EXPECT_TRUE(run.calls_during_run.empty());
+  EXPECT_EQ(run.panel_during_run, panel_before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.calls.empty(); }, 5000));
+  EXPECT_THAT(radio.calls, ElementsAre("Connect"));
+  EXPECT_EQ(Panel_Text(6), "PW3391A: Present");
+
+  changes.Remove(Radio_Interface_Name());
+  EXPECT_THAT(radio.calls, ElementsAre("Connect", "Disconnect(true)"));
+  EXPECT_EQ(Panel_Text(6), "PW3391A: Not Found");
+  App.Operating_Mode = 2;
 }
 
 TEST_F(Main_Window_Test, RendersTidily) {

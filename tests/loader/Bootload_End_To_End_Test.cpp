@@ -64,17 +64,40 @@ TEST(Bootload_End_To_End, ChecksTheInstrumentAndSendsTheRelease) {
     live.window->grab().save(QString(folder) + "/KR2270C_Bootload.png");
 }
 
-TEST(Bootload_End_To_End, ARefusedBlockEndsTheTransferWithItsMessages) {
-  Live_Loader live({"--boot-refuse-block", "2", "--io-timeout-ms", "300"});
+// A block the instrument refuses, and one that never reaches it although the
+// "*OPC?" read-back would still answer: either ends the transfer there.
+struct Failed_Block {
+  const char* name;
+  std::vector<std::string> simulator_arguments;
+  std::vector<std::string> messages;
+  const char* file_line;
+  const char* block_line;
+};
+
+class Bootload_Failed_Block : public ::testing::TestWithParam<Failed_Block> {};
+
+TEST_P(Bootload_Failed_Block, EndsTheTransferWithItsMessages) {
+  const Failed_Block& row = GetParam();
+  Live_Loader live(row.simulator_arguments);
   ASSERT_TRUE(live.simulator.Running() && live.gpib.Compatible());
   live.Open();
   live.window->BootloadButton_Click();
   std::vector<std::string> texts;
   for (const Recorded_Message& message : live.ui->messages) texts.push_back(message.text);
-  EXPECT_THAT(texts, ::testing::ElementsAre("Timed out (EABO) on reading back *OPC?", "Could not setup device"));
+  EXPECT_EQ(texts, row.messages);
   EXPECT_EQ(live.Text("ErrorLabel"), "Status: Transfer Errors");
-  EXPECT_EQ(live.Text("TotalFiles"), "File: 2 of 3");
-  EXPECT_EQ(live.Text("ErrorDetail"), "Block Transfer error: 2");
+  EXPECT_EQ(live.Text("TotalFiles"), row.file_line);
+  EXPECT_EQ(live.Text("ErrorDetail"), row.block_line);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bootload_End_To_End, Bootload_Failed_Block,
+    ::testing::Values(Failed_Block{"refused_block", {"--boot-refuse-block", "2", "--io-timeout-ms", "300"},
+                                   {"Timed out (EABO) on reading back *OPC?", "Could not setup device"},
+                                   "File: 2 of 3", "Block Transfer error: 2"},
+                      Failed_Block{"failed_write", {"--boot-write-fails"},
+                                   {"GPIB bus error (EBUS) on writing the block", "Could not setup device"},
+                                   "File: 1 of 3", "Block Transfer error: 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
