@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 SIM_PORT ?= 5025
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+BENCH_ARGS ?=
 
 .PHONY: all deps deps-fuzz configure build test sanitize run bench fuzz clean
 
@@ -51,8 +52,9 @@ fuzz: deps-fuzz $(FUZZ_BUILD_DIR)/build.ninja
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
 	bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
 
+# BENCH_ARGS=--full runs the soak its full length; --instructions adds callgrind counts.
 bench: build
-	bash scripts/run-benchmarks.sh $(BUILD_DIR)
+	bash scripts/run-benchmarks.sh $(BUILD_DIR) $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_BUILD_DIR)

@@ -44,19 +44,18 @@ Bench_Link::~Bench_Link() {
   GpibPort::Use_Api(nullptr);
 }
 
-double Bench_Link::Raw_Query_Us(const std::string& wire_text, const std::string& expect, int rounds,
-                                int calls_per_round) {
-  Raw_Client raw(simulator_.Raw_Port());
+std::function<void()> Bench_Link::Raw_Query(const std::string& wire_text, const std::string& expect) {
+  if (!raw_) raw_ = std::make_unique<Raw_Client>(simulator_.Raw_Port());
+  Raw_Client& raw = *raw_;
   const std::string line = wire_text + "\n";
-  const auto round_trip = [&] {
-    raw.Send(line);
-    return raw.Receive_Line();
-  };
-  if (!raw.Connected() || round_trip().find(expect) == std::string::npos) {
+  if (!raw.Connected() || (raw.Send(line), raw.Receive_Line().find(expect) == std::string::npos)) {
     std::printf("raw query %s failed\n", wire_text.c_str());
-    return 0.0;
+    return {};
   }
-  return Median_Us([&] { round_trip(); }, rounds, calls_per_round);
+  return [&raw, line] {
+    raw.Send(line);
+    raw.Receive_Line();
+  };
 }
 
 bool Bench_Link::Raw_Command(const std::string& command) {

@@ -7,6 +7,7 @@
 #include "platform/Library_Loader.h"
 #include "tests/support/Simulator_Process.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,16 +25,19 @@ class Bench_Link {
   // False, after saying why, when the simulator or the libraries are missing.
   bool Ready() const { return ready_; }
   int Raw_Port() const { return simulator_.Raw_Port(); }
+  pid_t Simulator_Pid() const { return simulator_.Pid(); }
   const Gpib_Api& Gpib() const { return gpib_.api; }
 
-  // Median time of one `wire_text` query written straight to the raw port and its
-  // reply line read back; 0 when the reply does not contain `expect`.
-  double Raw_Query_Us(const std::string& wire_text, const std::string& expect, int rounds, int calls_per_round);
+  // One `wire_text` query written straight to the raw port and its reply line read
+  // back, as a floor to time against; nothing when a first try's reply does not
+  // contain `expect`.
+  std::function<void()> Raw_Query(const std::string& wire_text, const std::string& expect);
   // Writes a command to the raw port and waits for nothing but its acceptance.
   bool Raw_Command(const std::string& command);
 
  private:
   Simulator_Process simulator_;
+  std::unique_ptr<Raw_Client> raw_;
   std::unique_ptr<Scoped_Env> endpoint_;
   Library_Copies copies_;
   Loaded_Gpib_Library gpib_;

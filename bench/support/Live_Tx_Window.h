@@ -24,6 +24,17 @@ inline void Use_Offscreen_Desktop() {
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toUtf8());
 }
 
+// With the link up: live mode, the settings read back, direct test mode, the Tx
+// Testing tab in view.
+inline void Enter_Live_Tx(MainForm& form) {
+  form.Set_QV_Mode(1);
+  Settings_Sync::Request_All_Settings();
+  KR2270CSettings::Set_Test_Mode("DIRECT");
+  KR2270CSettings::Get_Test_Mode();
+  form.Panel()->SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+  form.Panel()->SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+}
+
 // `sim` must be made first: its scripted desktop makes waits for the instrument cost no real time.
 inline void Start_Live_Tx(MainForm& form, Sim_Link& sim) {
   form.resize(1600, 1000);
@@ -31,12 +42,7 @@ inline void Start_Live_Tx(MainForm& form, Sim_Link& sim) {
   sim.Connect(Link_Path::Gpib488);
   Link.Instrument_Identity = {"Tessaly", "KR2270C", "KR0123456", "11.20"};
   App.Firmware_Accepted = true;
-  form.Set_QV_Mode(1);
-  Settings_Sync::Request_All_Settings();
-  KR2270CSettings::Set_Test_Mode("DIRECT");
-  KR2270CSettings::Get_Test_Mode();
-  form.Panel()->SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-  form.Panel()->SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+  Enter_Live_Tx(form);
 }
 
 }  // namespace bench

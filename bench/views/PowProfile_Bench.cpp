@@ -46,19 +46,15 @@ int main(int argc, char** argv) {
 
   QImage image(view.size() * view.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(view.devicePixelRatioF());
-  const double redraw_us = bench::Median_Us(
-      [&] {
-        view.Update_PP();
-        view.render(&image);
-      },
-      31);
-  const double fill_us = bench::Median_Us(
-      [&] {
-        QPainter painter(&image);
-        painter.fillRect(QRect(QPoint(0, 0), view.size()), Qt::white);
-      },
-      31);
-  bench::Report_Ratio("Power profile redraw, 3400-point max-min band at 1920x1080", redraw_us,
-                      "one-colour fill of the same area", fill_us, Goal);
+  const auto redraw = [&] {
+    view.Update_PP();
+    view.render(&image);
+  };
+  const auto fill = [&] {
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), view.size()), Qt::white);
+  };
+  bench::Report_Goal("Power profile redraw, 3400-point max-min band at 1920x1080", bench::Compare(redraw, fill, 31),
+                     "one-colour fill of the same area", Goal);
   return 0;
 }

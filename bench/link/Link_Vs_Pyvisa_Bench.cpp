@@ -1,0 +1,168 @@
+// The largest block the program reads (the 64,000-value constellation) and a text
+// query, through the whole link on each path (the stand-in library loaded with
+// dlopen, the simulator program), against the same bytes read straight from the
+// simulator's raw command port, and against a Python VISA client (pyvisa with the
+// pure-Python pyvisa-py backend) on that raw port. All three alternate round by
+// round on one pinned CPU against one simulator. The link should cost little more
+// than the socket, and never more than a general-purpose client.
+
+#include "bench/support/Bench_Link.h"
+#include "bench/support/Bench_Timing.h"
+#include "link/GPIB_utils.h"
+#include "link/Link_State.h"
+#include "link/Trace_Tables.h"
+#include "link/VisaPort.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int Address = 25;
+constexpr int Rounds = 21;
+constexpr double Socket_Goal = 1.3;
+// Below 1: faster than the Python client.
+constexpr double Pyvisa_Goal = 1.0;
+const std::string Block_Query = "*CLS;*ESE 57;*SRE 49;MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY";
+const std::string Text_Command = "MEASCFG? 1,TXPWR";
+const std::string Text_Query = "*CLS;*ESE 57;*SRE 49;" + Text_Command;
+
+// Reads `what` ("block" or "query") `calls` times for each line it is sent, and
+// answers with the microseconds one took.
+const char* Pyvisa_Script = R"(
+import sys, time, pyvisa
+port, block_bytes, block_query, text_query = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+rm = pyvisa.ResourceManager('@py')
+inst = rm.open_resource('TCPIP0::127.0.0.1::%s::SOCKET' % port, read_termination='\n',
+                        write_termination='\n', timeout=20000)
+inst.chunk_size = 1 << 20
+print('ready', flush=True)
+for line in sys.stdin:
+    what, calls = line.split()
+    calls = int(calls)
+    start = time.perf_counter()
+    for _ in range(calls):
+        if what == 'block':
+            inst.write(block_query)
+            inst.read_bytes(block_bytes)
+        else:
+            inst.query(text_query)
+    print((time.perf_counter() - start) / calls * 1e6, flush=True)
+)";
+
+class Pyvisa_Client {
+ public:
+  Pyvisa_Client(int port, std::size_t block_bytes) {
+    const QString python = QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    process_.start(python, {"-c", Pyvisa_Script, QString::number(port), QString::number(block_bytes),
+                            QString::fromStdString(Block_Query), QString::fromStdString(Text_Query)});
+    ready_ = process_.waitForStarted(10000) && Answer() == "ready";
+    if (!ready_) std::printf("pyvisa-py did not start: %s\n", process_.readAllStandardError().constData());
+  }
+  ~Pyvisa_Client() {
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(5000)) process_.kill();
+  }
+  bool Ready() const { return ready_; }
+
+  // The client's own time of one call, so that the pipe to it is not counted.
+  double Us(const char* what, int calls) {
+    process_.write(QByteArray(what) + " " + QByteArray::number(calls) + "\n");
+    return QByteArray::fromStdString(Answer()).toDouble();
+  }
+
+ private:
+  std::string Answer() {
+    while (!process_.canReadLine())
+      if (!process_.waitForReadyRead(30000)) return {};
+    return process_.readLine().trimmed().toStdString();
+  }
+  QProcess process_;
+  bool ready_ = false;
+};
+
+struct Path_Row {
+  const char* name;
+  Remote_Interface remote_interface;
+};
+
+bool Open_Path(Remote_Interface remote_interface) {
+  VisaPort::Visa_Close_All();
+  Link.Remote_Interface = remote_interface;
+  Link.GPIB_Address = Address;
+  Link.Host_Address = remote_interface == Remote_Interface::Visa_Lan ? "192.168.0.20" : "";
+  if (Is_Visa(remote_interface)) {
+    VisaPort::Visa_Open_Resource_Manager();
+    VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
+  }
+  Link.Instrument_Connected = true;
+  IQ_Constellation = {};
+  return GPIB_utils::Read_IQ_Constellation(20s) == Query_Result::Ok && IQ_Constellation.IQ_Point_Count > 0;
+}
+
+bool Query_Once() {
+  std::vector<std::string> parts;
+  int last_index = 0;
+  return GPIB_utils::Query_Instrument(0, Address, Text_Command, parts, last_index, 20s,
+                                      GPIB_utils::Mode_Read_At_Once) == Query_Result::Ok;
+}
+
+// Times `subject` and the Python client alternately, one call each per round.
+bench::Comparison Against_Pyvisa(const std::function<void()>& subject, Pyvisa_Client& pyvisa, const char* what) {
+  std::vector<double> subject_us, pyvisa_us;
+  for (int round = 0; round < Rounds; ++round) {
+    subject_us.push_back(bench::Time_Us(subject, 1, 1).median);
+    pyvisa_us.push_back(pyvisa.Us(what, 1));
+  }
+  return bench::Compare_Samples(subject_us, pyvisa_us);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  bench::Bench_Link link;
+  if (!link.Ready()) {
+    bench::Report_Unmeasured("constellation read through the link", "no simulator");
+    return 1;
+  }
+  // The floor: the same block straight from the raw port, read to its last byte.
+  Raw_Client raw(link.Raw_Port());
+  raw.Send(Block_Query + "\n");
+  const std::size_t block_bytes =
+      raw.Receive_Until([](const std::string& d) { return d.size() > 256000 && d.back() == '\n'; }).size();
+  const auto raw_block = [&] {
+    raw.Send(Block_Query + "\n");
+    raw.Receive_Until([&](const std::string& d) { return d.size() >= block_bytes; });
+  };
+  std::printf("constellation block: %zu bytes\n", block_bytes);
+
+  Pyvisa_Client pyvisa(link.Raw_Port(), block_bytes);
+  for (const Path_Row row : {Path_Row{"NI-488.2", Remote_Interface::Gpib}, Path_Row{"VISA-GPIB", Remote_Interface::Visa_Gpib},
+                             Path_Row{"VISA-LAN", Remote_Interface::Visa_Lan}}) {
+    const std::string name = std::string("constellation read, ") + row.name;
+    if (!Open_Path(row.remote_interface)) {
+      bench::Report_Unmeasured(name, "the first read failed");
+      continue;
+    }
+    const auto read = [] { GPIB_utils::Read_IQ_Constellation(20s); };
+    bench::Report_Goal(name + " / raw socket", bench::Compare(read, raw_block, Rounds), "raw socket", Socket_Goal);
+    if (!pyvisa.Ready()) {
+      bench::Report_Unmeasured(name + " / pyvisa-py", "pyvisa-py is not installed");
+      bench::Report_Unmeasured(std::string("text query, ") + row.name + " / pyvisa-py", "pyvisa-py is not installed");
+      continue;
+    }
+    bench::Report_Goal(name + " / pyvisa-py", Against_Pyvisa(read, pyvisa, "block"), "pyvisa-py", Pyvisa_Goal);
+    bench::Report_Goal(std::string("text query, ") + row.name + " / pyvisa-py",
+                       Against_Pyvisa([] { Query_Once(); }, pyvisa, "query"), "pyvisa-py", Pyvisa_Goal);
+  }
+  VisaPort::Visa_Close_All();
+  return 0;
+}
