@@ -19,8 +19,9 @@ for arg in "$@"; do
 done
 export QUORVEL_BENCH_FULL=$full
 
-# These do all their work in one process, so callgrind sees all of it.
-counted_benchmarks=" views_bench link_bench tx_cycle_bench "
+# These do all their work in one process, so callgrind sees all of it, and are short
+# enough to run under it.
+counted_benchmarks=" views_bench link_bench "
 
 log=$(mktemp)
 work=$(mktemp -d)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int Address = 25;
+using bench::Address;
 constexpr double Goal = 2.0;
 
 // The library's Send, counted: every query and command of the read-back passes it.

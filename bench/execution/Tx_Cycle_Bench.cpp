@@ -7,13 +7,9 @@
 
 #include "bench/support/Bench_Timing.h"
 #include "bench/support/Live_Tx_Window.h"
-#include "config/Window_Type.h"
-#include "execution/Run_Controller.h"
 #include "execution/Tx_Cycle_Publisher.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 #include <cstdio>
@@ -37,23 +33,6 @@ constexpr std::array<Slot_Set, 3> Slot_Sets{{
     {"flatness, power profile, spectral", {Window_Type::Flatness, Window_Type::Power_Profile, Window_Type::Spectral}},
 }};
 
-void Run_Once(TestSetupForm& panel) {
-  panel.RunTest->click();
-  // What the event loop does between two clicks: the windows repaint.
-  QApplication::processEvents();
-}
-
-bool Show_In_Slots(TestSetupForm& panel, const Slot_Set& set) {
-  for (int slot = 0; slot < 3; ++slot) {
-    const int position = panel.cmbWindow[slot]->findData(Number_Of(set.types[static_cast<std::size_t>(slot)]));
-    if (position < 0) return false;
-    panel.Select_Window_Slot(slot, position);
-  }
-  Run_Controller::Arrange_Result_Windows();
-  QApplication::processEvents();
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,21 +46,21 @@ int main(int argc, char* argv[]) {
   TestSetupForm& panel = *form.Panel();
   int published = 0;
   QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Published, [&published] { ++published; });
-  const auto drawn = [&] { Run_Once(panel); };
+  const auto drawn = [&] { bench::Run_Once(panel); };
   // The results reach no window; everything else of the cycle runs as before.
   const auto skipped = [&] {
     const QSignalBlocker no_windows(Tx_Publisher());
-    Run_Once(panel);
+    bench::Run_Once(panel);
   };
 
   for (const Slot_Set& set : Slot_Sets) {
     const std::string name = std::string("Tx cycle drawing ") + set.name;
-    if (!Show_In_Slots(panel, set)) {
+    if (!bench::Show_In_Slots(panel, set.types)) {
       bench::Report_Unmeasured(name, "a window is not offered for this signal");
       continue;
     }
     published = 0;
-    Run_Once(panel);
+    bench::Run_Once(panel);
     if (published == 0) {
       bench::Report_Unmeasured(name, "the transmitter cycle did not run");
       continue;

@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
   form.resize(1600, 1000);
   form.Load(false);
   Link.Remote_Interface = Remote_Interface::Gpib;
-  Link.GPIB_Address = 25;
+  Link.GPIB_Address = bench::Address;
   if (!Connect_Instrument()) {
     bench::Report_Unmeasured(quorvel_name, "could not connect to the simulator");
     return 1;

@@ -18,18 +18,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int Address = 25;
+using bench::Address;
 constexpr int Rounds = 301;
 constexpr int Calls_Per_Round = 10;
 constexpr double Goal = 1.5;
 const std::string Command = "MEASCFG? 1,TXPWR";
 // What Query_Instrument puts on the wire for it.
 const std::string Wire_Text = "*CLS;*ESE 57;*SRE 49;" + Command;
-
-struct Path_Row {
-  const char* name;
-  Remote_Interface remote_interface;
-};
 
 bool Query_Once(std::vector<std::string>& parts) {
   int last_index = 0;
@@ -39,14 +34,7 @@ bool Query_Once(std::vector<std::string>& parts) {
 
 // Readies the link on one path; false, after saying why, when a first query fails.
 bool Open_Path(Remote_Interface remote_interface) {
-  Link.Remote_Interface = remote_interface;
-  Link.GPIB_Address = Address;
-  Link.Host_Address = remote_interface == Remote_Interface::Visa_Lan ? "192.168.0.20" : "";
-  if (Is_Visa(remote_interface)) {
-    VisaPort::Visa_Open_Resource_Manager();
-    VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
-  }
-  Link.Instrument_Connected = true;
+  bench::Use_Path(remote_interface);
   std::vector<std::string> parts;
   if (Query_Once(parts) && parts.size() == 3) return true;
   std::printf("query through the link failed on interface %d\n", static_cast<int>(remote_interface));
@@ -64,8 +52,7 @@ int main() {
   const auto raw_query = link.Raw_Query(Wire_Text, "TXPWR");
   if (!raw_query) return 1;
 
-  for (const Path_Row row : {Path_Row{"NI-488.2", Remote_Interface::Gpib}, Path_Row{"VISA-GPIB", Remote_Interface::Visa_Gpib},
-                             Path_Row{"VISA-LAN", Remote_Interface::Visa_Lan}}) {
+  for (const bench::Link_Path_Row& row : bench::Link_Paths) {
     const std::string name = std::string("Query_Instrument mode 1, ") + row.name;
     if (!Open_Path(row.remote_interface)) {
       bench::Report_Unmeasured(name, "the first query failed");

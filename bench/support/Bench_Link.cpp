@@ -18,6 +18,18 @@ std::vector<std::string> Pinned(std::vector<std::string> arguments) {
 
 }  // namespace
 
+void Use_Path(Remote_Interface remote_interface) {
+  VisaPort::Visa_Close_All();
+  Link.Remote_Interface = remote_interface;
+  Link.GPIB_Address = Address;
+  Link.Host_Address = remote_interface == Remote_Interface::Visa_Lan ? "192.168.0.20" : "";
+  if (Is_Visa(remote_interface)) {
+    VisaPort::Visa_Open_Resource_Manager();
+    VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
+  }
+  Link.Instrument_Connected = true;
+}
+
 Bench_Link::Bench_Link(std::vector<std::string> simulator_arguments)
     : simulator_(Pinned(std::move(simulator_arguments))) {
   if (!simulator_.Running()) {

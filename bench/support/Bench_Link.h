@@ -4,15 +4,32 @@
 // command layer, and the raw command port as the floor every link timing is set
 // against. The process is pinned to one CPU first, so client and server share it.
 
+#include "link/Link_State.h"
 #include "platform/Library_Loader.h"
 #include "tests/support/Simulator_Process.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// The instrument's address on the simulator.
+constexpr int Address = 25;
+
+struct Link_Path_Row {
+  const char* name;
+  Remote_Interface remote_interface;
+};
+constexpr std::array<Link_Path_Row, 3> Link_Paths{{{"NI-488.2", Remote_Interface::Gpib},
+                                               {"VISA-GPIB", Remote_Interface::Visa_Gpib},
+                                               {"VISA-LAN", Remote_Interface::Visa_Lan}}};
+
+// Points the command layer at the simulator on one path as a connect would (VISA:
+// a fresh resource manager and instrument session); the instrument counts as connected.
+void Use_Path(Remote_Interface remote_interface);
 
 class Bench_Link {
  public:
