@@ -26,8 +26,8 @@ struct Window_Row {
   double goal;
 };
 
-// The constellation plots every point of its 32,000 and the tolerance rings, so its
-// goal is looser.
+// The constellation plots every point the cycle brought (its count is printed) and
+// the tolerance rings, so its goal is looser.
 constexpr std::array<Window_Row, 7> Windows{{
     {"power profile", Window_Type::Power_Profile, 10.0},
     {"spectral", Window_Type::Spectral, 10.0},
@@ -35,7 +35,7 @@ constexpr std::array<Window_Row, 7> Windows{{
     {"EVM per symbol", Window_Type::EVM_Time, 10.0},
     {"EVM per carrier", Window_Type::EVM_Chan, 10.0},
     {"flatness", Window_Type::Flatness, 10.0},
-    {"IQ constellation, 32,000 points and rings", Window_Type::IQ_Constellation, 20.0},
+    {"IQ constellation with rings", Window_Type::IQ_Constellation, 20.0},
 }};
 
 }  // namespace
