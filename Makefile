@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 SIM_PORT ?= 5025
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+BENCH_ARGS ?=
 
 .PHONY: all deps deps-fuzz configure build test sanitize run bench fuzz package clean
 
@@ -55,8 +56,9 @@ fuzz: deps-fuzz $(FUZZ_BUILD_DIR)/build.ninja
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
+# BENCH_ARGS=--full runs the soak its full length; --instructions adds callgrind counts.
 bench: build
-	bash scripts/run-benchmarks.sh $(BUILD_DIR)
+	bash scripts/run-benchmarks.sh $(BUILD_DIR) $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_BUILD_DIR)

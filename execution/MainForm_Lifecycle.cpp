@@ -7,6 +7,7 @@
 #include "execution/MainForm.h"
 #include "execution/clsPW3391AInterface.h"
 #include "execution/Run_Controller.h"
+#include "execution/Run_Controller_Internal.h"
 #include "execution/Signal_Generator.h"
 #include "execution/Splashscreen.h"
 #include "execution/Status_Bar.h"
@@ -91,11 +92,15 @@ void MainForm::Load(bool maximised) {
   Run_Fields.Run_State[2] = 1;
   Set_Start_Up_Defaults();
 
-  // The mode switch fills the panel's standard list, so the panel loads first.
-  panel_->Load();
-  KR2270CTests::Load_Tx_Numeric_Template();
-  Set_QV_Mode(2);
-  Settings_Sync::Request_All_Settings();
+  {
+    // Laid out once, below, for the slots all this settles on.
+    const Run_Controller::Layout_Deferred one_layout_at_the_end;
+    // The mode switch fills the panel's standard list, so the panel loads first.
+    panel_->Load();
+    KR2270CTests::Load_Tx_Numeric_Template();
+    Set_QV_Mode(2);
+    Settings_Sync::Request_All_Settings();
+  }
 
   panel_dock_->show();
   // The frame shows with its first child window.

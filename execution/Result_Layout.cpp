@@ -18,10 +18,13 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace Run_Controller {
 namespace {
@@ -73,15 +76,34 @@ void Place(int type, int top, int width, int height) {
   window->setProperty("quorvel_sized", true);
 }
 
+int layouts_deferred = 0;
+
+// Controls found by name once: a search of the whole window on every cycle showed in
+// profiles. A control that is gone, or not built yet, is looked for again.
+std::unordered_map<std::string, QPointer<QObject>> controls_by_name;
+
+QObject* Control_Named(const char* name) {
+  QPointer<QObject>& control = controls_by_name[name];
+  if (!control) control = main_form->findChild<QObject*>(name);
+  return control;
+}
+
 }  // namespace
 
-void Attach(MainForm* form) { main_form = form; }
+Layout_Deferred::Layout_Deferred() { ++layouts_deferred; }
+
+Layout_Deferred::~Layout_Deferred() { --layouts_deferred; }
+
+void Attach(MainForm* form) {
+  main_form = form;
+  controls_by_name.clear();
+}
 
 MainForm* Attached() { return main_form; }
 
 void Set_Enabled_By_Name(const char* name, bool enabled) {
   if (!main_form) return;
-  QObject* object = main_form->findChild<QObject*>(name);
+  QObject* object = Control_Named(name);
   if (auto* widget = qobject_cast<QWidget*>(object))
     widget->setEnabled(enabled);
   else if (auto* action = qobject_cast<QAction*>(object))
@@ -89,7 +111,7 @@ void Set_Enabled_By_Name(const char* name, bool enabled) {
 }
 
 void Arrange_Result_Windows() {
-  if (!main_form) return;
+  if (!main_form || layouts_deferred > 0) return;
   TestSetupForm* panel = main_form->Panel();
   if (panel->chkDisableGraph->isChecked() || panel->loading) return;
   // The layout is for the transmitter tab; other tabs keep their own windows.

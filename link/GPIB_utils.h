@@ -40,10 +40,12 @@ Query_Result Read_Binary_Profile(const std::string& trace_name, const std::strin
                                  std::vector<float>& values, int& value_count, std::chrono::seconds timeout);
 
 // Fills IQ_Constellation (link/Trace_Tables.h). Ok, or on NI-488.2 the result of a
-// failed reply wait. The NI-488.2 path also writes the IQData.csv debug file.
+// failed reply wait. The NI-488.2 path also writes the IQData.csv debug file, in the
+// background: it is complete once Wait_For_Constellation_Debug_File returns.
 Query_Result Read_IQ_Constellation(std::chrono::seconds timeout);
 // Where Read_IQ_Constellation writes its debug file.
 std::string Constellation_Debug_File();
+void Wait_For_Constellation_Debug_File();
 
 // The ASCII trace readers fill Ofdm_Traces (link/Trace_Tables.h); a failed reply
 // leaves its trace as it was and the next query still runs.

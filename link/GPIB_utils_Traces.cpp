@@ -14,12 +14,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #include <algorithm>
 #include <optional>
 #include <cmath>
 #include <cstdint>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 namespace GPIB_utils {
 
@@ -131,15 +135,22 @@ std::optional<Binary_Block_Header> Visa_Block_Values(const std::vector<std::uint
 }
 
 // Values alternate I, Q. Half an odd count rounds to even, so the last point may
-// lack its Q (left at 0) or be dropped. `copy_values(destination, n)` writes the
-// first n values' bytes, in order, to the points.
-template <typename Copy_Values>
-void Store_Constellation(std::size_t value_count, Copy_Values copy_values) {
+// lack its Q (left at 0) or be dropped. Element 0 is unused. Returns the points.
+std::size_t Store_Points(std::vector<IQ_Point>& table, std::size_t value_count, const std::uint8_t* data) {
   static_assert(sizeof(IQ_Point) == 2 * sizeof(float), "points are stored as I, Q float pairs");
   const auto points = static_cast<std::size_t>(std::nearbyint(static_cast<double>(value_count) / 2.0));
-  IQ_Constellation.IQ_Point_Count = static_cast<std::int32_t>(points);
-  IQ_Constellation.IQ_Points.assign(points + 1, IQ_Point{});
-  copy_values(static_cast<void*>(IQ_Constellation.IQ_Points.data() + 1), std::min(value_count, 2 * points));
+  // The copy overwrites every value but element 0 and a missing last Q: zeroing the
+  // whole table first would touch it twice.
+  table.resize(points + 1);
+  table.front() = IQ_Point{};
+  table.back() = IQ_Point{};
+  Wire::Le_Floats(data, std::min(value_count, 2 * points), static_cast<void*>(table.data() + 1));
+  return points;
+}
+
+void Store_Constellation(std::size_t value_count, const std::uint8_t* data) {
+  IQ_Constellation.IQ_Point_Count =
+      static_cast<std::int32_t>(Store_Points(IQ_Constellation.IQ_Points, value_count, data));
 }
 
 }  // namespace
@@ -148,31 +159,100 @@ bool detail::Decode_Constellation_Block(const std::vector<std::uint8_t>& block, 
   const std::optional<Binary_Block_Header> header = Parse_Binary_Block(block, header_chars);
   if (!header) return false;
   const std::size_t count = std::min(header->Declared_Count, header->Present_Count);
-  const std::uint8_t* data = block.data() + header->Data_Offset;
-  Store_Constellation(count, [data](void* points, std::size_t n) { Wire::Le_Floats(data, n, points); });
+  Store_Constellation(count, block.data() + header->Data_Offset);
   return true;
 }
 
 namespace {
 
-// Debug aid kept from the instrument's bring-up: the raw header and every point.
-// Nothing here may disturb the measurement, so write errors are ignored. The file is
-// made fresh and renamed into place; a link found under its name is replaced, never
-// followed (the save file would write to its target).
-void Write_Constellation_Debug_File(const std::vector<std::uint8_t>& block, std::size_t header_chars) {
-  const QString path = QString::fromStdString(Constellation_Debug_File());
+// Debug aid kept from the instrument's bring-up: the raw header and every point, as
+// the table holds them after `block` (a whole block as read) is decoded. Nothing here
+// may disturb the measurement, so write errors are ignored. The file is made fresh
+// and renamed into place; a link found under its name is replaced, never followed
+// (the save file would write to its target).
+void Save_Constellation_Debug_File(const QString& path, const std::vector<std::uint8_t>& block,
+                                   std::size_t header_chars) {
+  const std::optional<Binary_Block_Header> header = Parse_Binary_Block(block, header_chars);
+  if (!header) return;
+  std::vector<IQ_Point> points;
+  Store_Points(points, std::min(header->Declared_Count, header->Present_Count), block.data() + header->Data_Offset);
   if (QFileInfo(path).isSymLink() && !QFile::remove(path)) return;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return;
-  std::string text(block.begin(), block.begin() + static_cast<long>(std::min(header_chars, block.size())));
+  std::string text;
+  // A line is at most an index, two shortest floats and the separators.
+  text.reserve(header_chars + 2 + points.size() * 40);
+  text.assign(block.begin(), block.begin() + static_cast<long>(std::min(header_chars, block.size())));
   text += ",\n";
-  for (std::size_t k = 1; k < IQ_Constellation.IQ_Points.size(); ++k) {
-    const IQ_Point& point = IQ_Constellation.IQ_Points[k];
-    text += Wire::Text(static_cast<long long>(k - 1)) + ", " + Wire::Text(point.I) + ", " + Wire::Text(point.Q) +
-            "\n";
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    Wire::Append_Text(text, static_cast<long long>(k - 1));
+    text += ", ";
+    Wire::Append_Text(text, points[k].I);
+    text += ", ";
+    Wire::Append_Text(text, points[k].Q);
+    text += '\n';
   }
   file.write(text.data(), static_cast<qint64>(text.size()));
   file.commit();
+}
+
+// Formatting a constellation as text takes many times longer than reading it, so the
+// file is written beside the measurement, from the block the read hands over. A read that comes while a file is being written replaces any block
+// still waiting: the file shows the latest constellation, never holds up a read.
+class Debug_File_Writer {
+ public:
+  ~Debug_File_Writer() { Wait(); }
+
+  void Write(std::vector<std::uint8_t> block, std::size_t header_chars) {
+    std::lock_guard lock(mutex_);
+    waiting_ = Job{QString::fromStdString(Constellation_Debug_File()), std::move(block), header_chars};
+    if (busy_) return;
+    busy_ = true;
+    if (thread_) thread_->wait();
+    thread_.reset(QThread::create([this] { Run(); }));
+    thread_->start();
+  }
+
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !busy_; });
+    if (thread_) thread_->wait();
+  }
+
+ private:
+  struct Job {
+    QString path;
+    std::vector<std::uint8_t> block;
+    std::size_t header_chars = 0;
+  };
+
+  void Run() {
+    for (;;) {
+      Job job;
+      {
+        std::lock_guard lock(mutex_);
+        if (!waiting_) {
+          busy_ = false;
+          idle_.notify_all();
+          return;
+        }
+        job = std::move(*waiting_);
+        waiting_.reset();
+      }
+      Save_Constellation_Debug_File(job.path, job.block, job.header_chars);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::optional<Job> waiting_;
+  bool busy_ = false;
+  std::unique_ptr<QThread> thread_;
+};
+
+Debug_File_Writer& Debug_Writer() {
+  static Debug_File_Writer writer;
+  return writer;
 }
 
 constexpr const char* Constellation_Query = "MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY";
@@ -186,7 +266,7 @@ Query_Result Read_Constellation_Gpib(Instrument_Session& session, std::chrono::s
   if (received != Query_Result::Ok) return received;
   if (Check_GPIB_Error("Reading IQ Constellation") != 0) return Query_Result::Ok;
   if (!Decode_Constellation_Block(block, Header_Chars)) return Query_Result::Ok;
-  Write_Constellation_Debug_File(block, Header_Chars);
+  Debug_Writer().Write(std::move(block), Header_Chars);
   return Query_Result::Ok;
 }
 
@@ -196,9 +276,7 @@ void Read_Constellation_Visa(Instrument_Session& session) {
   // The reader's array holds elements 0..64000, and a block must leave room for element 0.
   const std::optional<Binary_Block_Header> header = Visa_Block_Values(block, Constellation_Capacity - 1);
   if (!header) return;
-  const std::uint8_t* data = block.data() + header->Data_Offset;
-  Store_Constellation(header->Declared_Count,
-                      [data](void* points, std::size_t n) { Wire::Le_Floats(data, n, points); });
+  Store_Constellation(header->Declared_Count, block.data() + header->Data_Offset);
 }
 
 // One ASCII trace query on the current path; the reply's fields, or false.
@@ -294,6 +372,8 @@ Query_Result Read_IQ_Constellation(std::chrono::seconds timeout) {
 }
 
 std::string Constellation_Debug_File() { return platform::User_Data_Folder() + "/IQData.csv"; }
+
+void Wait_For_Constellation_Debug_File() { Debug_Writer().Wait(); }
 
 void Read_Flatness_Profiles(std::chrono::seconds timeout) {
   const Ofdm_Trace_Counts counts = Current_Ofdm_Channel_Layout().Trace_Counts();

@@ -22,25 +22,35 @@ double Number(std::string_view text) {
 namespace {
 
 template <typename Real>
-std::string Plain_Shortest(Real value) {
+void Append_Plain_Shortest(std::string& text, Real value) {
   // Room for the longest plain form: the largest double has 309 digits, the smallest
   // one 324 decimals.
-  std::array<char, 400> buffer{};
+  std::array<char, 400> buffer;
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-  std::string text(buffer.data(), result.ptr);
-  return text == "-0" ? "0" : text;
+  const std::string_view digits(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+  text += digits == "-0" ? "0" : digits;
+}
+
+template <typename Value>
+std::string Text_Of(Value value) {
+  std::string text;
+  Append_Text(text, value);
+  return text;
 }
 
 }  // namespace
 
-std::string Text(float value) { return Plain_Shortest(value); }
-std::string Text(double value) { return Plain_Shortest(value); }
-
-std::string Text(long long value) {
-  std::array<char, 24> buffer{};
+void Append_Text(std::string& text, float value) { Append_Plain_Shortest(text, value); }
+void Append_Text(std::string& text, double value) { Append_Plain_Shortest(text, value); }
+void Append_Text(std::string& text, long long value) {
+  std::array<char, 24> buffer;
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
+  text.append(buffer.data(), result.ptr);
 }
+
+std::string Text(float value) { return Text_Of(value); }
+std::string Text(double value) { return Text_Of(value); }
+std::string Text(long long value) { return Text_Of(value); }
 
 std::vector<std::string> Split(std::string_view text, char separator, int limit) {
   std::vector<std::string> parts;

@@ -17,6 +17,10 @@ double Number(std::string_view text);
 std::string Text(float value);
 std::string Text(double value);
 std::string Text(long long value);
+// The same texts added to the end of `text`, for writers of many numbers.
+void Append_Text(std::string& text, float value);
+void Append_Text(std::string& text, double value);
+void Append_Text(std::string& text, long long value);
 
 // Splits at every `separator`; with `limit` > 0 the last part keeps any further separators.
 std::vector<std::string> Split(std::string_view text, char separator, int limit = 0);

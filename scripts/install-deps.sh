@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   util-linux
   python3 python3-pyvisa python3-pyvisa-py
+  valgrind
   "$@"
 )
 

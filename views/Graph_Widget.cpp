@@ -85,17 +85,29 @@ QRect Graph_Widget::Line_Strip(double x, const Line_Style& style) const {
 void Graph_Widget::Rebuild_Layers() {
   const qreal ratio = devicePixelRatioF();
   const QSize device_size = size() * ratio;
+  // The data pass draws inside the plot area only: outside it the layers hold the
+  // background already, unless that has just been redrawn.
+  bool whole_background = layers_.size() != device_size;
   if (!background_valid_ || background_.size() != device_size) {
     background_ = QPixmap(device_size);
     background_.setDevicePixelRatio(ratio);
     QPainter painter(&background_);
     Paint_Background(painter);
     background_valid_ = true;
+    whole_background = true;
   }
-  layers_ = background_.copy();
-  layers_.setDevicePixelRatio(ratio);
+  if (layers_.size() != device_size) {
+    layers_ = QPixmap(device_size);
+    layers_.setDevicePixelRatio(ratio);
+  }
   QPainter painter(&layers_);
   const QRect area = Plot_Area();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  if (whole_background)
+    painter.drawPixmap(0, 0, background_);
+  else
+    painter.drawPixmap(area, background_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setClipRect(area);
   painter.translate(area.topLeft());
   Paint_Data(painter);

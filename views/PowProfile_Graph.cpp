@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -85,16 +87,28 @@ void PowProfile_Graph::Paint_Data(QPainter& painter) {
   auto y_of = [&](float v) { return (static_cast<double>(top.Y_Max) - v) * scale; };
   painter.setPen(QPen(Trace_Colour, 1));
   if (band_) {
-    // One vertical stroke per point from maximum to minimum, not joined: the band
-    // shows the spread of each instant rather than a curve.
+    // Vertical strokes from maximum to minimum, not joined: the band shows the spread
+    // of each instant rather than a curve. The instants that fall on one pixel column
+    // share one stroke over their whole spread, filled as a one-pixel-wide rectangle:
+    // thousands of line strokes over the same pixels cost far more than they show.
     const auto low = (*traces_)[1].Data();
-    std::vector<QLineF> strokes;
-    strokes.reserve(n);
-    for (std::size_t i = 0; i < n && i < low.size(); ++i) {
-      const double x = static_cast<double>(i) * step;
-      strokes.emplace_back(x, y_of(points[i]), x, y_of(low[i]));
+    const std::size_t count = std::min(n, low.size());
+    std::vector<QRect> columns;
+    columns.reserve(static_cast<std::size_t>(area.width()) + 1);
+    for (std::size_t i = 0; i < count;) {
+      const double column = std::floor(static_cast<double>(i) * step + 0.5);
+      double highest = std::min(y_of(points[i]), y_of(low[i]));
+      double lowest = std::max(y_of(points[i]), y_of(low[i]));
+      for (++i; i < count && std::floor(static_cast<double>(i) * step + 0.5) == column; ++i) {
+        highest = std::min({highest, y_of(points[i]), y_of(low[i])});
+        lowest = std::max({lowest, y_of(points[i]), y_of(low[i])});
+      }
+      const int first_row = static_cast<int>(std::lround(highest));
+      columns.emplace_back(static_cast<int>(column), first_row, 1, static_cast<int>(std::lround(lowest)) - first_row + 1);
     }
-    painter.drawLines(strokes.data(), static_cast<int>(strokes.size()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Trace_Colour);
+    painter.drawRects(columns.data(), static_cast<int>(columns.size()));
     return;
   }
   std::vector<QPointF> line;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int Address = 25;
+using bench::Address;
 constexpr double Goal = 2.0;
 
 // The library's Send, counted: every query and command of the read-back passes it.
@@ -29,10 +29,13 @@ void Counting_Send(int board, Gpib_Api::Addr address, const void* buffer, long c
 
 int main() {
   bench::Bench_Link link;
-  if (!link.Ready()) return 0;
+  if (!link.Ready()) {
+    bench::Report_Unmeasured("Request_All_Settings, 802.11a over NI-488.2", "no simulator");
+    return 1;
+  }
   if (!link.Raw_Command("MEASCFG 1,WLANSTD,A")) {
     std::printf("could not select 802.11a on the simulator\n");
-    return 0;
+    return 1;
   }
 
   Gpib_Api counted = link.Gpib();
@@ -52,13 +55,17 @@ int main() {
   const int queries = Sends;
   if (Test_Config.WLAN_Std_Code != "A" || Test_Config.Channel_Count != 35) {
     std::printf("the read-back did not find 802.11a with 35 channels\n");
-    return 0;
+    return 1;
   }
-  const double read_back_us = bench::Median_Us([] { Settings_Sync::Request_All_Settings(); }, 21);
-  const double query_us = link.Raw_Query_Us("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,TXPWR", "TXPWR", 301, 10);
+  const auto raw_query = link.Raw_Query("*CLS;*ESE 57;*SRE 49;MEASCFG? 1,TXPWR", "TXPWR");
+  if (!raw_query) return 1;
   std::printf("%d exchanges per read-back\n", queries);
-  bench::Report_Ratio("Request_All_Settings, 802.11a over NI-488.2", read_back_us,
-                      std::to_string(queries) + " raw socket queries", query_us * queries, Goal);
+  const auto as_many_raw_queries = [&] {
+    for (int i = 0; i < queries; ++i) raw_query();
+  };
+  bench::Report_Goal("Request_All_Settings, 802.11a over NI-488.2",
+                     bench::Compare([] { Settings_Sync::Request_All_Settings(); }, as_many_raw_queries, 21),
+                     std::to_string(queries) + " raw socket queries", Goal);
   GpibPort::Use_Api(&link.Gpib());
   return 0;
 }

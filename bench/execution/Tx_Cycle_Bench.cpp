@@ -1,34 +1,37 @@
 // Transmitter cycles ("Run Once" on the Tx Testing tab) against the in-process
-// simulated instrument with the power profile and the numeric page shown, against
-// the same cycles with drawing skipped: the cycle's results reach no window and the
-// windows paint nothing. Same instrument exchanges, same decoding in both; the
-// difference is what drawing costs.
+// simulated instrument, every transmitter window drawn in turn, against the same
+// cycles with drawing skipped: the cycle's results reach no window, so the windows
+// paint nothing. Same instrument exchanges and decoding on both sides, and the
+// instrument serves its traces from what it computed before, so the difference is
+// what drawing costs and the floor is mostly the program's own cycle.
 
 #include "bench/support/Bench_Timing.h"
 #include "bench/support/Live_Tx_Window.h"
-#include "execution/Run_Controller.h"
 #include "execution/Tx_Cycle_Publisher.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QMdiSubWindow>
-#include <QPushButton>
 #include <QSignalBlocker>
-#include <QTabWidget>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr double Goal = 1.2;
-constexpr int Cycles_Per_Round = 10;
-constexpr int Rounds = 7;
+constexpr int Cycles_Per_Round = 5;
+constexpr int Rounds = 9;
 
-void Run_Once(TestSetupForm& panel) {
-  panel.RunTest->click();
-  // What the event loop does between two clicks: the windows repaint.
-  QApplication::processEvents();
-}
+struct Slot_Set {
+  const char* name;
+  std::array<Window_Type, 3> types;
+};
+
+// Three windows at a time, as the slots allow; together every kind.
+constexpr std::array<Slot_Set, 3> Slot_Sets{{
+    {"power profile, CCDF, constellation", {Window_Type::Power_Profile, Window_Type::CCDF, Window_Type::IQ_Constellation}},
+    {"spectral, EVM per symbol, EVM per carrier", {Window_Type::Spectral, Window_Type::EVM_Time, Window_Type::EVM_Chan}},
+    {"flatness, power profile, spectral", {Window_Type::Flatness, Window_Type::Power_Profile, Window_Type::Spectral}},
+}};
 
 }  // namespace
 
@@ -41,28 +44,35 @@ int main(int argc, char* argv[]) {
   MainForm form(QStringList{});
   bench::Start_Live_Tx(form, sim);
   TestSetupForm& panel = *form.Panel();
-  // The power profile alone in the slots: the other views have measures of their own.
-  for (int slot : {1, 2}) panel.cmbWindow[slot]->setCurrentIndex(-1);
-  Run_Controller::Arrange_Result_Windows();
   int published = 0;
   QObject::connect(&Tx_Publisher(), &Tx_Cycle_Publisher::Published, [&published] { ++published; });
-  Run_Once(panel);
-  if (published == 0) {
-    std::printf("the transmitter cycle did not run\n");
-    return 0;
-  }
-
-  const double drawn_us = bench::Median_Us([&] { Run_Once(panel); }, Rounds, Cycles_Per_Round);
-
-  double floor_us = 0.0;
-  {
+  const auto drawn = [&] { bench::Run_Once(panel); };
+  // The results reach no window; everything else of the cycle runs as before.
+  const auto skipped = [&] {
     const QSignalBlocker no_windows(Tx_Publisher());
-    form.setUpdatesEnabled(false);
-    floor_us = bench::Median_Us([&] { Run_Once(panel); }, Rounds, Cycles_Per_Round);
-    form.setUpdatesEnabled(true);
-  }
+    bench::Run_Once(panel);
+  };
 
-  std::printf("%.0f cycles per second drawn, %.0f with drawing skipped\n", 1e6 / drawn_us, 1e6 / floor_us);
-  bench::Report_Ratio("Tx cycle, power profile and numeric page shown", drawn_us, "drawing skipped", floor_us, Goal);
+  for (const Slot_Set& set : Slot_Sets) {
+    const std::string name = std::string("Tx cycle drawing ") + set.name;
+    if (!bench::Show_In_Slots(panel, set.types)) {
+      bench::Report_Unmeasured(name, "a window is not offered for this signal");
+      continue;
+    }
+    published = 0;
+    bench::Run_Once(panel);
+    if (published == 0) {
+      bench::Report_Unmeasured(name, "the transmitter cycle did not run");
+      continue;
+    }
+    // The simulated instrument records the wire for tests; a long run would pile it up.
+    sim.Clear_Wire();
+    const bench::Comparison comparison = bench::Compare(drawn, skipped, Rounds, Cycles_Per_Round);
+    sim.Clear_Wire();
+    if (comparison.subject_us.median > 0.0)
+      std::printf("%.0f cycles per second drawn, %.0f with drawing skipped\n", 1e6 / comparison.subject_us.median,
+                  1e6 / comparison.floor_us.median);
+    bench::Report_Goal(name, comparison, "drawing skipped", Goal);
+  }
   return 0;
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,37 +28,36 @@ std::vector<std::uint8_t> Make_Block(const std::string& name, const std::string&
   return block;
 }
 
-double Copy_Floor_Us(const std::vector<std::uint8_t>& block, int rounds) {
-  std::vector<std::uint8_t> copy(block.size());
-  return bench::Median_Us(
-      [&] {
-        std::memcpy(copy.data(), block.data(), block.size());
-        asm volatile("" : : "r"(copy.data()) : "memory");
-      },
-      rounds, 20);
+// The floor: one copy of the same bytes.
+std::function<void()> Copy_Of(const std::vector<std::uint8_t>& block) {
+  auto copy = std::make_shared<std::vector<std::uint8_t>>(block.size());
+  return [&block, copy] {
+    std::memcpy(copy->data(), block.data(), block.size());
+    asm volatile("" : : "r"(copy->data()) : "memory");
+  };
 }
 
 }  // namespace
 
 int main() {
   bench::Pin_To_Cpu(0);
-  bool met = true;
   constexpr int Rounds = 301;
 
   const auto profile = Make_Block("POWER", "MEAN", 3400);
   std::vector<float> values;
   int count = 0;
-  const double profile_us = bench::Median_Us(
-      [&] { GPIB_utils::detail::Decode_Profile_Block(profile, "POWER", "MEAN", values, count); }, Rounds, 20);
-  met &= bench::Report_Ratio("decode 3400-value power profile", profile_us, "memcpy", Copy_Floor_Us(profile, Rounds),
-                             3.0);
+  bench::Report_Goal(
+      "decode 3400-value power profile",
+      bench::Compare([&] { GPIB_utils::detail::Decode_Profile_Block(profile, "POWER", "MEAN", values, count); },
+                     Copy_Of(profile), Rounds, 20),
+      "memcpy", 3.0);
 
   const auto constellation = Make_Block("CONSTELLATION", "RAW", 64000);
-  const double constellation_us = bench::Median_Us(
-      [&] { GPIB_utils::detail::Decode_Constellation_Block(constellation, 60); }, Rounds, 5);
-  met &= bench::Report_Ratio("decode 64000-value constellation", constellation_us, "memcpy",
-                             Copy_Floor_Us(constellation, Rounds), 3.0);
+  bench::Report_Goal(
+      "decode 64000-value constellation",
+      bench::Compare([&] { GPIB_utils::detail::Decode_Constellation_Block(constellation, 60); },
+                     Copy_Of(constellation), Rounds, 5),
+      "memcpy", 1.5);
   std::printf("decoded %d profile values, %d constellation points\n", count, IQ_Constellation.IQ_Point_Count);
-  std::printf("%s\n", met ? "all goals met" : "some goals missed");
   return 0;
 }

@@ -18,6 +18,18 @@ std::vector<std::string> Pinned(std::vector<std::string> arguments) {
 
 }  // namespace
 
+void Use_Path(Remote_Interface remote_interface) {
+  VisaPort::Visa_Close_All();
+  Link.Remote_Interface = remote_interface;
+  Link.GPIB_Address = Address;
+  Link.Host_Address = remote_interface == Remote_Interface::Visa_Lan ? "192.168.0.20" : "";
+  if (Is_Visa(remote_interface)) {
+    VisaPort::Visa_Open_Resource_Manager();
+    VisaPort::Visa_Open_Instrument(Address, Link.Host_Address);
+  }
+  Link.Instrument_Connected = true;
+}
+
 Bench_Link::Bench_Link(std::vector<std::string> simulator_arguments)
     : simulator_(Pinned(std::move(simulator_arguments))) {
   if (!simulator_.Running()) {
@@ -44,19 +56,18 @@ Bench_Link::~Bench_Link() {
   GpibPort::Use_Api(nullptr);
 }
 
-double Bench_Link::Raw_Query_Us(const std::string& wire_text, const std::string& expect, int rounds,
-                                int calls_per_round) {
-  Raw_Client raw(simulator_.Raw_Port());
+std::function<void()> Bench_Link::Raw_Query(const std::string& wire_text, const std::string& expect) {
+  if (!raw_) raw_ = std::make_unique<Raw_Client>(simulator_.Raw_Port());
+  Raw_Client& raw = *raw_;
   const std::string line = wire_text + "\n";
-  const auto round_trip = [&] {
-    raw.Send(line);
-    return raw.Receive_Line();
-  };
-  if (!raw.Connected() || round_trip().find(expect) == std::string::npos) {
+  if (!raw.Connected() || (raw.Send(line), raw.Receive_Line().find(expect) == std::string::npos)) {
     std::printf("raw query %s failed\n", wire_text.c_str());
-    return 0.0;
+    return {};
   }
-  return Median_Us([&] { round_trip(); }, rounds, calls_per_round);
+  return [&raw, line] {
+    raw.Send(line);
+    raw.Receive_Line();
+  };
 }
 
 bool Bench_Link::Raw_Command(const std::string& command) {

@@ -4,14 +4,32 @@
 // command layer, and the raw command port as the floor every link timing is set
 // against. The process is pinned to one CPU first, so client and server share it.
 
+#include "link/Link_State.h"
 #include "platform/Library_Loader.h"
 #include "tests/support/Simulator_Process.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// The instrument's address on the simulator.
+constexpr int Address = 25;
+
+struct Link_Path_Row {
+  const char* name;
+  Remote_Interface remote_interface;
+};
+constexpr std::array<Link_Path_Row, 3> Link_Paths{{{"NI-488.2", Remote_Interface::Gpib},
+                                               {"VISA-GPIB", Remote_Interface::Visa_Gpib},
+                                               {"VISA-LAN", Remote_Interface::Visa_Lan}}};
+
+// Points the command layer at the simulator on one path as a connect would (VISA:
+// a fresh resource manager and instrument session); the instrument counts as connected.
+void Use_Path(Remote_Interface remote_interface);
 
 class Bench_Link {
  public:
@@ -24,16 +42,19 @@ class Bench_Link {
   // False, after saying why, when the simulator or the libraries are missing.
   bool Ready() const { return ready_; }
   int Raw_Port() const { return simulator_.Raw_Port(); }
+  pid_t Simulator_Pid() const { return simulator_.Pid(); }
   const Gpib_Api& Gpib() const { return gpib_.api; }
 
-  // Median time of one `wire_text` query written straight to the raw port and its
-  // reply line read back; 0 when the reply does not contain `expect`.
-  double Raw_Query_Us(const std::string& wire_text, const std::string& expect, int rounds, int calls_per_round);
+  // One `wire_text` query written straight to the raw port and its reply line read
+  // back, as a floor to time against; nothing when a first try's reply does not
+  // contain `expect`.
+  std::function<void()> Raw_Query(const std::string& wire_text, const std::string& expect);
   // Writes a command to the raw port and waits for nothing but its acceptance.
   bool Raw_Command(const std::string& command);
 
  private:
   Simulator_Process simulator_;
+  std::unique_ptr<Raw_Client> raw_;
   std::unique_ptr<Scoped_Env> endpoint_;
   Library_Copies copies_;
   Loaded_Gpib_Library gpib_;

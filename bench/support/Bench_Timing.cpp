@@ -1,37 +1,142 @@
 #include "bench/support/Bench_Timing.h"
 
+#include <valgrind/callgrind.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #ifdef __linux__
 #include <sched.h>
 #endif
 
 namespace bench {
+namespace {
 
-double Median_Us(const std::function<void()>& work, int rounds, int calls_per_round) {
-  using Clock = std::chrono::steady_clock;
-  for (int i = 0; i < calls_per_round; ++i) work();
-  std::vector<double> samples;
-  samples.reserve(static_cast<std::size_t>(rounds));
-  for (int round = 0; round < rounds; ++round) {
-    const auto start = Clock::now();
-    for (int i = 0; i < calls_per_round; ++i) work();
-    const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
-    samples.push_back(spent.count() / calls_per_round);
-  }
-  std::nth_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 2), samples.end());
-  return samples[samples.size() / 2];
+using Clock = std::chrono::steady_clock;
+
+double Round_Us(const std::function<void()>& work, int calls) {
+  const auto start = Clock::now();
+  for (int i = 0; i < calls; ++i) work();
+  const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
+  return spent.count() / calls;
 }
 
-bool Report_Ratio(const std::string& name, double median_us, const std::string& floor_name, double floor_us,
-                  double goal_ratio) {
-  const double ratio = floor_us > 0.0 ? median_us / floor_us : 0.0;
-  const bool met = ratio <= goal_ratio;
-  std::printf("%-44s median %10.2f us | floor (%s) %10.2f us | ratio %6.2f (goal <= %.2f) %s\n", name.c_str(),
-              median_us, floor_name.c_str(), floor_us, ratio, goal_ratio, met ? "met" : "MISSED");
+// Nearest-rank percentile of sorted samples.
+double Percentile(const std::vector<double>& sorted, double fraction) {
+  const auto rank = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(sorted.size() - 1)));
+  return sorted[std::min(rank, sorted.size() - 1)];
+}
+
+// The runner sets where callgrind writes its dumps; each dump adds ".<n>" to it.
+int dumps_taken = 0;
+
+double Instructions_Per_Call(const std::function<void()>& work, int calls, const char* label) {
+  const char* out_file = std::getenv("QUORVEL_BENCH_CALLGRIND_OUT");
+  if (!RUNNING_ON_VALGRIND || !out_file) return 0.0;
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_TOGGLE_COLLECT;
+  for (int i = 0; i < calls; ++i) work();
+  CALLGRIND_TOGGLE_COLLECT;
+  CALLGRIND_DUMP_STATS_AT(label);
+  std::ifstream dump(std::string(out_file) + "." + std::to_string(++dumps_taken));
+  for (std::string line; std::getline(dump, line);)
+    if (line.rfind("totals:", 0) == 0) return std::strtod(line.c_str() + 7, nullptr) / calls;
+  return 0.0;
+}
+
+bool Counting_Instructions() { return RUNNING_ON_VALGRIND && std::getenv("QUORVEL_BENCH_CALLGRIND_OUT"); }
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+Spread Spread_Of(std::vector<double> samples) {
+  Spread spread;
+  spread.runs = static_cast<int>(samples.size());
+  if (samples.empty()) return spread;
+  std::sort(samples.begin(), samples.end());
+  spread.median = Percentile(samples, 0.5);
+  const bool few = samples.size() < 10;
+  spread.low = few ? samples.front() : Percentile(samples, 0.1);
+  spread.high = few ? samples.back() : Percentile(samples, 0.9);
+  return spread;
+}
+
+Spread Time_Us(const std::function<void()>& work, int rounds, int calls_per_round) {
+  Round_Us(work, calls_per_round);
+  std::vector<double> samples;
+  samples.reserve(static_cast<std::size_t>(rounds));
+  for (int round = 0; round < rounds; ++round) samples.push_back(Round_Us(work, calls_per_round));
+  return Spread_Of(std::move(samples));
+}
+
+double Median_Us(const std::function<void()>& work, int rounds, int calls_per_round) {
+  return Time_Us(work, rounds, calls_per_round).median;
+}
+
+Comparison Compare(const std::function<void()>& subject, const std::function<void()>& floor, int rounds,
+                   int calls_per_round) {
+  Round_Us(subject, calls_per_round);
+  Round_Us(floor, calls_per_round);
+  Comparison comparison;
+  if (Counting_Instructions()) {
+    // Under callgrind a round of wall time says nothing; one counted round of each does.
+    comparison.subject_instructions = Instructions_Per_Call(subject, calls_per_round, "subject");
+    comparison.floor_instructions = Instructions_Per_Call(floor, calls_per_round, "floor");
+    return comparison;
+  }
+  std::vector<double> subject_us, floor_us;
+  for (int round = 0; round < rounds; ++round) {
+    subject_us.push_back(Round_Us(subject, calls_per_round));
+    floor_us.push_back(Round_Us(floor, calls_per_round));
+  }
+  return Compare_Samples(subject_us, floor_us);
+}
+
+Comparison Compare_Samples(const std::vector<double>& subject_us, const std::vector<double>& floor_us) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < std::min(subject_us.size(), floor_us.size()); ++i)
+    ratios.push_back(floor_us[i] > 0.0 ? subject_us[i] / floor_us[i] : 0.0);
+  return {Spread_Of(subject_us), Spread_Of(floor_us), Spread_Of(std::move(ratios))};
+}
+
+bool Report_Goal(const std::string& name, const Comparison& comparison, const std::string& floor_name,
+                 double goal_ratio) {
+  if (comparison.floor_instructions > 0.0) {
+    const double ratio = comparison.subject_instructions / comparison.floor_instructions;
+    const bool met = ratio <= goal_ratio;
+    std::printf("%s: %.0f instructions | floor (%s) %.0f instructions\n", name.c_str(),
+                comparison.subject_instructions, floor_name.c_str(), comparison.floor_instructions);
+    std::printf("verdict: %s: instruction ratio %.2f, goal <= %.2f: %s\n", name.c_str(), ratio, goal_ratio,
+                Verdict(met));
+    std::fflush(stdout);
+    return met;
+  }
+  const Spread& ratio = comparison.ratio;
+  const bool met = ratio.runs > 0 && comparison.floor_us.median > 0.0 && ratio.median <= goal_ratio;
+  std::printf("%s: median %.2f us (%.2f-%.2f) | floor (%s) %.2f us (%.2f-%.2f)\n", name.c_str(),
+              comparison.subject_us.median, comparison.subject_us.low, comparison.subject_us.high, floor_name.c_str(),
+              comparison.floor_us.median, comparison.floor_us.low, comparison.floor_us.high);
+  std::printf("verdict: %s: ratio %.2f (spread %.2f-%.2f over %d runs), goal <= %.2f: %s\n", name.c_str(),
+              ratio.median, ratio.low, ratio.high, ratio.runs, goal_ratio, Verdict(met));
   std::fflush(stdout);
   return met;
+}
+
+bool Report_Ceiling(const std::string& name, const Spread& value, const std::string& unit, double ceiling) {
+  const bool met = value.runs > 0 && value.median <= ceiling;
+  std::printf("verdict: %s: %.1f %s (spread %.1f-%.1f over %d runs), goal < %.1f %s: %s\n", name.c_str(), value.median,
+              unit.c_str(), value.low, value.high, value.runs, ceiling, unit.c_str(), Verdict(met));
+  std::fflush(stdout);
+  return met;
+}
+
+void Report_Unmeasured(const std::string& name, const std::string& reason) {
+  std::printf("verdict: %s: not measured (%s): MISSED\n", name.c_str(), reason.c_str());
+  std::fflush(stdout);
 }
 
 bool Pin_To_Cpu(int cpu) {

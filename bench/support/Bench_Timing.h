@@ -1,6 +1,9 @@
 #pragma once
-// A small timing harness for the benchmarks: medians of repeated runs, compared
-// with a floor measured in the same run, printed as ratios against a goal.
+// A small timing harness for the benchmarks. A subject is always timed against a
+// floor in the same loop, round by round, so that load from elsewhere on the machine
+// falls on both alike; each goal ends in one verdict line that the bench runner
+// collects. Under callgrind the same pair is also counted in instructions, which do
+// not move with the machine's load.
 
 #include <chrono>
 #include <functional>
@@ -9,14 +12,45 @@
 
 namespace bench {
 
-// Median wall time of one call of `work`, in microseconds, over `rounds` rounds of
+// The median and the 10th to 90th percentile of a set of runs (the whole range when
+// there are fewer than ten).
+struct Spread {
+  double median = 0.0;
+  double low = 0.0;
+  double high = 0.0;
+  int runs = 0;
+};
+Spread Spread_Of(std::vector<double> samples);
+
+// Wall time of one call of `work`, in microseconds, over `rounds` rounds of
 // `calls_per_round` calls each (after one warm-up round).
+Spread Time_Us(const std::function<void()>& work, int rounds, int calls_per_round = 1);
 double Median_Us(const std::function<void()>& work, int rounds, int calls_per_round = 1);
 
-// Prints "<name>: <median> us, floor <floor name> <floor> us, ratio <r> (goal <= <goal>)"
-// and returns whether the ratio met the goal.
-bool Report_Ratio(const std::string& name, double median_us, const std::string& floor_name, double floor_us,
-                  double goal_ratio);
+struct Comparison {
+  Spread subject_us;
+  Spread floor_us;
+  Spread ratio;  // of each round's subject to the same round's floor
+  // Instructions of one call each, when running under callgrind (0 otherwise).
+  double subject_instructions = 0.0;
+  double floor_instructions = 0.0;
+};
+
+// Alternates a round of `subject` and a round of `floor` (after one warm-up round of each).
+Comparison Compare(const std::function<void()>& subject, const std::function<void()>& floor, int rounds,
+                   int calls_per_round = 1);
+// A comparison of paired samples taken elsewhere (whole processes, long runs).
+Comparison Compare_Samples(const std::vector<double>& subject_us, const std::vector<double>& floor_us);
+
+// Prints the timings and one "verdict:" line: the median ratio, its spread, the goal,
+// and met or MISSED. Under callgrind the instruction ratio decides instead, since it is
+// the measure that load cannot spread. Returns whether the goal was met.
+bool Report_Goal(const std::string& name, const Comparison& comparison, const std::string& floor_name,
+                 double goal_ratio);
+// A verdict on a single measured figure (a memory growth) against a ceiling.
+bool Report_Ceiling(const std::string& name, const Spread& value, const std::string& unit, double ceiling);
+// A goal that could not be measured: always missed, with the reason.
+void Report_Unmeasured(const std::string& name, const std::string& reason);
 
 // Keeps this process on one CPU, so client and server share a core and a round
 // trip measures the code rather than cross-CPU wake-ups.

@@ -1,14 +1,17 @@
-// A full redraw of the power profile at 1920 x 1080 (3400-point max-min band, both
-// gates, both markers, the tables) against filling the same image with one colour
-// in the same run: a redraw on every measurement cycle must stay cheap next to the
-// cheapest thing a window can paint.
+// The redraw of the power profile at 1920 x 1080 that each measurement cycle causes
+// (3400-point max-min band, both gates, both markers, the tables: new results, then
+// the paint the window system asks for) against filling the same area with one colour
+// in the same run: a redraw on every cycle must stay cheap next to the cheapest thing
+// a window can paint.
 
 #include "bench/support/Bench_Timing.h"
 #include "config/Globals.h"
 #include "simulator/model/Signal_Model.h"
 #include "views/PowProfile.h"
+#include "views/PowProfile_Graph.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 
@@ -18,6 +21,15 @@ namespace {
 
 constexpr double Goal = 10.0;
 constexpr QSize Screen{1920, 1080};
+
+struct Paint_Counter : QObject {
+  explicit Paint_Counter(QObject* watched) { watched->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Paint;
+    return false;
+  }
+  int count = 0;
+};
 
 }  // namespace
 
@@ -46,19 +58,22 @@ int main(int argc, char** argv) {
 
   QImage image(view.size() * view.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(view.devicePixelRatioF());
-  const double redraw_us = bench::Median_Us(
-      [&] {
-        view.Update_PP();
-        view.render(&image);
-      },
-      31);
-  const double fill_us = bench::Median_Us(
-      [&] {
-        QPainter painter(&image);
-        painter.fillRect(QRect(QPoint(0, 0), view.size()), Qt::white);
-      },
-      31);
-  bench::Report_Ratio("Power profile redraw, 3400-point max-min band at 1920x1080", redraw_us,
-                      "one-colour fill of the same area", fill_us, Goal);
+  const auto redraw = [&] {
+    view.Update_PP();
+    QApplication::processEvents();
+  };
+  // A redraw that paints nothing would measure nothing.
+  Paint_Counter graph_paints(view.Graph());
+  redraw();
+  if (graph_paints.count == 0) {
+    bench::Report_Unmeasured("Power profile redraw, 3400-point max-min band at 1920x1080", "the graph was not painted");
+    return 1;
+  }
+  const auto fill = [&] {
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), view.size()), Qt::white);
+  };
+  bench::Report_Goal("Power profile redraw, 3400-point max-min band at 1920x1080", bench::Compare(redraw, fill, 31),
+                     "one-colour fill of the same area", Goal);
   return 0;
 }

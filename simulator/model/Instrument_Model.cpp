@@ -40,7 +40,7 @@ void Instrument_Model::Impl::Refresh() {
 void Instrument_Model::Impl::Process(std::string message) {
   while (!message.empty() && message.back() == '\r') message.pop_back();
   if (Trim(message).empty()) return;
-  received.push_back(message);
+  if (options.keep_received) received.push_back(message);
   if (firmware.Silent()) return;
   if (!output.empty()) {
     // A new message discards a reply nobody read (IEEE 488.2 "query interrupted").
@@ -70,7 +70,7 @@ void Instrument_Model::Write(const std::string& bytes, bool end) {
     const std::size_t used = impl_->firmware.Take(impl_->input, end);
     if (used == 0) break;
     // The wire log keeps the header; the data would only bury the commands around it.
-    impl_->received.push_back(impl_->firmware.Last_Header());
+    if (impl_->options.keep_received) impl_->received.push_back(impl_->firmware.Last_Header());
     impl_->input.erase(0, used);
   }
   for (std::size_t at; (at = impl_->input.find('\n')) != std::string::npos;) {

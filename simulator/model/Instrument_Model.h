@@ -31,7 +31,7 @@ class Instrument_Model {
   Fault_Options& Faults();
   const Instrument_Options& Options() const;
   // Every complete message received, in order, without its line end (tests compare
-  // wire traffic with it).
+  // wire traffic with it); empty unless the options keep them.
   const std::vector<std::string>& Received() const;
   void Clear_Received();
 

@@ -41,6 +41,7 @@ struct Signal_Setup {
   double evm_percent = 2.5;  // rms over the analysed symbols
   int symbols = 40;          // OFDM symbols analysed per packet
   std::uint32_t seed = 2270;
+  bool operator==(const Signal_Setup&) const = default;
 };
 
 // The setup the instrument uses for a standard letter ("A", "B", "G", "N").

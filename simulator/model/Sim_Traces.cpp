@@ -46,6 +46,29 @@ Statistic Statistic_Of(const std::string& kind) {
   return Statistic::Mean;
 }
 
+// The model is a pure function of the setup, and a measurement cycle asks for the
+// same traces again and again: the last one of each name and kind is kept, per
+// thread, since the server may answer from several.
+const std::vector<float>& Generated(const Trace_Source& source, const Signal_Setup& setup, Statistic statistic) {
+  struct Kept {
+    const Trace_Source* source;
+    Statistic statistic;
+    Signal_Setup setup;
+    std::vector<float> values;
+  };
+  thread_local std::vector<Kept> kept;
+  auto found = std::ranges::find_if(kept, [&](const Kept& k) { return k.source == &source && k.statistic == statistic; });
+  if (found == kept.end()) {
+    kept.push_back({&source, statistic, setup, source.generate(setup, statistic)});
+    return kept.back().values;
+  }
+  if (!(found->setup == setup)) {
+    found->setup = setup;
+    found->values = source.generate(setup, statistic);
+  }
+  return found->values;
+}
+
 void Append_Le32(std::string* block, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   for (int shift = 0; shift < 32; shift += 8) block->push_back(static_cast<char>((bits >> shift) & 0xFF));
@@ -70,7 +93,7 @@ std::uint16_t Trace_Reply(const std::vector<std::string>& args, const Signal_Set
   if (source == Sources().end() || std::ranges::count(source->kinds, kind) == 0) return Error_Code::Bad_Value;
   if (format != "BINARY" && format != "ASCII") return Error_Code::Bad_Value;
 
-  std::vector<float> values = source->generate(setup, Statistic_Of(kind));
+  std::vector<float> values = Generated(*source, setup, Statistic_Of(kind));
   // A trace the signal does not have (EVM of a DSSS burst) is reported, but not valid.
   const std::string valid = values.empty() ? "FALSE" : "TRUE";
   const bool binary = format == "BINARY";

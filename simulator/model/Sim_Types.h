@@ -65,6 +65,9 @@ struct Instrument_Options {
   // Starts with the power-on bit of the event register set, as an instrument switched
   // on does; the program sets it, in-process tests start from a clear register.
   bool power_on_event = false;
+  // Every message received kept for Received(): in-process tests compare the wire
+  // with it; the program, which serves for hours, keeps none.
+  bool keep_received = true;
   Fault_Options faults;
 };
 

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     Instrument_Options instrument = options.instrument;
     instrument.model = model;
     instrument.power_on_event = true;
+    instrument.keep_received = false;
     Apply_Companion_Faults(bus.Attach(address, instrument), options.companion);
   }
   bus.Set_Lan_Instrument_Address(options.lan_address);

@@ -191,6 +191,7 @@ TEST(Read_IQ_Constellation, Ni4882WritesTheDebugFileWithDotsWhateverTheLocale) {
   sim.Connect(Link_Path::Gpib488);
   QFile::remove(QString::fromStdString(GPIB_utils::Constellation_Debug_File()));
   ASSERT_EQ(GPIB_utils::Read_IQ_Constellation(20s), Query_Result::Ok);
+  GPIB_utils::Wait_For_Constellation_Debug_File();
   std::locale::global(previous);
 
   QFile file(QString::fromStdString(GPIB_utils::Constellation_Debug_File()));
@@ -231,6 +232,7 @@ TEST(Read_IQ_Constellation, DebugFileReplacesALinkInsteadOfWritingThroughIt) {
   Sim_Link sim;
   sim.Connect(Link_Path::Gpib488);
   ASSERT_EQ(GPIB_utils::Read_IQ_Constellation(20s), Query_Result::Ok);
+  GPIB_utils::Wait_For_Constellation_Debug_File();
 
   EXPECT_FALSE(QFileInfo(debug_file).isSymLink());
   QFile written(debug_file);
@@ -299,6 +301,38 @@ INSTANTIATE_TEST_SUITE_P(
         Block_Case{"FewerThanEightFields", "PROFILE,1,POWER,MEAN,TRUE,BINARY", {}, Query_Result::Failed, 0},
         Block_Case{"BlockCutShort", "PROFILE,1,POWER,MEAN,TRUE,BINARY,3,", {0x41200000}, Query_Result::Failed, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The table is reused from read to read: whatever an earlier, longer or shorter read
+// left in it must not show through element 0 or a last point that lacks its Q.
+TEST(Constellation_Block_Decoder, ReusedTableHoldsOnlyTheNewPoints) {
+  struct Case {
+    std::size_t earlier_points;
+    std::vector<std::uint32_t> bits;
+    std::vector<IQ_Point> expected;  // from element 1
+  };
+  constexpr std::uint32_t One = 0x3F800000, Two = 0x40000000, Three = 0x40400000;
+  const std::vector<Case> cases{
+      {0, {One, Two, Three, One}, {{1, 2}, {3, 1}}},
+      {9, {One, Two, Three, One}, {{1, 2}, {3, 1}}},
+      {9, {One, Two, Three}, {{1, 2}, {3, 0}}},   // 1.5 points round to 2
+      {2, {One, Two, Three, One, Two}, {{1, 2}, {3, 1}}},  // 2.5 round to 2
+      {9, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.earlier_points << " points before, " << c.bits.size() << " values");
+    IQ_Constellation.IQ_Points.assign(c.earlier_points + 1, IQ_Point{7.0f, 7.0f});
+    const std::string header = "PROFILE,1,CONSTELLATION,RAW,TRUE,BINARY," + std::to_string(c.bits.size()) + ",";
+    ASSERT_TRUE(GPIB_utils::detail::Decode_Constellation_Block(Block(header, c.bits), header.size()));
+    EXPECT_EQ(IQ_Constellation.IQ_Point_Count, static_cast<int>(c.expected.size()));
+    ASSERT_EQ(IQ_Constellation.IQ_Points.size(), c.expected.size() + 1);
+    EXPECT_EQ(IQ_Constellation.IQ_Points[0].I, 0.0f);
+    EXPECT_EQ(IQ_Constellation.IQ_Points[0].Q, 0.0f);
+    for (std::size_t k = 0; k < c.expected.size(); ++k) {
+      EXPECT_EQ(IQ_Constellation.IQ_Points[k + 1].I, c.expected[k].I) << k;
+      EXPECT_EQ(IQ_Constellation.IQ_Points[k + 1].Q, c.expected[k].Q) << k;
+    }
+  }
+}
 
 // The NaN check runs over the values in pieces (one by one up to an aligned store,
 // then wide registers, then one by one again): a NaN anywhere, of any sign or payload,

@@ -68,6 +68,19 @@ TEST(Command_Parser, RecordsEveryCompleteMessageWithoutItsLineEnd) {
   EXPECT_TRUE(bench.instrument.Received().empty());
 }
 
+// The simulator program serves for hours: it keeps no record, and answers the same.
+TEST(Command_Parser, AnInstrumentThatKeepsNoRecordStillAnswers) {
+  Sim_Bench bench;
+  Instrument_Options options;
+  options.keep_received = false;
+  Instrument_Model& quiet = bench.bus.Attach(Sim_Bench::Address + 1, options);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(bench.bus.Write(Sim_Bench::Address + 1, "*IDN?\n", true), Bus_Error::None);
+    EXPECT_EQ(bench.bus.Read(Sim_Bench::Address + 1, 1 << 10).data, "Tessaly,KR2270C,KR0123456,11.20\n");
+  }
+  EXPECT_TRUE(quiet.Received().empty());
+}
+
 TEST(Command_Parser, UnitsAfterAFailedUnitStillRun) {
   Sim_Bench bench;
   EXPECT_EQ(bench.Query("*FOO;MEASCFG 1,TXPWR,-30;MEASCFG? 1,TXPWR;*ESR?"), "MEASCFG 1,TXPWR,-30.0;32");

@@ -158,6 +158,30 @@ TEST(Trace_Block, SignalFollowsTheStandardSetting) {
   EXPECT_EQ(Decode(Raw_Reply(bench, "MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY")).values.size(), 4000u);
 }
 
+// Traces asked for again and again must still follow every change of the signal,
+// and a faulted block must not spoil the next one.
+TEST(Trace_Block, RepeatedRequestsFollowTheStandardAndForgetFaults) {
+  Sim_Bench bench;
+  const auto power_high = [&](char standard, bool nan_fault) {
+    bench.Send(std::string("MEASCFG 1,WLANSTD,") + standard);
+    bench.instrument.Faults().nan_in_binary = nan_fault;
+    return Decode(Raw_Reply(bench, "MEASCFG? 1,RDPROF,POWER,HIGH,BINARY")).values;
+  };
+  const auto differing = [](const std::vector<float>& a, const std::vector<float>& b) {
+    int count = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      count += std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i]);
+    return count;
+  };
+  const std::vector<float> g = power_high('G', false);
+  const std::vector<float> b = power_high('B', false);
+  ASSERT_EQ(g.size(), b.size());
+  EXPECT_GT(differing(g, b), 100) << "a DSSS burst is longer than an OFDM one";
+  EXPECT_EQ(differing(power_high('G', true), g), 1);
+  EXPECT_EQ(differing(power_high('G', false), g), 0);
+  EXPECT_EQ(differing(power_high('B', false), b), 0);
+}
+
 struct Bad_Request {
   const char* name;
   const char* query;

@@ -28,6 +28,7 @@ class Simulator_Process {
   bool Running() const { return pid_ > 0 && bus_port_ > 0; }
   int Bus_Port() const { return bus_port_; }
   int Raw_Port() const { return raw_port_; }
+  pid_t Pid() const { return pid_; }
   std::string Endpoint() const { return "127.0.0.1:" + std::to_string(bus_port_); }
 
   void Kill();
