@@ -54,10 +54,12 @@ fuzz: deps-fuzz $(FUZZ_BUILD_DIR)/build.ninja
 
 # A .deb of the three programs and their files, in $(BUILD_DIR).
 package: build
+	bash scripts/install-deps.sh dpkg-dev
 	cmake --build $(BUILD_DIR) --target package
 
 # BENCH_ARGS=--full runs the soak its full length; --instructions adds callgrind counts.
 bench: build
+	bash scripts/install-deps.sh valgrind
 	bash scripts/run-benchmarks.sh $(BUILD_DIR) $(BENCH_ARGS)
 
 clean:

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # Installs every system package that building, running and testing Quorvel needs.
 # Idempotent: when everything is present it touches nothing and needs no network.
-# Packages named as arguments are installed as well (the fuzzing tools), so that
+# Packages named as arguments are installed as well (fuzzing, benchmark and packaging tools), so that
 # the everyday build does not pay for them.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make pkg-config dpkg-dev
+  cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libudev-dev
   fonts-dejavu-core
   util-linux
   python3 python3-pyvisa python3-pyvisa-py
-  valgrind
   "$@"
 )
 
