@@ -346,12 +346,13 @@ TEST_F(Main_Window_Test, WatchThatCannotStartSaysSoOnTheRadioPanel) {
 // radio plugged in during a run is connected once the run has ended; with no run a
 // removal is acted on at once.
 TEST_F(Main_Window_Test, RadioPluggedDuringARunConnectsAfterIt) {
-  Recording_Dut_Radio radio;
   auto source = std::make_unique<Injected_Device_Changes>();
   Injected_Device_Changes& changes = *source;
   Main_Window_Services services;
   services.Watch = std::move(source);
   Start({}, std::move(services));
+  // After start-up, which puts the application's own radio in place.
+  Recording_Dut_Radio radio;
   App.Operating_Mode = 1;
   Test_Config.Test_Mode = "DIRECT";
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
