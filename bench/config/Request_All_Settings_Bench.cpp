@@ -61,7 +61,7 @@ int main() {
   if (!raw_query) return 1;
   std::printf("%d exchanges per read-back\n", queries);
   const auto as_many_raw_queries = [&] {
-    for (int i = 0; i < queries; ++i) raw_query();
+    for (int i = 0; i < queries; ++i) (*raw_query)();
   };
   bench::Report_Goal("Request_All_Settings, 802.11a over NI-488.2",
                      bench::Compare([] { Settings_Sync::Request_All_Settings(); }, as_many_raw_queries, 21),

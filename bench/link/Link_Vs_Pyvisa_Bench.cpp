@@ -23,7 +23,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,7 +107,8 @@ bool Query_Once() {
                                       GPIB_utils::Mode_Read_At_Once) == Query_Result::Ok;
 }
 
-double Once_Us(const std::function<void()>& work) {
+template <class Work>
+double Once_Us(const Work& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -116,7 +116,8 @@ double Once_Us(const std::function<void()>& work) {
 
 // Times `subject` and `floor` alternately, one call each per round (after one of
 // each to warm up).
-bench::Comparison Alternating(const std::function<void()>& subject, const std::function<void()>& floor) {
+template <class Subject, class Floor>
+bench::Comparison Alternating(const Subject& subject, const Floor& floor) {
   subject();
   floor();
   GPIB_utils::Wait_For_Constellation_Debug_File();
@@ -130,7 +131,8 @@ bench::Comparison Alternating(const std::function<void()>& subject, const std::f
 }
 
 // Times `subject` and the Python client alternately, one call each per round.
-bench::Comparison Against_Pyvisa(const std::function<void()>& subject, Pyvisa_Client& pyvisa, const char* what) {
+template <class Subject>
+bench::Comparison Against_Pyvisa(const Subject& subject, Pyvisa_Client& pyvisa, const char* what) {
   std::vector<double> subject_us, pyvisa_us;
   for (int round = 0; round < Rounds; ++round) {
     subject_us.push_back(Once_Us(subject));

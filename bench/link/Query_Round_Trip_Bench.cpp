@@ -59,7 +59,7 @@ int main() {
       continue;
     }
     std::vector<std::string> parts;
-    bench::Report_Goal(name, bench::Compare([&] { Query_Once(parts); }, raw_query, Rounds, Calls_Per_Round),
+    bench::Report_Goal(name, bench::Compare([&] { Query_Once(parts); }, *raw_query, Rounds, Calls_Per_Round),
                               "raw socket", Goal);
     VisaPort::Visa_Close_All();
   }
@@ -71,7 +71,7 @@ int main() {
     api.Send(0, Address, Wire_Text.data(), static_cast<long>(Wire_Text.size()), gpib::NLend);
     api.Receive(0, Address, reply.data(), static_cast<long>(reply.size()), gpib::STOPend);
   };
-  const auto alone = bench::Compare(library_only, raw_query, Rounds, Calls_Per_Round);
+  const auto alone = bench::Compare(library_only, *raw_query, Rounds, Calls_Per_Round);
   std::printf("stand-in Send + Receive alone (diagnostic): ratio %.2f to the raw socket\n", alone.ratio.median);
   return 0;
 }

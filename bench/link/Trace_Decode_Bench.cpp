@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +27,18 @@ std::vector<std::uint8_t> Make_Block(const std::string& name, const std::string&
 }
 
 // The floor: one copy of the same bytes.
-std::function<void()> Copy_Of(const std::vector<std::uint8_t>& block) {
-  auto copy = std::make_shared<std::vector<std::uint8_t>>(block.size());
-  return [&block, copy] {
-    std::memcpy(copy->data(), block.data(), block.size());
-    asm volatile("" : : "r"(copy->data()) : "memory");
-  };
-}
+class Copy_Of {
+ public:
+  explicit Copy_Of(const std::vector<std::uint8_t>& block) : block_(block), copy_(block.size()) {}
+  void operator()() {
+    std::memcpy(copy_.data(), block_.data(), block_.size());
+    asm volatile("" : : "r"(copy_.data()) : "memory");
+  }
+
+ private:
+  const std::vector<std::uint8_t>& block_;
+  std::vector<std::uint8_t> copy_;
+};
 
 }  // namespace
 

@@ -56,18 +56,20 @@ Bench_Link::~Bench_Link() {
   GpibPort::Use_Api(nullptr);
 }
 
-std::function<void()> Bench_Link::Raw_Query(const std::string& wire_text, const std::string& expect) {
+std::optional<Raw_Round_Trip> Bench_Link::Raw_Query(const std::string& wire_text, const std::string& expect) {
   if (!raw_) raw_ = std::make_unique<Raw_Client>(simulator_.Raw_Port());
   Raw_Client& raw = *raw_;
   const std::string line = wire_text + "\n";
   if (!raw.Connected() || (raw.Send(line), raw.Receive_Line().find(expect) == std::string::npos)) {
     std::printf("raw query %s failed\n", wire_text.c_str());
-    return {};
+    return std::nullopt;
   }
-  return [&raw, line] {
-    raw.Send(line);
-    raw.Receive_Line();
-  };
+  return Raw_Round_Trip(raw, line);
+}
+
+void Raw_Round_Trip::operator()() const {
+  raw_.Send(line_);
+  raw_.Receive_Line();
 }
 
 bool Bench_Link::Raw_Command(const std::string& command) {

@@ -9,8 +9,8 @@
 #include "tests/support/Simulator_Process.h"
 
 #include <array>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +31,17 @@ constexpr std::array<Link_Path_Row, 3> Link_Paths{{{"NI-488.2", Remote_Interface
 // a fresh resource manager and instrument session); the instrument counts as connected.
 void Use_Path(Remote_Interface remote_interface);
 
+// A query and its reply line over the simulator's raw port, called once per timing.
+class Raw_Round_Trip {
+ public:
+  Raw_Round_Trip(Raw_Client& raw, std::string line) : raw_(raw), line_(std::move(line)) {}
+  void operator()() const;
+
+ private:
+  Raw_Client& raw_;
+  std::string line_;
+};
+
 class Bench_Link {
  public:
   // `simulator_arguments` as for the simulator program.
@@ -48,7 +59,7 @@ class Bench_Link {
   // One `wire_text` query written straight to the raw port and its reply line read
   // back, as a floor to time against; nothing when a first try's reply does not
   // contain `expect`.
-  std::function<void()> Raw_Query(const std::string& wire_text, const std::string& expect);
+  std::optional<Raw_Round_Trip> Raw_Query(const std::string& wire_text, const std::string& expect);
   // Writes a command to the raw port and waits for nothing but its acceptance.
   bool Raw_Command(const std::string& command);
 
