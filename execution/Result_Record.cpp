@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <functional>
 
 bool Result_Record::Passed() const {
   return std::all_of(Verdicts.begin(), Verdicts.end(), [](const Result_Field& verdict) {
@@ -32,58 +31,48 @@ constexpr const char* Segment_Names[Segment_Count] = {"L4", "L3", "L2", "L1", "U
 
 std::string Gate_Name(int gate, const std::string& what) { return "Gate " + std::to_string(gate) + " " + what; }
 
-// A transmitter result: its column and where the cycle left it.
-struct Tx_Value {
-  Result_Column Column;
-  std::function<std::string()> Shown;
-};
-
-const std::vector<Tx_Value>& Tx_Values() {
-  static const std::vector<Tx_Value> values = [] {
-    std::vector<Tx_Value> list;
-    using Per_Gate = Tx_Result_Record::Per_Gate Tx_Result_Record::*;
-    const std::pair<const char*, std::pair<Per_Gate, const char*>> per_gate[] = {
-        {"peak power", {&Tx_Result_Record::Peak_Power, "dBm"}},
-        {"average power", {&Tx_Result_Record::Avg_Power, "dBm"}},
-        {"crest factor", {&Tx_Result_Record::Crest_Factor, "dB"}},
-        {"rise time", {&Tx_Result_Record::Rise_Time, "us"}},
-        {"fall time", {&Tx_Result_Record::Fall_Time, "us"}},
-        {"CCDF power deviation", {&Tx_Result_Record::CCDF_Power_Deviation, "dB"}},
-        {"occupied bandwidth", {&Tx_Result_Record::Occupied_Bandwidth, "MHz"}},
-        {"power spectral density", {&Tx_Result_Record::PSD, "dBm/MHz"}},
-        {"carrier suppression", {&Tx_Result_Record::Carrier_Suppression, "dB"}}};
-    for (int gate = 1; gate <= 2; ++gate) {
-      const auto g = static_cast<std::size_t>(gate);
-      for (const auto& [what, field] : per_gate)
-        list.push_back({{Gate_Name(gate, what), field.second}, [g, member = field.first] { return (Tx_Results.*member)[g]; }});
-      for (std::size_t s = 0; s < Segment_Count; ++s) {
-        list.push_back({{Gate_Name(gate, std::string("mask segment ") + Segment_Names[s] + " power"), "dBr"},
-                        [g, s] { return Tx_Results.Segment_Power[g][s]; }});
-        list.push_back({{Gate_Name(gate, std::string("mask segment ") + Segment_Names[s] + " offset"), "MHz"},
-                        [g, s] { return Tx_Results.Segment_Freq[g][s]; }});
-      }
+// Every transmitter result as the cycle left it, with its name and unit.
+std::vector<Result_Field> Tx_Fields() {
+  std::vector<Result_Field> list;
+  using Per_Gate = Tx_Result_Record::Per_Gate Tx_Result_Record::*;
+  const std::pair<const char*, std::pair<Per_Gate, const char*>> per_gate[] = {
+      {"peak power", {&Tx_Result_Record::Peak_Power, "dBm"}},
+      {"average power", {&Tx_Result_Record::Avg_Power, "dBm"}},
+      {"crest factor", {&Tx_Result_Record::Crest_Factor, "dB"}},
+      {"rise time", {&Tx_Result_Record::Rise_Time, "us"}},
+      {"fall time", {&Tx_Result_Record::Fall_Time, "us"}},
+      {"CCDF power deviation", {&Tx_Result_Record::CCDF_Power_Deviation, "dB"}},
+      {"occupied bandwidth", {&Tx_Result_Record::Occupied_Bandwidth, "MHz"}},
+      {"power spectral density", {&Tx_Result_Record::PSD, "dBm/MHz"}},
+      {"carrier suppression", {&Tx_Result_Record::Carrier_Suppression, "dB"}}};
+  for (int gate = 1; gate <= 2; ++gate) {
+    const auto g = static_cast<std::size_t>(gate);
+    for (const auto& [what, field] : per_gate)
+      list.push_back({Gate_Name(gate, what), field.second, (Tx_Results.*field.first)[g]});
+    for (std::size_t s = 0; s < Segment_Count; ++s) {
+      list.push_back({Gate_Name(gate, std::string("mask segment ") + Segment_Names[s] + " power"), "dBr",
+                      Tx_Results.Segment_Power[g][s]});
+      list.push_back({Gate_Name(gate, std::string("mask segment ") + Segment_Names[s] + " offset"), "MHz",
+                      Tx_Results.Segment_Freq[g][s]});
     }
-    using Text = std::string Tx_Result_Record::*;
-    const std::pair<const char*, std::pair<Text, const char*>> evm[] = {
-        {"EVM minimum", {&Tx_Result_Record::EVM_Min_Pct, "%"}},   {"EVM average", {&Tx_Result_Record::EVM_Avg_Pct, "%"}},
-        {"EVM maximum", {&Tx_Result_Record::EVM_Max_Pct, "%"}},   {"EVM minimum", {&Tx_Result_Record::EVM_Min_dB, "dB"}},
-        {"EVM average", {&Tx_Result_Record::EVM_Avg_dB, "dB"}},   {"EVM maximum", {&Tx_Result_Record::EVM_Max_dB, "dB"}}};
-    for (const auto& [what, field] : evm)
-      list.push_back({{what, field.second}, [member = field.first] { return Tx_Results.*member; }});
-    using Readout = std::string Tx_Readout_Record::*;
-    const std::pair<const char*, std::pair<Readout, const char*>> readouts[] = {
-        {"Frequency error", {&Tx_Readout_Record::txtFreqOffset, "kHz"}},
-        {"Frequency error", {&Tx_Readout_Record::txtPPM, "ppm"}},
-        {"Clock error", {&Tx_Readout_Record::txtClockHz, "Hz"}},
-        {"Clock error", {&Tx_Readout_Record::txtClockppm, "ppm"}},
-        {"IQ offset", {&Tx_Readout_Record::txtIQOffset, "dB"}},
-        {"Phase error", {&Tx_Readout_Record::txtPhaseError, "deg"}},
-        {"Magnitude error", {&Tx_Readout_Record::txtMag_Error, "%"}}};
-    for (const auto& [what, field] : readouts)
-      list.push_back({{what, field.second}, [member = field.first] { return Tx_Readouts.*member; }});
-    return list;
-  }();
-  return values;
+  }
+  using Text = std::string Tx_Result_Record::*;
+  const std::pair<const char*, std::pair<Text, const char*>> evm[] = {
+      {"EVM minimum", {&Tx_Result_Record::EVM_Min_Pct, "%"}},   {"EVM average", {&Tx_Result_Record::EVM_Avg_Pct, "%"}},
+      {"EVM maximum", {&Tx_Result_Record::EVM_Max_Pct, "%"}},   {"EVM minimum", {&Tx_Result_Record::EVM_Min_dB, "dB"}},
+      {"EVM average", {&Tx_Result_Record::EVM_Avg_dB, "dB"}},   {"EVM maximum", {&Tx_Result_Record::EVM_Max_dB, "dB"}}};
+  for (const auto& [what, field] : evm) list.push_back({what, field.second, Tx_Results.*field.first});
+  using Readout = std::string Tx_Readout_Record::*;
+  const std::pair<const char*, std::pair<Readout, const char*>> readouts[] = {
+      {"Frequency error", {&Tx_Readout_Record::txtFreqOffset, "kHz"}},
+      {"Frequency error", {&Tx_Readout_Record::txtPPM, "ppm"}},
+      {"Clock error", {&Tx_Readout_Record::txtClockHz, "Hz"}},
+      {"Clock error", {&Tx_Readout_Record::txtClockppm, "ppm"}},
+      {"IQ offset", {&Tx_Readout_Record::txtIQOffset, "dB"}},
+      {"Phase error", {&Tx_Readout_Record::txtPhaseError, "deg"}},
+      {"Magnitude error", {&Tx_Readout_Record::txtMag_Error, "%"}}};
+  for (const auto& [what, field] : readouts) list.push_back({what, field.second, Tx_Readouts.*field.first});
+  return list;
 }
 
 // The receiver table's cells by column: count, level, result, packets sent, ACKs
@@ -142,8 +131,7 @@ const std::vector<Result_Column>& Setting_Columns() {
 
 const std::vector<Result_Column>& Value_Columns() {
   static const std::vector<Result_Column> columns = [] {
-    std::vector<Result_Column> list;
-    for (const Tx_Value& value : Tx_Values()) list.push_back(value.Column);
+    std::vector<Result_Column> list = Columns_Of(Tx_Fields());
     for (const Result_Column& column : Rx_Columns()) list.push_back(column);
     return list;
   }();
@@ -158,8 +146,10 @@ const std::vector<Result_Column>& Verdict_Columns() {
 
 Result_Record Tx_Record(int cycle) {
   Result_Record record{Now(), "tx", cycle, Settings_In_Force(), {}, {}};
-  for (const Tx_Value& value : Tx_Values())
-    record.Values.push_back({value.Column.Name, value.Column.Unit, Plain(value.Shown())});
+  for (Result_Field& field : Tx_Fields()) {
+    field.Value = Plain(field.Value);
+    record.Values.push_back(std::move(field));
+  }
   const std::string verdicts[] = {Tx_Results.Mask_Result[1], Tx_Results.Mask_Result[2],
                                   Tx_Readouts.Flatness_Verdict};
   for (std::size_t i = 0; i < Verdict_Columns().size(); ++i)
