@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
+#include <optional>
 
 namespace {
 
@@ -48,9 +48,15 @@ class Radio_Test : public ::testing::Test {
 
 // --- Properties -------------------------------------------------------------
 
+// A text written to one property; no property means the MAC address.
+struct Written {
+  std::optional<P> property;
+  const char* text;
+};
+
 struct Property_Case {
   const char* name;
-  std::function<void(clsPW3391AInterface&)> write;
+  Written write;
   const char* refusal;  // nullptr: accepted
 };
 
@@ -59,7 +65,11 @@ class Property_Write : public Radio_Test, public ::testing::WithParamInterface<P
 TEST_P(Property_Write, AcceptsOrRaisesTheNumberedErrorAndKeepsTheValue) {
   const clsPW3391AInterface before{Standin()};
   try {
-    GetParam().write(radio);
+    const Written& write = GetParam().write;
+    if (write.property)
+      radio.Set(*write.property, std::string_view(write.text));
+    else
+      radio.Set_MACAddress(write.text);
     EXPECT_EQ(GetParam().refusal, nullptr) << "accepted";
   } catch (const PW3391A_Error& error) {
     ASSERT_NE(GetParam().refusal, nullptr) << error.what();
@@ -73,12 +83,8 @@ TEST_P(Property_Write, AcceptsOrRaisesTheNumberedErrorAndKeepsTheValue) {
   }
 }
 
-auto Write(P property, const char* text) {
-  return [=](clsPW3391AInterface& radio) { radio.Set(property, std::string_view(text)); };
-}
-auto Write_Mac(const char* text) {
-  return [=](clsPW3391AInterface& radio) { radio.Set_MACAddress(text); };
-}
+Written Write(P property, const char* text) { return {property, text}; }
+Written Write_Mac(const char* text) { return {std::nullopt, text}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Property_Write,
