@@ -15,9 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 
 #include <cstdio>
 
@@ -77,12 +75,11 @@ bool Load_Settings(MainForm& form, const std::string& path) {
 // refused (a test still running).
 bool Show_Test_Tab(TestSetupForm& panel, const std::string& test) {
   const bool tx = test == "tx";
-  panel.SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-  panel.SSTab1->setCurrentIndex(tx ? TestSetupForm::Tx_Testing_Tab : TestSetupForm::Rx_Testing_Tab);
-  if (!tx)
-    panel.SSTab2->setCurrentIndex(test == "per" ? TestSetupForm::Fixed_Level_Tab
-                                                : TestSetupForm::Sensitivity_Search_Tab);
-  return panel.SSTab1->currentIndex() == (tx ? TestSetupForm::Tx_Testing_Tab : TestSetupForm::Rx_Testing_Tab);
+  const TestSetupForm::Inner_Tab wanted = tx ? TestSetupForm::Tx_Testing_Tab : TestSetupForm::Rx_Testing_Tab;
+  panel.Show_Outer_Tab(TestSetupForm::Wireless_Test_Tab);
+  panel.Show_Inner_Tab(wanted);
+  if (!tx) panel.Show_Rx_Tab(test == "per" ? TestSetupForm::Fixed_Level_Tab : TestSetupForm::Sensitivity_Search_Tab);
+  return panel.Inner_Tab_Shown() == wanted;
 }
 
 }  // namespace
@@ -119,7 +116,7 @@ int Run(MainForm& form, Results_Log_Menu& log, const Command_Line& line, Unatten
       std::fputs("Quorvel: stopping after the current cycle (press Ctrl-C again to stop at once)\n", stderr);
       return;
     }
-    if (Run_Controller::Test_Running()) form.Panel()->StopTest->click();
+    if (Run_Controller::Test_Running()) form.Panel()->Press_Stop();
   });
 
   Results_Recorder& recorder = log.Recorder();

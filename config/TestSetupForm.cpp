@@ -15,6 +15,7 @@
 #include "link/Ui_Services.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -172,7 +174,89 @@ void TestSetupForm::Connect_Handlers() {
   connect(cmdRxAdvanced, &QPushButton::clicked, this, [this] { dialogs_->Open_Rx_Advanced(); });
   connect(cmdTriggerSettings, &QPushButton::clicked, this, [this] { dialogs_->Open_Trigger_Settings(); });
   connect(cmdGateSettings, &QPushButton::clicked, this, &TestSetupForm::Open_Gate_Settings_Requested);
+
+  connect(RunTest, &QPushButton::clicked, this, &TestSetupForm::Run_Once_Clicked);
+  connect(RunTestCont, &QPushButton::clicked, this, &TestSetupForm::Run_Continuous_Clicked);
+  connect(StopTest, &QPushButton::clicked, this, &TestSetupForm::Stop_Clicked);
+  connect(chkDisableGraph, &QCheckBox::clicked, this, &TestSetupForm::Numeric_Results_Only_Clicked);
+  connect(cmbTestMode, &QComboBox::currentTextChanged, this, &TestSetupForm::Test_Mode_Changed);
+  connect(SSTab2, &QTabWidget::currentChanged, this, &TestSetupForm::Rx_Tab_Changed);
 }
+
+TestSetupForm::Outer_Tab TestSetupForm::Outer_Tab_Shown() const {
+  return static_cast<Outer_Tab>(SSTab4->currentIndex());
+}
+TestSetupForm::Inner_Tab TestSetupForm::Inner_Tab_Shown() const {
+  return static_cast<Inner_Tab>(SSTab1->currentIndex());
+}
+TestSetupForm::Rx_Tab TestSetupForm::Rx_Tab_Shown() const { return static_cast<Rx_Tab>(SSTab2->currentIndex()); }
+
+bool TestSetupForm::Showing(Inner_Tab tab) const {
+  return Outer_Tab_Shown() == Wireless_Test_Tab && Inner_Tab_Shown() == tab;
+}
+
+void TestSetupForm::Show_Outer_Tab(Outer_Tab tab) { SSTab4->setCurrentIndex(tab); }
+void TestSetupForm::Show_Inner_Tab(Inner_Tab tab) { SSTab1->setCurrentIndex(tab); }
+void TestSetupForm::Show_Rx_Tab(Rx_Tab tab) { SSTab2->setCurrentIndex(tab); }
+
+TestSetupForm::Inner_Tab TestSetupForm::Show_Inner_Tab_Quietly(Inner_Tab tab) {
+  const Inner_Tab before = Inner_Tab_Shown();
+  const QSignalBlocker quiet(SSTab1);
+  SSTab1->setCurrentIndex(tab);
+  return before;
+}
+
+bool TestSetupForm::Numeric_Results_Only() const { return chkDisableGraph->isChecked(); }
+
+bool TestSetupForm::Data_Rate_Past_First() const { return cmbDataRate[0]->currentIndex() > 0; }
+
+void TestSetupForm::Offer_Window_Slots(bool data_frames) {
+  cmbWindow[0]->setEnabled(data_frames);
+  cmbWindow[1]->setEnabled(data_frames);
+  cmbWindow[2]->setVisible(data_frames);
+  lblWindow[2]->setVisible(data_frames);
+  for (QLabel* warning : lblAckWarning) warning->setVisible(!data_frames);
+}
+
+void TestSetupForm::Set_Run_Buttons(bool idle, bool continuous) {
+  RunTest->setEnabled(idle);
+  RunTestCont->setEnabled(idle && continuous);
+  StopTest->setEnabled(!idle);
+}
+
+void TestSetupForm::Allow_Run_Continuous(bool allowed) { RunTestCont->setEnabled(allowed && RunTest->isEnabled()); }
+
+void TestSetupForm::Press_Stop() { StopTest->click(); }
+
+void TestSetupForm::Choose_Generator_Standard(const std::string& standard, bool two_mbps_only) {
+  cmbDataRate[1]->setEnabled(true);
+  Show_Entry(cmbWLANstd, QString::fromStdString(standard));
+  cmbWLANstd_Click();
+  if (!two_mbps_only) return;
+  Show_Entry(cmbDataRate[0], "2");
+  cmbDataRate_Click(0);
+  cmbDataRate[1]->setEnabled(false);
+}
+
+void TestSetupForm::Choose_Test_Mode(const std::string& mode) {
+  const QString text = QString::fromStdString(mode);
+  if (cmbTestMode->currentText() == text) return;
+  Show_Entry(cmbTestMode, text);
+  cmbTestMode_Click();
+}
+
+void TestSetupForm::Add_Rx_Inputs(QWidget* measurement, QLayout* fixed_level, QLayout* sensitivity_search) {
+  QWidget* rx_page = SSTab2->parentWidget();
+  auto* page_layout = qobject_cast<QVBoxLayout*>(rx_page ? rx_page->layout() : nullptr);
+  if (!page_layout) return;
+  page_layout->insertWidget(page_layout->indexOf(SSTab2) + 1, measurement);
+  qobject_cast<QVBoxLayout*>(Rx_Tab_Page(Fixed_Level_Tab)->layout())->addLayout(fixed_level);
+  qobject_cast<QVBoxLayout*>(Rx_Tab_Page(Sensitivity_Search_Tab)->layout())->addLayout(sensitivity_search);
+}
+
+QWidget* TestSetupForm::Rx_Tab_Page(Rx_Tab tab) const { return SSTab2->widget(tab); }
+
+Remote_Tab& TestSetupForm::Remote() const { return *System_Utilities->Remote; }
 
 void TestSetupForm::Load() {
   loading = true;

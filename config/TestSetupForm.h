@@ -20,6 +20,11 @@
 #include <vector>
 
 class QCheckBox;
+class QLayout;
+class Remote_Tab;
+namespace Save_Settings {
+class Panel_File_Work;
+}
 class Settings_Dialogs;
 class System_Utilities_Page;
 class QComboBox;
@@ -134,6 +139,45 @@ class TestSetupForm : public QWidget, public Settings_Display {
   std::string Tx_Dialog_Frame_Type() override;
   bool Confirm_Edit(bool Test_Configuration::*flag) override;
 
+  // ---- What the windows above the panel ask of it ----
+  Outer_Tab Outer_Tab_Shown() const;
+  Inner_Tab Inner_Tab_Shown() const;
+  Rx_Tab Rx_Tab_Shown() const;
+  // "Wireless Test" is in view with `tab` inside it.
+  bool Showing(Inner_Tab tab) const;
+  // As if the user chose the tab: its handler runs.
+  void Show_Outer_Tab(Outer_Tab tab);
+  void Show_Inner_Tab(Inner_Tab tab);
+  void Show_Rx_Tab(Rx_Tab tab);
+  // Shows `tab` with its handler quiet; returns the tab shown before.
+  Inner_Tab Show_Inner_Tab_Quietly(Inner_Tab tab);
+  // "Numeric Results Only" is ticked.
+  bool Numeric_Results_Only() const;
+  // The transmitter rate list shows an entry after its first.
+  bool Data_Rate_Past_First() const;
+  // ACK frames carry too little for a third window: two fixed slots and the
+  // warnings; data frames get all three slots to choose.
+  void Offer_Window_Slots(bool data_frames);
+  // "Run Once" and "Run Continuous" follow `idle`, "Stop" the opposite; without
+  // `continuous` "Run Continuous" stays off (a search runs once).
+  void Set_Run_Buttons(bool idle, bool continuous);
+  // "Run Continuous" as "Run Once" is, or off.
+  void Allow_Run_Continuous(bool allowed);
+  // "Stop", as if pressed (nothing while it is disabled).
+  void Press_Stop();
+  // The signal generator's standard, chosen as if by the user; with
+  // `two_mbps_only` the rate is fixed at 2 Mbit/s and its list locked.
+  void Choose_Generator_Standard(const std::string& standard, bool two_mbps_only);
+  // The test mode entry of this text, as if the user chose it, unless shown already.
+  void Choose_Test_Mode(const std::string& mode);
+  // The receiver tests' own inputs: `measurement` goes below the receiver
+  // sub-tabs, each form into its sub-tab's page.
+  void Add_Rx_Inputs(QWidget* measurement, QLayout* fixed_level, QLayout* sensitivity_search);
+  // The page of a receiver sub-tab, the parent of what is added to it.
+  QWidget* Rx_Tab_Page(Rx_Tab tab) const;
+  // The remote connection of the system utilities tab.
+  Remote_Tab& Remote() const;
+
   // The control or menu entry of this object name: on the panel, else anywhere in
   // its window or in another top-level window; nullptr when none exists yet.
   QObject* Find_Control(const QString& name) const;
@@ -149,6 +193,52 @@ class TestSetupForm : public QWidget, public Settings_Display {
   // 1 when the desktop's button face has the colour the covered headers were
   // drawn for; kept for the settings that compare it.
   std::int16_t Tab_Cover_Set = 0;
+
+ signals:
+  // The slot handler's trigger: a choice in a slot list, Enter in one, or code
+  // setting a slot's selection outside `loading`.
+  void cmbWindow_Click(int index);
+
+  // The run buttons, "Numeric Results Only", the test mode list and the
+  // receiver sub-tabs, as the user changes them.
+  void Run_Once_Clicked();
+  void Run_Continuous_Clicked();
+  void Stop_Clicked();
+  void Numeric_Results_Only_Clicked();
+  void Test_Mode_Changed();
+  void Rx_Tab_Changed();
+
+  // Work of the windows above the panel. Nothing happens until they connect.
+  // "Gate Settings...": the power profile's gate dialog.
+  void Open_Gate_Settings_Requested();
+  // New gate times (ms) for the power profile's gate lines and table, and a
+  // redraw of the profile when its window is visible.
+  void Update_Gate_Times_Requested(int gate, float start_ms, float stop_ms);
+  void Update_PP_Requested();
+  // The spectral views: both graphs redrawn, the hidden one first; a mask table
+  // entry replaced; the table set up for the standard in force.
+  void Redraw_Spectral_Graphs_Requested();
+  void Replace_Spectral_Mask_Requested(int mask, const std::vector<Mask_Point>& points, bool step);
+  void Setup_Spectral_Masks_Requested();
+  void Draw_Grid_Lines_Requested();
+  // The result window layout and "Numeric Results Only", after settings changed.
+  void Update_Graphs_Requested();
+  void Apply_Numeric_Results_Only_Requested();
+  void End_Simulation_Banner_Requested();
+  // Shows the result windows of the measurement tab now in view (Rx_Testing_Tab,
+  // Tx_Testing_Tab) and hides the other tab's.
+  void Measurement_Tab_Windows_Requested(int inner_tab);
+  void Focus_Numeric_Results_Requested();
+  // The receiver measurement type (PER or FRR) in force, at start-up.
+  void Set_Rx_Meas_Type_Requested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Panel work done from the panel's other config/ helpers.
+  friend class Settings_Dialogs;
+  friend class Save_Settings::Panel_File_Work;
 
   QTabWidget* SSTab4;
   QTabWidget* SSTab1;
@@ -220,39 +310,6 @@ class TestSetupForm : public QWidget, public Settings_Display {
   QLabel* lblextradioRX;
   QLabel* lblextlvlTx;
 
- signals:
-  // The slot handler's trigger: a choice in a slot list, Enter in one, or code
-  // setting a slot's selection outside `loading`.
-  void cmbWindow_Click(int index);
-
-  // Work of the windows above the panel. Nothing happens until they connect.
-  // "Gate Settings...": the power profile's gate dialog.
-  void Open_Gate_Settings_Requested();
-  // New gate times (ms) for the power profile's gate lines and table, and a
-  // redraw of the profile when its window is visible.
-  void Update_Gate_Times_Requested(int gate, float start_ms, float stop_ms);
-  void Update_PP_Requested();
-  // The spectral views: both graphs redrawn, the hidden one first; a mask table
-  // entry replaced; the table set up for the standard in force.
-  void Redraw_Spectral_Graphs_Requested();
-  void Replace_Spectral_Mask_Requested(int mask, const std::vector<Mask_Point>& points, bool step);
-  void Setup_Spectral_Masks_Requested();
-  void Draw_Grid_Lines_Requested();
-  // The result window layout and "Numeric Results Only", after settings changed.
-  void Update_Graphs_Requested();
-  void Apply_Numeric_Results_Only_Requested();
-  void End_Simulation_Banner_Requested();
-  // Shows the result windows of the measurement tab now in view (Rx_Testing_Tab,
-  // Tx_Testing_Tab) and hides the other tab's.
-  void Measurement_Tab_Windows_Requested(int inner_tab);
-  void Focus_Numeric_Results_Requested();
-  // The receiver measurement type (PER or FRR) in force, at start-up.
-  void Set_Rx_Meas_Type_Requested();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   // Control creation (TestSetupForm_Build.cpp).
   QWidget* Build_Wireless_Test_Page();
   QWidget* Build_Run_Buttons();

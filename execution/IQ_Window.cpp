@@ -1,7 +1,6 @@
 #include "execution/IQ_Window.h"
 
 #include "config/Remote_Tab.h"
-#include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm.h"
 #include "execution/Result_Windows.h"
 #include "execution/Tx_Cycle_Publisher.h"
@@ -51,6 +50,5 @@ void Install_IQ_Constellation_View(QMdiSubWindow* window) {
   if (!panel) return;
   QObject::connect(panel, &TestSetupForm::Draw_Grid_Lines_Requested, view, &IQConstellation::Draw_Grid_Lines);
   // Connecting and falling back to simulation redraw every view's empty grid.
-  QObject::connect(panel->System_Utilities->Remote, &Remote_Tab::Clear_All_Graphs_Requested, view,
-                   &IQConstellation::Draw_Grid_Lines);
+  QObject::connect(&panel->Remote(), &Remote_Tab::Clear_All_Graphs_Requested, view, &IQConstellation::Draw_Grid_Lines);
 }

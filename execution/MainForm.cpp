@@ -5,7 +5,6 @@
 #include "config/Save_Settings.h"
 #include "config/Settings_Sync.h"
 #include "config/Remote_Tab.h"
-#include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm.h"
 #include "network/Network_Setup.h"
 #include "execution/Focus_Chain.h"
@@ -27,16 +26,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -117,7 +112,7 @@ void MainForm::Build_Menus() {
 
   QMenu* run = menuBar()->addMenu("&Run");
   run->setObjectName("MenuRun");
-  new Run_Menu(run, panel_->RunTest, panel_->RunTestCont, panel_->StopTest);
+  new Run_Menu(run, *panel_);
 
   QMenu* tools = menuBar()->addMenu("&Tools");
   tools->setObjectName("MenuTools");
@@ -152,10 +147,10 @@ void MainForm::Connect_Panel() {
     Run_Controller::Start_Test(run_mode);
     Status_Panel(7)->setEnabled(false);
   };
-  connect(panel_->RunTest, &QPushButton::clicked, this, [run] { run(Run_Controller::Run_Once); });
-  connect(panel_->RunTestCont, &QPushButton::clicked, this, [run] { run(Run_Controller::Run_Continuous); });
-  connect(panel_->StopTest, &QPushButton::clicked, this, [] { Run_Controller::StopTest_Click(); });
-  connect(panel_->chkDisableGraph, &QCheckBox::clicked, this, [] { Run_Controller::chkDisableGraph_Click(); });
+  connect(panel_, &TestSetupForm::Run_Once_Clicked, this, [run] { run(Run_Controller::Run_Once); });
+  connect(panel_, &TestSetupForm::Run_Continuous_Clicked, this, [run] { run(Run_Controller::Run_Continuous); });
+  connect(panel_, &TestSetupForm::Stop_Clicked, this, [] { Run_Controller::StopTest_Click(); });
+  connect(panel_, &TestSetupForm::Numeric_Results_Only_Clicked, this, [] { Run_Controller::chkDisableGraph_Click(); });
   connect(panel_, &TestSetupForm::cmbWindow_Click, this, [] { Run_Controller::Arrange_Result_Windows(); });
   connect(panel_, &TestSetupForm::Update_Graphs_Requested, this, [] { Run_Controller::Update_Graphs(); });
   connect(panel_, &TestSetupForm::Apply_Numeric_Results_Only_Requested, this,
@@ -165,7 +160,7 @@ void MainForm::Connect_Panel() {
           [](int inner_tab) { Run_Controller::Show_Measurement_Tab_Windows(inner_tab); });
   connect(panel_, &TestSetupForm::Focus_Numeric_Results_Requested, this,
           [] { Run_Controller::Focus_Numeric_Results(); });
-  panel_->System_Utilities->Remote->Command_Words = command_words_;
+  panel_->Remote().Command_Words = command_words_;
 }
 
 bool MainForm::focusNextPrevChild(bool next) { return Focus_Next_In_Window(this, next); }
@@ -214,7 +209,7 @@ void MainForm::Set_QV_Mode(int mode) {
 void MainForm::Instrument_Lost() {
   // A running test ends at its next check; Start_Test reports the loss after it.
   if (Run_Controller::Test_Running()) return;
-  panel_->System_Utilities->Remote->Instrument_Lost();
+  panel_->Remote().Instrument_Lost();
 }
 
 void MainForm::SimTimer_Timer() {
@@ -240,9 +235,9 @@ void MainForm::End_Simulation_Banner() {
 
 Tx_Cycle_Options MainForm::Tx_Options() const {
   Tx_Cycle_Options options;
-  options.Numeric_Only = panel_->chkDisableGraph->isChecked();
-  options.Tx_Tab_Shown = panel_->SSTab1->currentIndex() == TestSetupForm::Tx_Testing_Tab;
-  options.Rate_Position_Not_First = panel_->cmbDataRate[0]->currentIndex() > 0;
+  options.Numeric_Only = panel_->Numeric_Results_Only();
+  options.Tx_Tab_Shown = panel_->Inner_Tab_Shown() == TestSetupForm::Tx_Testing_Tab;
+  options.Rate_Position_Not_First = panel_->Data_Rate_Past_First();
   for (int slot = 0; slot < 3; ++slot) options.Slots[static_cast<std::size_t>(slot)] = panel_->Window_Type_Of_Slot(slot);
   // A two-gate window not made yet reads gate 1, the tab it opens on.
   const auto shown_graph = [this](Window_Type type) {

@@ -74,6 +74,8 @@ class MainForm : public QMainWindow {
 
   QMdiArea* Mdi_Area() const { return mdi_area_; }
   TestSetupForm* Panel() const { return panel_; }
+  // What the runs started from this window hand over to.
+  Test_Procedures& Procedures() const { return *services_.Procedures; }
   QDockWidget* Panel_Dock() const { return panel_dock_; }
   Status_Bar* StatusBar1() const { return status_bar_; }
   QLabel* Status_Panel(int number) const;

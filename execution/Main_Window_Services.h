@@ -1,9 +1,11 @@
 #pragma once
 // What the main window starts or asks of parts built outside it: the device changes
-// its watch follows, the external DUT radio's control library and the engineering
-// panel. Each is a small interface handed to the main window when it is made.
+// its watch follows, the external DUT radio's control library, the engineering
+// panel and the test procedures a run hands over to. Each is a small interface
+// handed to the main window when it is made.
 
 #include "execution/AboutDialog.h"
+#include "execution/Run_Controller.h"
 #include "platform/Device_Changes.h"
 
 #include <QPointer>
@@ -47,4 +49,5 @@ struct Main_Window_Services {
   std::unique_ptr<platform::Device_Change_Source> Watch = std::make_unique<platform::No_Device_Changes>();
   std::unique_ptr<Dut_Radio_Library> Radio_Library = std::make_unique<Application_Radio_Library>();
   std::unique_ptr<Engineering_Panel> Engineering = std::make_unique<Engineering_Panel_Window>();
+  std::unique_ptr<Test_Procedures> Procedures = std::make_unique<Test_Procedures>();
 };

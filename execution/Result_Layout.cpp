@@ -12,15 +12,10 @@
 #include "link/Ui_Services.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QSignalBlocker>
-#include <QTabWidget>
 
 #include <cmath>
 #include <string>
@@ -113,10 +108,10 @@ void Set_Enabled_By_Name(const char* name, bool enabled) {
 void Arrange_Result_Windows() {
   if (!main_form || layouts_deferred > 0) return;
   TestSetupForm* panel = main_form->Panel();
-  if (panel->chkDisableGraph->isChecked() || panel->loading) return;
+  if (panel->Numeric_Results_Only() || panel->loading) return;
   // The layout is for the transmitter tab; other tabs keep their own windows.
-  if (panel->SSTab4->currentIndex() == TestSetupForm::Wireless_Test_Tab &&
-      panel->SSTab1->currentIndex() != TestSetupForm::Tx_Testing_Tab && !Run.Starting_Up)
+  if (panel->Outer_Tab_Shown() == TestSetupForm::Wireless_Test_Tab &&
+      panel->Inner_Tab_Shown() != TestSetupForm::Tx_Testing_Tab && !Run.Starting_Up)
     return;
 
   const int slot_count = Slots_In_Use();
@@ -150,11 +145,7 @@ void Update_Graphs() {
   const int height = client.height();
 
   // The slot handler lays windows out only for the transmitter tab.
-  const int remembered_tab = panel->SSTab1->currentIndex();
-  {
-    const QSignalBlocker quiet(panel->SSTab1);
-    panel->SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
-  }
+  const TestSetupForm::Inner_Tab remembered_tab = panel->Show_Inner_Tab_Quietly(TestSetupForm::Tx_Testing_Tab);
   panel->Fill_Channel_And_Window_Lists(true);
   if (Link.Instrument_Connected) {
     KR2270CSettings::Get_Frame_Type();
@@ -178,25 +169,16 @@ void Update_Graphs() {
     panel->Select_Window_Slot(2, dsss ? 1 : 4);
     main_form->Result_Window(Constellation)->show();
   }
-  // ACK frames carry too little for the third slot.
-  panel->cmbWindow[0]->setEnabled(data_frames);
-  panel->cmbWindow[1]->setEnabled(data_frames);
-  panel->cmbWindow[2]->setVisible(data_frames);
-  panel->lblWindow[2]->setVisible(data_frames);
-  for (QLabel* warning : panel->lblAckWarning) warning->setVisible(!data_frames);
-
-  {
-    const QSignalBlocker quiet(panel->SSTab1);
-    panel->SSTab1->setCurrentIndex(remembered_tab);
-  }
-  if (Test_Config.Meas_Mode == 2 && panel->chkDisableGraph->isChecked()) main_form->frmTxNumeric()->raise();
+  panel->Offer_Window_Slots(data_frames);
+  panel->Show_Inner_Tab_Quietly(remembered_tab);
+  if (Test_Config.Meas_Mode == 2 && panel->Numeric_Results_Only()) main_form->frmTxNumeric()->raise();
 }
 
 void chkDisableGraph_Click() {
   if (!main_form) return;
   TestSetupForm* panel = main_form->Panel();
   QMdiSubWindow* numeric = main_form->frmTxNumeric();
-  if (panel->chkDisableGraph->isChecked()) {
+  if (panel->Numeric_Results_Only()) {
     for (int type = 0; type <= 6; ++type) Test_Config.Window_Shown[static_cast<std::size_t>(type)] = false;
     Write_Numeric_Only_Command(true);
     KR2270CTests::Load_Tx_Numeric_Template();
@@ -239,9 +221,7 @@ void Focus_Numeric_Results() {
   const TestSetupForm* panel = main_form->Panel();
   // The receiver tab keeps every transmitter window hidden; elsewhere the window
   // comes back from where that tab put it.
-  if (panel->SSTab4->currentIndex() == TestSetupForm::Wireless_Test_Tab &&
-      panel->SSTab1->currentIndex() == TestSetupForm::Rx_Testing_Tab)
-    return;
+  if (panel->Showing(TestSetupForm::Rx_Testing_Tab)) return;
   QMdiSubWindow* numeric = main_form->frmTxNumeric();
   numeric->show();
   numeric->raise();
@@ -249,7 +229,7 @@ void Focus_Numeric_Results() {
 }
 
 void Apply_Numeric_Results_Only() {
-  if (main_form && main_form->Panel()->chkDisableGraph->isChecked()) chkDisableGraph_Click();
+  if (main_form && main_form->Panel()->Numeric_Results_Only()) chkDisableGraph_Click();
 }
 
 }  // namespace Run_Controller

@@ -14,13 +14,9 @@
 #include "network/Network_Dialogs.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 
 #include <algorithm>
 #include <initializer_list>
@@ -34,9 +30,6 @@ void End_Run_At_Once() {
   Run.Test_Idle = true;
   Run_Controller::Test_Finished();
 }
-
-Test_Procedures Program_Procedures;
-Test_Procedures* Procedures = &Program_Procedures;
 
 }  // namespace
 
@@ -123,42 +116,42 @@ void Select_Rx_Mode() {
   if (App.Operating_Mode == 1 && KR2270CSettings::Get_Meas_Mode() != 1) KR2270CSettings::Set_Meas_Mode(1);
 }
 
-void Start_Tx_Test(std::int32_t run_mode) {
+void Start_Tx_Test(std::int32_t run_mode, Test_Procedures& procedures) {
   if (App.Operating_Mode == 1 && Test_Config.Test_Mode == "NETWORK" && Test_Config.DUT_IP_Address == "0.0.0.0" &&
       Ui().Message_Box("The DUT IP Address is configured as 0.0.0.0\nDo you wish to configure the DUT IP Address "
                        "first?",
                        "DUT IP Address", Msg_Buttons::Yes_No, Msg_Icon::Information) == Msg_Answer::Yes)
-    Procedures->Open_IP_Properties();
+    procedures.Open_IP_Properties();
   if (Link.Instrument_Connected && KR2270CSettings::Get_Meas_Mode() != 2) KR2270CSettings::Set_Meas_Mode(2);
   Run.Test_Idle = false;
   Disable_Standard_Select();
-  Procedures->Run_Tx_Test(run_mode);
+  procedures.Run_Tx_Test(run_mode);
 }
 
-void Start_Rx_Test(std::int32_t run_mode) {
+void Start_Rx_Test(std::int32_t run_mode, Test_Procedures& procedures) {
   Select_Rx_Mode();
   Run.Test_Idle = false;
   Disable_Standard_Select();
   if (Run_Fields.Test_Kind == 3)
-    Procedures->Run_PER_Fixed_Level(run_mode);
+    procedures.Run_PER_Fixed_Level(run_mode);
   else
-    Procedures->Run_PER_Search();  // a search always runs once
+    procedures.Run_PER_Search();  // a search always runs once
 }
 
-void Run_Test(std::int32_t run_mode) {
+void Run_Test(std::int32_t run_mode, Test_Procedures& procedures) {
   if (!Run.Test_Idle) {
     Ui().Message_Box("Tx and Rx testing cannot run simultaneously.", "Run test", Msg_Buttons::Ok, Msg_Icon::Warning);
     return;
   }
   TestSetupForm* panel = Attached() ? Attached()->Panel() : nullptr;
-  const int tab = panel ? panel->SSTab1->currentIndex() : TestSetupForm::Tx_Testing_Tab;
+  const int tab = panel ? panel->Inner_Tab_Shown() : TestSetupForm::Tx_Testing_Tab;
   if (tab == TestSetupForm::Rx_Testing_Tab) {
     if (Test_Config.Ref_Radio == 2 && !PW3391A_In_Use()) {
       Ui().Message_Box("Test cannot run. External reference radio enabled.", "Run test", Msg_Buttons::Ok,
                        Msg_Icon::Warning);
       return;
     }
-    const bool fixed_level = !panel || panel->SSTab2->currentIndex() == TestSetupForm::Fixed_Level_Tab;
+    const bool fixed_level = !panel || panel->Rx_Tab_Shown() == TestSetupForm::Fixed_Level_Tab;
     Run_Fields.Test_Kind = fixed_level ? 3 : 4;
   } else if (tab == TestSetupForm::Tx_Testing_Tab) {
     Run_Fields.Test_Kind = 1;
@@ -184,10 +177,10 @@ void Run_Test(std::int32_t run_mode) {
 
   switch (Run_Fields.Test_Kind) {
     case 1:
-      return Start_Tx_Test(run_mode);
+      return Start_Tx_Test(run_mode, procedures);
     case 3:
     case 4:
-      return Start_Rx_Test(run_mode);
+      return Start_Rx_Test(run_mode, procedures);
     default:
       // No test belongs to the tab in view: leave nothing running.
       return Finish_Early();
@@ -196,10 +189,9 @@ void Run_Test(std::int32_t run_mode) {
 
 }  // namespace
 
-void Use_Procedures(Test_Procedures* procedures) { Procedures = procedures ? procedures : &Program_Procedures; }
-
 void Start_Test(std::int32_t run_mode) {
-  Run_Test(run_mode);
+  Test_Procedures program_procedures;
+  Run_Test(run_mode, Attached() ? Attached()->Procedures() : program_procedures);
   if (Attached()) Attached()->Instrument_Lost();
 }
 
@@ -213,7 +205,7 @@ void Test_Finished() {
   const int tab = Test_Tab_Of_Kind(Run_Fields.Test_Kind);
   Run_Fields.Run_State[static_cast<std::size_t>(tab)] = 1;
   TestSetupForm* panel = Attached() ? Attached()->Panel() : nullptr;
-  if (panel && panel->SSTab1->currentIndex() == tab) Set_Run_Stop_Buttons(static_cast<std::int16_t>(tab));
+  if (panel && panel->Inner_Tab_Shown() == tab) Set_Run_Stop_Buttons(static_cast<std::int16_t>(tab));
 
   // Still "running" here means the loop was left without passing its idle check.
   Set_Panel_7(Run.Test_Idle ? "No Tests Running" : "Test stopped by user");
@@ -250,13 +242,11 @@ void Set_Run_Stop_Buttons(std::int16_t tab) {
   if (!Attached() || tab < 0 || tab > 4) return;
   TestSetupForm* panel = Attached()->Panel();
   const bool idle = Run_Fields.Run_State[static_cast<std::size_t>(tab)] == 1;
-  panel->RunTest->setEnabled(idle);
-  panel->RunTestCont->setEnabled(idle);
-  panel->StopTest->setEnabled(!idle);
   // A sensitivity search can only run once.
-  if ((tab == TestSetupForm::Rx_Testing_Tab && panel->SSTab2->currentIndex() == TestSetupForm::Sensitivity_Search_Tab) ||
-      tab == 4)
-    panel->RunTestCont->setEnabled(false);
+  const bool once_only =
+      (tab == TestSetupForm::Rx_Testing_Tab && panel->Rx_Tab_Shown() == TestSetupForm::Sensitivity_Search_Tab) ||
+      tab == 4;
+  panel->Set_Run_Buttons(idle, !once_only);
 }
 
 void StopTest_Click() {
@@ -276,7 +266,7 @@ void Disable_Standard_Select() {
   Enable_All(Standard_Controls, false);
   if (Attached()) {
     TestSetupForm* panel = Attached()->Panel();
-    const int outer = panel->SSTab4->currentIndex();
+    const int outer = panel->Outer_Tab_Shown();
     if (outer == TestSetupForm::Wireless_Test_Tab) {
       if (auto* test_mode = panel->findChild<QWidget*>("cmbTestMode")) {
         panel->Test_Mode_Box_Enabled = test_mode->isEnabled();
@@ -295,13 +285,13 @@ void Enable_Standard_Select() {
   Enable_All(Standard_Controls, true);
   if (Attached()) {
     TestSetupForm* panel = Attached()->Panel();
-    const int outer = panel->SSTab4->currentIndex();
+    const int outer = panel->Outer_Tab_Shown();
     if (outer == TestSetupForm::Wireless_Test_Tab) {
       Set_Enabled_By_Name("cmbTestMode", panel->Test_Mode_Box_Enabled);
       Enable_All(Wireless_Test_Controls, true);
       Set_Enabled_By_Name("cmb11nPPDUType", true);
       Set_Enabled_By_Name("cmb11nPPDUFormat",
-                          !(panel->SSTab1->currentIndex() == TestSetupForm::Rx_Testing_Tab && PW3391A_In_Use()));
+                          !(panel->Inner_Tab_Shown() == TestSetupForm::Rx_Testing_Tab && PW3391A_In_Use()));
       Set_Enabled_By_Name("cmb11nGInterval", Test_Config.N_PPDU_Format == "HTMF");
     } else if (outer == TestSetupForm::Signal_Generator_Tab) {
       Enable_All(Signal_Generator_Controls, true);

@@ -26,7 +26,8 @@ extern Run_Control_Fields Run_Fields;
 
 // The test procedures a run hands over to and the dialog it may open first. The
 // program's own run the transmitter and receiver tests; while no main window is
-// attached a receiver run ends at once. Tests pass in their own.
+// attached a receiver run ends at once. The main window is given them when it is
+// made (Main_Window_Services); tests give it their own.
 class Test_Procedures {
  public:
   virtual ~Test_Procedures() = default;
@@ -45,11 +46,10 @@ constexpr std::int32_t Run_Once = 3;
 // The main window whose panel, menus and result windows the controller drives
 // (nullptr detaches).
 void Attach(MainForm* main_form);
-// The procedures runs start from now on (nullptr: the program's own).
-void Use_Procedures(Test_Procedures* procedures);
 
-// The Click handlers of "Run Once" (3) and "Run Continuous" (2); returns when the
-// test has ended, after telling the user of an instrument lost during it.
+// The Click handlers of "Run Once" (3) and "Run Continuous" (2), with the attached
+// window's procedures (the program's own without one); returns when the test has
+// ended, after telling the user of an instrument lost during it.
 void Start_Test(std::int32_t run_mode);
 // Between Start_Test and Test_Finished.
 bool Test_Running();

@@ -17,14 +17,15 @@ struct Entry_Design {
 
 }  // namespace
 
-Run_Menu::Run_Menu(QMenu* menu, QPushButton* run_once, QPushButton* run_continuous, QPushButton* stop)
-    : QObject(menu) {
+Run_Menu::Run_Menu(QMenu* menu, const QWidget& panel) : QObject(menu) {
   const std::array<Entry_Design, 3> designs{{
       {"MenuRunOnce", "Run &Once", QKeySequence(Qt::Key_F5), "Run the test once"},
       {"MenuRunContinuous", "Run &Continuous", QKeySequence(Qt::SHIFT | Qt::Key_F5), "Run the test continuously"},
       {"MenuRunStop", "&Stop", QKeySequence(Qt::Key_Escape), "Stop the test"},
   }};
-  const std::array<QPushButton*, 3> buttons{run_once, run_continuous, stop};
+  const std::array<QPushButton*, 3> buttons{panel.findChild<QPushButton*>("RunTest"),
+                                            panel.findChild<QPushButton*>("RunTestCont"),
+                                            panel.findChild<QPushButton*>("StopTest")};
   for (std::size_t i = 0; i < designs.size(); ++i) {
     const Entry_Design& design = designs[i];
     QPushButton* button = buttons[i];

@@ -82,9 +82,9 @@ const std::vector<Edit_Boxes::Edit_Box_Rule>& Rx_Box_Rules() {
   const auto level = [=](const char* title) {
     return [=](const std::string& text, const std::string&) { return Check_Level(text, separator(), title); };
   };
-  const auto show_sub_tab = [](int tab) {
+  const auto show_sub_tab = [](TestSetupForm::Rx_Tab tab) {
     return [tab] {
-      if (TestSetupForm* panel = KR2270CTests::Rx_Detail::Panel()) panel->SSTab2->setCurrentIndex(tab);
+      if (TestSetupForm* panel = KR2270CTests::Rx_Detail::Panel()) panel->Show_Rx_Tab(tab);
     };
   };
 

@@ -25,9 +25,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -147,15 +144,14 @@ void Measurement_Tab_Windows(int inner_tab) {
       Show_Window(which, false);
   } else if (inner_tab == TestSetupForm::Rx_Testing_Tab && Panel()) {
     Show_Window(Rx_Window::FixedLevelPERResult, true);
-    Show_Rx_Plot(Panel()->SSTab2->currentIndex());
+    Show_Rx_Plot(Panel()->Rx_Tab_Shown());
   }
 }
 
 // The panel's receiver sub-tabs are in view.
 bool Rx_Tab_In_View() {
   TestSetupForm* panel = Panel();
-  return panel && panel->SSTab4->currentIndex() == TestSetupForm::Wireless_Test_Tab &&
-         panel->SSTab1->currentIndex() == TestSetupForm::Rx_Testing_Tab;
+  return panel && panel->Showing(TestSetupForm::Rx_Testing_Tab);
 }
 
 void SSTab2_Click(int previous_tab) {
@@ -164,12 +160,12 @@ void SSTab2_Click(int previous_tab) {
   using TC = Test_Configuration;
   if (previous_tab == TestSetupForm::Sensitivity_Search_Tab) {
     panel->Confirm_Edit(&TC::Pending_PER_Search_Start);
-    panel->RunTestCont->setEnabled(panel->RunTest->isEnabled());
+    panel->Allow_Run_Continuous(true);
   } else {
     panel->Confirm_Edit(&TC::Pending_PER_Fixed_Level);
-    panel->RunTestCont->setEnabled(false);
+    panel->Allow_Run_Continuous(false);
   }
-  Show_Rx_Plot(panel->SSTab2->currentIndex());
+  Show_Rx_Plot(panel->Rx_Tab_Shown());
   Set_Rx_Meas_Type();
 }
 
@@ -201,11 +197,7 @@ QWidget* Level_Row(QLineEdit* box, const char* unit_name, const char* unit, QWid
 }
 
 void Build_Inputs(TestSetupForm* panel) {
-  QWidget* rx_page = panel->SSTab2->parentWidget();
-  auto* page_layout = qobject_cast<QVBoxLayout*>(rx_page ? rx_page->layout() : nullptr);
-  if (!page_layout) return;
-
-  QGroupBox* measurement = new QGroupBox("Receiver Measurement", rx_page);
+  QGroupBox* measurement = new QGroupBox("Receiver Measurement", panel);
   measurement->setObjectName("frRxMeasurement");
   auto* form = new QFormLayout(measurement);
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
@@ -215,17 +207,15 @@ void Build_Inputs(TestSetupForm* panel) {
   form->addRow(Named_Label("lblRxMeasType", "Measurement:", measurement), meas_type);
   form->addRow(Named_Label("lblNumPkts", "No. of Packets:", measurement),
                Named_Box("NumPkts", "100", "Enter value in range 1 to 10000", measurement));
-  page_layout->insertWidget(page_layout->indexOf(panel->SSTab2) + 1, measurement);
 
-  auto* fixed_page = panel->SSTab2->widget(TestSetupForm::Fixed_Level_Tab);
+  QWidget* fixed_page = panel->Rx_Tab_Page(TestSetupForm::Fixed_Level_Tab);
   auto* fixed = new QFormLayout;
   fixed->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   fixed->addRow(Named_Label("lblFixedPowerLevel", "DUT Rx Level:", fixed_page),
                 Level_Row(Named_Box("FixedPowerLevel", "-50", "Enter value in range -100 to 0", fixed_page),
                           "lblFixedPowerUnit", "dBm", fixed_page));
-  qobject_cast<QVBoxLayout*>(fixed_page->layout())->addLayout(fixed);
 
-  auto* search_page = panel->SSTab2->widget(TestSetupForm::Sensitivity_Search_Tab);
+  QWidget* search_page = panel->Rx_Tab_Page(TestSetupForm::Sensitivity_Search_Tab);
   auto* search = new QFormLayout;
   search->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   const auto add = [&](const char* label_name, const char* label, const char* name, const char* text,
@@ -237,13 +227,13 @@ void Build_Inputs(TestSetupForm* panel) {
   add("lblStoplevel", "Stop Level:", "Stoplevel", "-100", "Enter value in range -100 to 0", "lblStopUnit", "dBm");
   add("lblStep", "Step:", "Step", "1", "Enter a step of at least 0.1", "lblStepUnit", "dB");
   add("lblThreshold", "Threshold:", "Threshold", "95", "Enter value in range 0 to 100", "lblThresholdUnit", "%");
-  qobject_cast<QVBoxLayout*>(search_page->layout())->addLayout(search);
+  panel->Add_Rx_Inputs(measurement, fixed, search);
 
   Edit_Boxes::Bind(panel, Rx_Inputs::Rx_Box_Rules());
-  sub_tab_shown = panel->SSTab2->currentIndex();
-  QObject::connect(panel->SSTab2, &QTabWidget::currentChanged, panel, [] {
+  sub_tab_shown = panel->Rx_Tab_Shown();
+  QObject::connect(panel, &TestSetupForm::Rx_Tab_Changed, panel, [] {
     const int previous = sub_tab_shown;
-    sub_tab_shown = Panel() ? Panel()->SSTab2->currentIndex() : previous;
+    sub_tab_shown = Panel() ? Panel()->Rx_Tab_Shown() : previous;
     SSTab2_Click(previous);
   });
 }
@@ -291,7 +281,7 @@ void Install_Receiver_Tests(MainForm* main_form) {
   // The broadcast note follows the test mode and the packet type when they change,
   // not only at the next run. Queued: the record takes a new mode after its list.
   const auto show_labels = [main_form] { emit main_form->Rx_Results().Labels_Changed(Plot_Labels()); };
-  QObject::connect(panel->cmbTestMode, &QComboBox::currentTextChanged, main_form, show_labels, Qt::QueuedConnection);
+  QObject::connect(panel, &TestSetupForm::Test_Mode_Changed, main_form, show_labels, Qt::QueuedConnection);
   if (auto* unicast = qobject_cast<QAbstractButton*>(panel->Find_Control("optRxType_0")))
     QObject::connect(unicast, &QAbstractButton::toggled, main_form, show_labels, Qt::QueuedConnection);
 }

@@ -6,7 +6,6 @@
 #include "config/KR2270CSettings.h"
 #include "config/Remote_Tab.h"
 #include "config/Settings_Sync.h"
-#include "config/System_Utilities_Page.h"
 #include "config/TestSetupForm.h"
 #include "config/TestSetupForm_Internal.h"
 #include "execution/MainForm.h"
@@ -19,10 +18,8 @@
 #include "link/Ui_Services.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <array>
 
@@ -112,17 +109,20 @@ void Show_Idle() {
 
 // The DUT transmitter power box, checked again before levelling: false when its
 // value is refused (nothing is then sent).
-bool Send_DUT_Power(QLineEdit* box) {
-  const std::string text = box->text().toStdString();
-  const std::string kept = std::to_string(Test_Config.DUT_Power);
+bool Send_DUT_Power(TestSetupForm& panel) {
+  const std::string text = panel.Box_Text(Box_Id::txtDUTPower);
+  const auto refuse = [&panel](const char* message) {
+    Ui().Message_Box(message, "DUT Transmitter Power", Msg_Buttons::Ok, Msg_Icon::Information);
+    panel.Show_Text(Box_Id::txtDUTPower, std::to_string(Test_Config.DUT_Power));
+  };
   if (text.empty() || text == "-") {
     // The levelling goes ahead with the power the instrument has.
-    Refuse(box, {false, "No value entered.", "DUT Transmitter Power", 0.0}, kept);
+    refuse("No value entered.");
     return true;
   }
   const Verdict verdict = Edit_Boxes::Check_DUTPower(text);
   if (!verdict.Valid) {
-    Refuse(box, {false, "Value must be between -30 and +30 inclusive.", "DUT Transmitter Power", 0.0}, kept);
+    refuse("Value must be between -30 and +30 inclusive.");
     return false;
   }
   if (Link.Instrument_Connected) {
@@ -151,15 +151,8 @@ void optSGTxMode_Click(int index) {
   TestSetupForm* panel = Panel();
   if (!Link.Instrument_Connected || !panel || index < 0 || index >= static_cast<int>(Tx_Modes.size())) return;
   const Tx_Mode& mode = Tx_Modes[static_cast<std::size_t>(index)];
-  panel->cmbDataRate[1]->setEnabled(true);
-  Panel_Detail::Show_Entry(panel->cmbWLANstd, mode.Standard);
-  panel->cmbWLANstd_Click();
-  if (index == Carrier_Suppression) {
-    Panel_Detail::Show_Entry(panel->cmbDataRate[0], "2");
-    panel->cmbDataRate_Click(0);
-    // Carrier suppression exists at 2 Mbit/s only.
-    panel->cmbDataRate[1]->setEnabled(false);
-  }
+  // Carrier suppression exists at 2 Mbit/s only.
+  panel->Choose_Generator_Standard(mode.Standard, index == Carrier_Suppression);
   S::Set_SigGen_Mode(mode.Word);
   S::Get_SigGen_Mode();
 }
@@ -206,15 +199,12 @@ void btnForceSigGen_Click() {
   S::Set_Meas_Mode(1);
   S::Get_Meas_Mode();
   Settings_Sync::Check_Config_Changes();
-  if (panel->cmbTestMode->currentText() != "Direct") {
-    Panel_Detail::Show_Entry(panel->cmbTestMode, "Direct");
-    panel->cmbTestMode_Click();
-  }
+  panel->Choose_Test_Mode("Direct");
   if (Test_Config.Ref_Radio != 1) {
     S::Set_Ref_Radio("INT");
     S::Get_Ref_Radio();
     panel->Config_Tabs();
-    for (QLineEdit* box : panel->PowerLevel) box->setEnabled(true);
+    for (Box_Id box : {Box_Id::PowerLevel_0, Box_Id::PowerLevel_1}) panel->Set_Enabled(box, true);
   }
   panel->SSTab4_Click(TestSetupForm::Signal_Generator_Tab);
 }
@@ -229,7 +219,7 @@ void cmdSetExtLevel_Click() {
     return;
   }
   accepted_rx_level = static_cast<float>(level.Value);
-  if (!Send_DUT_Power(panel->txtDUTPower) || !Link.Instrument_Connected) return;
+  if (!Send_DUT_Power(*panel) || !Link.Instrument_Connected) return;
 
   levelling = true;
   Run_Controller::Set_Enabled_By_Name("cmdSetExtLevel", false);
@@ -261,8 +251,7 @@ void Install(MainForm* main_form) {
   transmitting = false;
   accepted_rx_level = -50.0f;
   Edit_Boxes::Bind(panel, Level_Box_Rule());
-  QObject::connect(panel->System_Utilities->Remote, &Remote_Tab::Disconnecting, main_form,
-                   [] { Stop_Before_Disconnect(); });
+  QObject::connect(&panel->Remote(), &Remote_Tab::Disconnecting, main_form, [] { Stop_Before_Disconnect(); });
 }
 
 }  // namespace Signal_Generator

@@ -15,6 +15,7 @@
 #include "execution/Run_Controller.h"
 #include "execution/Tx_Cycle_Publisher.h"
 #include "link/Connection.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -97,7 +98,7 @@ int main(int argc, char* argv[]) {
     // What the event loop does between cycles: the windows repaint.
     QApplication::processEvents();
   });
-  panel.RunTestCont->click();
+  Panel_Control<QPushButton>(panel, "RunTestCont")->click();
 
   if (cycles < cycles_wanted || quorvel_kB.size() < 2) {
     bench::Report_Unmeasured(quorvel_name, "the run ended after " + std::to_string(cycles) + " cycles");

@@ -12,6 +12,7 @@
 #include "execution/MainForm.h"
 #include "execution/Run_Controller.h"
 #include "link/Link_State.h"
+#include "tests/support/Panel_Controls.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <QApplication>
@@ -38,8 +39,8 @@ inline void Enter_Live_Tx(MainForm& form) {
   Settings_Sync::Request_All_Settings();
   KR2270CSettings::Set_Test_Mode("DIRECT");
   KR2270CSettings::Get_Test_Mode();
-  form.Panel()->SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-  form.Panel()->SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+  Panel_Control<QTabWidget>(*form.Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+  Panel_Control<QTabWidget>(*form.Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
 }
 
 // `sim` must be made first: its scripted desktop makes waits for the instrument cost no real time.
@@ -55,7 +56,8 @@ inline void Start_Live_Tx(MainForm& form, Sim_Link& sim) {
 // Chooses the three slots' windows; false when the signal does not offer one of them.
 inline bool Show_In_Slots(TestSetupForm& panel, const std::array<Window_Type, 3>& types) {
   for (int slot = 0; slot < 3; ++slot) {
-    const int position = panel.cmbWindow[slot]->findData(Number_Of(types[static_cast<std::size_t>(slot)]));
+    const int position = Panel_Control<QComboBox>(panel, QString("cmbWindow_%1").arg(slot))
+                             ->findData(Number_Of(types[static_cast<std::size_t>(slot)]));
     if (position < 0) return false;
     panel.Select_Window_Slot(slot, position);
   }
@@ -66,7 +68,7 @@ inline bool Show_In_Slots(TestSetupForm& panel, const std::array<Window_Type, 3>
 
 // "Run Once", and what the event loop does after it: the windows repaint.
 inline void Run_Once(TestSetupForm& panel) {
-  panel.RunTest->click();
+  Panel_Control<QPushButton>(panel, "RunTest")->click();
   QApplication::processEvents();
 }
 

@@ -5,6 +5,7 @@
 #include "config/System_Utilities_Widgets.h"
 #include "config/TestSetupForm.h"
 #include "tests/config/System_Utilities_Fixture.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -217,13 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(Remote_Path_Test, ConnectedStandardListOffersEveryStandard) {
   TestSetupForm panel;
   panel.findChild<QWidget*>("pageSystemUtilities")->layout()->addWidget(page.get());
-  panel.SSTab4->setCurrentIndex(TestSetupForm::System_Utilities_Tab);
+  Panel_Control<QTabWidget>(panel, "SSTab4")->setCurrentIndex(TestSetupForm::System_Utilities_Tab);
   panel.show();
   Connect(GetParam());
   QStringList shown;
-  for (int i = 0; i < panel.cmbWLANstd->count(); ++i) shown << panel.cmbWLANstd->itemText(i);
+  for (int i = 0; i < Panel_Control<QComboBox>(panel, "cmbWLANstd")->count(); ++i)
+    shown << Panel_Control<QComboBox>(panel, "cmbWLANstd")->itemText(i);
   EXPECT_EQ(shown, QStringList({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"}));
-  EXPECT_EQ(panel.cmbWLANstd->currentText(), "802.11g");
+  EXPECT_EQ(Panel_Control<QComboBox>(panel, "cmbWLANstd")->currentText(), "802.11g");
   EXPECT_TRUE(panel.isEnabled());
   page->setParent(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "link/Library_Checks.h"
 #include "link/frmError.h"
 #include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Panel_Controls.h"
 #include "tests/support/Simulator_Process.h"
 
 #include <QComboBox>
@@ -70,7 +71,7 @@ class Live_Main_Window_Test : public Main_Window_Test, protected Scripted_User {
   void Choose_Direct_And_Show_Tx_Tab() {
     ui->messages.clear();
     Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
-    QComboBox* mode = Panel().cmbTestMode;
+    QComboBox* mode = Panel_Control<QComboBox>(Panel(), "cmbTestMode");
     mode->setCurrentText("Direct");
     emit mode->activated(mode->currentIndex());
     ASSERT_EQ(Test_Config.Test_Mode, "DIRECT");
@@ -82,10 +83,10 @@ class Live_Main_Window_Test : public Main_Window_Test, protected Scripted_User {
   std::int64_t Run_Continuous(std::int64_t limit_ms) {
     ui->Schedule(ui->Monotonic_Ms() + limit_ms, [this] {
       stopped_by_limit = true;
-      Panel().StopTest->click();
+      Panel_Control<QPushButton>(Panel(), "StopTest")->click();
     });
     const auto start = std::chrono::steady_clock::now();
-    Panel().RunTestCont->click();
+    Panel_Control<QPushButton>(Panel(), "RunTestCont")->click();
     return Elapsed_Ms(start);
   }
 

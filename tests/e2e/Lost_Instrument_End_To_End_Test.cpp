@@ -8,6 +8,7 @@
 #include "tests/execution/Tx_Fixture.h"
 #include "execution/Status_Bar.h"
 #include "execution/Tx_Cycle_Publisher.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -82,7 +83,7 @@ class Lost_Instrument_End_To_End : public Live_Main_Window_Test, public ::testin
   void Expect_Power_On_Settings_Shown() {
     EXPECT_EQ(App.Operating_Mode, 1);
     EXPECT_EQ(Test_Config.Test_Mode, "NETWORK");
-    EXPECT_EQ(Panel().cmbTestMode->currentText(), "Network");
+    EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbTestMode")->currentText(), "Network");
     EXPECT_NE(Remote_Status().find("Connection Established."), std::string::npos) << Remote_Status();
   }
 
@@ -115,7 +116,7 @@ TEST_P(Lost_Instrument_End_To_End, KilledMidRunEndsTheRunWithOneMessageAndReconn
   EXPECT_EQ(reports_shown, 0);
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
-  EXPECT_TRUE(Panel().RunTestCont->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTestCont")->isEnabled());
 
   Expect_Power_On_Settings_Shown();
   EXPECT_FALSE(form->StatusBar1()->Simple_Mode());
@@ -146,7 +147,7 @@ TEST_P(Lost_Instrument_End_To_End, InstrumentRestartedBetweenRunsIsReadBackBefor
   simulator.Kill();
   ASSERT_NO_FATAL_FAILURE(Restart_Simulator());
 
-  Panel().RunTest->click();
+  Panel_Control<QPushButton>(Panel(), "RunTest")->click();
 
   // The instrument is back in network mode with no DUT: the run is refused, not
   // measured under the direct settings the panel showed.

@@ -6,6 +6,7 @@
 #include "execution/Tx_Results.h"
 #include "network/Network_Setup.h"
 #include "tests/e2e/Live_Main_Window.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -86,7 +87,7 @@ TEST_P(Created_Network_End_To_End, CreateAcceptTheDutAndRunATxTest) {
   // The link the connect reported is the one a test run finds.
   Tx_Results = Tx_Result_Record{};
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Tx_Testing_Tab);
-  Panel().RunTest->click();
+  Panel_Control<QPushButton>(Panel(), "RunTest")->click();
   EXPECT_TRUE(Message_Texts().empty()) << ::testing::PrintToString(Message_Texts());
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
   EXPECT_FALSE(Tx_Results.Peak_Power[1].empty()) << "no measurement was taken";

@@ -6,6 +6,7 @@
 
 #include "execution/FixedLevelPERResult.h"
 #include "execution/clsPW3391AInterface.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QLabel>
 
@@ -48,7 +49,7 @@ class Rx_Radio_End_To_End : public Live_Main_Window_Test {
     auto* box = Panel().findChild<QLineEdit*>("FixedPowerLevel");
     box->setText(level);
     QTest::keyClick(box, Qt::Key_Return);
-    Panel().RunTest->click();
+    Panel_Control<QPushButton>(Panel(), "RunTest")->click();
   }
 
   std::optional<Scoped_Env> radio_library;
@@ -62,10 +63,10 @@ TEST_F(Rx_Radio_End_To_End, BurstsReachTheDutAsTheLevelAllows) {
 
   ui->messages.clear();
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Network_Setup_Tab);
-  QComboBox* mode = Panel().cmbTestMode;
+  QComboBox* mode = Panel_Control<QComboBox>(Panel(), "cmbTestMode");
   mode->setCurrentText("Direct");
   emit mode->activated(mode->currentIndex());
-  QComboBox* standard = Panel().cmbWLANstd;
+  QComboBox* standard = Panel_Control<QComboBox>(Panel(), "cmbWLANstd");
   standard->setCurrentIndex(standard->findText("802.11n (2.4 GHz)"));
   emit standard->activated(standard->currentIndex());
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);

@@ -6,6 +6,7 @@
 #include "tests/e2e/Live_Main_Window.h"
 
 #include "link/Command_Log.h"
+#include "tests/support/Panel_Controls.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <QAbstractButton>
@@ -23,10 +24,10 @@ class Signal_Generator_End_To_End : public Live_Main_Window_Test {
     ASSERT_NO_FATAL_FAILURE(Start_And_Connect_Gpib());
     // A look at the receiver tab first, laid out for the network mode the instrument
     // powers on in, then the transmitter tab.
-    Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
-    Panel().SSTab4->setCurrentIndex(TestSetupForm::Signal_Generator_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Signal_Generator_Tab);
     // The simulator powers on in network mode, where the generator cannot run.
     ASSERT_TRUE(Control("frSigGenWarn")->isVisible());
     Button("btnForceSigGen")->click();
@@ -129,9 +130,9 @@ TEST_F(Signal_Generator_End_To_End, StartAndStopShowWhatTheInstrumentReportsAndB
   EXPECT_FALSE(Button("optSGTxMode_3")->isEnabled());
   EXPECT_FALSE(Control("cmbWLANstd")->isEnabled());
 
-  Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
   Run_Controller::Start_Test(Run_Controller::Run_Once);
-  EXPECT_EQ(Panel().SSTab4->currentIndex(), TestSetupForm::Signal_Generator_Tab);
+  EXPECT_EQ(Panel_Control<QTabWidget>(Panel(), "SSTab4")->currentIndex(), TestSetupForm::Signal_Generator_Tab);
   EXPECT_EQ(Message_Texts(), (std::vector<std::string>{"You must stop the Signal Generator before moving to a new "
                                                        "mode tab.",
                                                        "Tx and Rx testing cannot run simultaneously."}));

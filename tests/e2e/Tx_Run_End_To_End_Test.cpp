@@ -6,6 +6,7 @@
 // For the reset of the transmitter records only; the link here is the loaded libraries.
 #include "tests/execution/Tx_Fixture.h"
 #include "execution/Tx_Cycle_Publisher.h"
+#include "tests/support/Panel_Controls.h"
 #include "views/PowProfile.h"
 #include "views/Spectral_Profiles.h"
 
@@ -48,16 +49,16 @@ class Tx_Run_End_To_End : public Live_Main_Window_Test {
   }
 
   void Press_Stop_Soon() {
-    ui->Schedule(ui->Monotonic_Ms(), [this] { Panel().StopTest->click(); });
+    ui->Schedule(ui->Monotonic_Ms(), [this] { Panel_Control<QPushButton>(Panel(), "StopTest")->click(); });
   }
 
   void Expect_Run_Ended() {
     EXPECT_TRUE(::Run.Test_Idle);
     EXPECT_EQ(Run_Fields.Run_State[2], 1);
-    EXPECT_TRUE(Panel().RunTest->isEnabled());
-    EXPECT_TRUE(Panel().RunTestCont->isEnabled());
-    EXPECT_FALSE(Panel().StopTest->isEnabled());
-    EXPECT_TRUE(Panel().SSTab1->isEnabled());
+    EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled());
+    EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTestCont")->isEnabled());
+    EXPECT_FALSE(Panel_Control<QPushButton>(Panel(), "StopTest")->isEnabled());
+    EXPECT_TRUE(Panel_Control<QTabWidget>(Panel(), "SSTab1")->isEnabled());
     EXPECT_EQ(ui->busy_depth, 0);
   }
 
@@ -119,7 +120,7 @@ int Mask_Pixels(QMdiSubWindow* window) {
 // the window can draw, whichever standard came before.
 TEST_F(Tx_Run_End_To_End, EachStandardDrawsItsMaskAfterEachOther) {
   ASSERT_NO_FATAL_FAILURE(Connect_And_Show_Tx_Tab());
-  QComboBox* standard = Panel().cmbWLANstd;
+  QComboBox* standard = Panel_Control<QComboBox>(Panel(), "cmbWLANstd");
   auto choose = [&](int index) {
     standard->setCurrentIndex(index);
     emit standard->activated(index);
@@ -131,7 +132,7 @@ TEST_F(Tx_Run_End_To_End, EachStandardDrawsItsMaskAfterEachOther) {
       choose(from);
       choose(to);
       ui->messages.clear();
-      Panel().RunTest->click();
+      Panel_Control<QPushButton>(Panel(), "RunTest")->click();
       EXPECT_TRUE(ui->messages.empty()) << ::testing::PrintToString(Message_Texts());
       // A low window puts the tables beside the graph: a narrower mask, still drawn.
       EXPECT_GT(Mask_Pixels(Window(static_cast<int>(Window_Type::Spectral))), 20);
@@ -147,15 +148,15 @@ TEST_F(Tx_Run_End_To_End, RunKeysWorkWithTheFocusOnEachKindOfPanelControl) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   TestSetupForm& panel = Panel();
   const std::pair<const char*, QWidget*> cases[] = {
-      {"list", panel.cmbWLANstd},
+      {"list", Panel_Control<QComboBox>(panel, "cmbWLANstd")},
       {"edit box", panel.findChild<QLineEdit*>("CapPretrig")},
       {"button", panel.findChild<QPushButton*>("cmdTxAdvanced")},
-      {"tab bar", panel.SSTab1->tabBar()},
-      {"check box", panel.chkDisableGraph},
-      {"run button", panel.RunTestCont},
-      {"window list", panel.cmbWindow[0]},
+      {"tab bar", Panel_Control<QTabWidget>(panel, "SSTab1")->tabBar()},
+      {"check box", Panel_Control<QCheckBox>(panel, "chkDisableGraph")},
+      {"run button", Panel_Control<QPushButton>(panel, "RunTestCont")},
+      {"window list", Panel_Control<QComboBox>(panel, "cmbWindow_0")},
       {"averaging box", panel.findChild<QLineEdit*>("AvNum")},
-      {"mode tab bar", panel.SSTab4->tabBar()},
+      {"mode tab bar", Panel_Control<QTabWidget>(panel, "SSTab4")->tabBar()},
       {"panel", panel.findChild<QWidget*>("TestSetupForm_Scroll")},
   };
   QWindow* window = form->windowHandle();
@@ -179,7 +180,7 @@ TEST_F(Tx_Run_End_To_End, RunKeysWorkWithTheFocusOnEachKindOfPanelControl) {
     ui->Schedule(ui->Monotonic_Ms() + 8000, [this, run, &runs] {
       if (run != runs || ::Run.Test_Idle) return;
       stopped_by_limit = true;
-      Panel().StopTest->click();
+      Panel_Control<QPushButton>(Panel(), "StopTest")->click();
     });
     QTest::keyClick(window, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_GE(cycles, 2);

@@ -91,7 +91,7 @@ TEST_F(IQ_Window_On_Simulator, AnOfdmMeasurementShowsItsSymbolsAndNumbers) {
   EXPECT_EQ(view.findChild<QLabel*>("FrameClock_Title")->text().toStdString(), "Symbol Clock Error");
   Save_Pictures(view, "ofdm");
   // Connecting redraws every empty grid; the table stays for the next redraw.
-  emit form->Panel()->System_Utilities->Remote->Clear_All_Graphs_Requested();
+  emit form->Panel()->Remote().Clear_All_Graphs_Requested();
   EXPECT_TRUE(view.Graph1()->Points().empty());
   EXPECT_EQ(view.Graph1()->Grid().Rings.size(), 66u);
   EXPECT_EQ(IQ_Constellation.IQ_Point_Count, symbols * 64);

@@ -3,6 +3,7 @@
 #include "tests/execution/Live_Window_Fixture.h"
 
 #include "execution/WaitingForm.h"
+#include "tests/support/Panel_Controls.h"
 #include "views/Flatness.h"
 #include "views/Graph_Menus.h"
 #include "views/Mask_Edit.h"
@@ -29,7 +30,7 @@ class Live_Window_Test : public Live_Window_Fixture {
     Current_Program_Mode().Set_QV_Mode(1);
     Test_Config.Test_Mode = "NETWORK";
     Test_Config.Network_Connected = true;
-    Run_Controller::Use_Procedures(&tx_test);
+    Use_Procedures(tx_test);
     sim->ui->messages.clear();
   }
 
@@ -47,7 +48,7 @@ class Live_Window_Test : public Live_Window_Fixture {
     EXPECT_EQ(Ui_Script().messages[0].icon, Msg_Icon::Warning);
     EXPECT_TRUE(::Run.Test_Idle);
     EXPECT_EQ(Run_Fields.Run_State[2], 1);
-    EXPECT_TRUE(form->Panel()->RunTest->isEnabled());
+    EXPECT_TRUE(Panel_Control<QPushButton>(*form->Panel(), "RunTest")->isEnabled());
     EXPECT_EQ(Ui_Script().busy_depth, 0);
   }
 
@@ -95,7 +96,9 @@ TEST_F(Live_Window_Test, AbsentDutGivesUpAfterTwentyAttempts) {
 TEST_F(Live_Window_Test, StopDuringWaitEndsItAtOnce) {
   Dut_Connected(false);
   const std::int64_t before = Ui_Script().now_ms;
-  Ui_Script().Schedule(before + 3000, [&] { QTest::mouseClick(form->Panel()->StopTest, Qt::LeftButton); });
+  Ui_Script().Schedule(before + 3000, [&] {
+    QTest::mouseClick(Panel_Control<QPushButton>(*form->Panel(), "StopTest"), Qt::LeftButton);
+  });
   Run_Controller::Start_Test(Run_Controller::Run_Continuous);
   Expect_Refused("Failed to establish a DUT connection.");
   EXPECT_LT(Ui_Script().now_ms - before, 3200);

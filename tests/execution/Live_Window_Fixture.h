@@ -4,6 +4,7 @@
 // what its own cases need on top.
 
 #include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Panel_Controls.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 class Live_Window_Fixture : public ::testing::Test {
@@ -12,11 +13,13 @@ class Live_Window_Fixture : public ::testing::Test {
     qputenv("QUORVEL_PROGRAM_DIR", QUORVEL_SHIPPED_FILES);
     Reset_Process_Records();
     sim = std::make_unique<Sim_Link>();
-    form = std::make_unique<MainForm>();
+    Main_Window_Services services;
+    procedures = &Chosen_Procedures::Install(services);
+    form = std::make_unique<MainForm>(QStringList{}, std::move(services));
     form->resize(1200, 800);
     form->Load(false);
-    form->Panel()->SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-    form->Panel()->SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+    Panel_Control<QTabWidget>(*form->Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+    Panel_Control<QTabWidget>(*form->Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
     sim->Connect(Link_Path::Gpib488);
   }
   void TearDown() override {
@@ -25,6 +28,9 @@ class Live_Window_Fixture : public ::testing::Test {
     Reset_Process_Records();
   }
 
+  void Use_Procedures(Test_Procedures& chosen) { procedures->Choose(chosen); }
+
   std::unique_ptr<Sim_Link> sim;
   std::unique_ptr<MainForm> form;
+  Chosen_Procedures* procedures = nullptr;
 };

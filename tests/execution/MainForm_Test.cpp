@@ -7,6 +7,7 @@
 #include "execution/Splashscreen.h"
 #include "tests/support/Case_Name.h"
 #include "tests/support/Device_Watch_Doubles.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -67,18 +68,19 @@ TEST_F(Main_Window_Test, StartsInSimulationModeWithItsDesignState) {
 
   EXPECT_TRUE(form->StatusBar1()->Simple_Mode());
   EXPECT_TRUE(form->SimTimer->isActive());
-  EXPECT_THAT(Texts(Panel().cmbWLANstd), ElementsAre("802.11b", "802.11g"));
-  EXPECT_EQ(Panel().cmbWLANstd->currentText(), "802.11b");
-  EXPECT_EQ(Panel().SSTab4->currentIndex(), TestSetupForm::System_Utilities_Tab);
-  EXPECT_TRUE(Panel().lblRemoteStatus->text().startsWith("Quorvel is running in Simulation Mode."));
+  EXPECT_THAT(Texts(Panel_Control<QComboBox>(Panel(), "cmbWLANstd")), ElementsAre("802.11b", "802.11g"));
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->currentText(), "802.11b");
+  EXPECT_EQ(Panel_Control<QTabWidget>(Panel(), "SSTab4")->currentIndex(), TestSetupForm::System_Utilities_Tab);
+  EXPECT_TRUE(
+      Panel_Control<QLabel>(Panel(), "lblRemoteStatus")->text().startsWith("Quorvel is running in Simulation Mode."));
 }
 
 TEST_F(Main_Window_Test, TabsAndRunControlsCarryTheirCaptions) {
   Start();
   const std::vector<std::pair<QTabWidget*, std::vector<QString>>> tabs{
-      {Panel().SSTab4, {"Wireless Test", " Signal Generator", " System Utilities"}},
-      {Panel().SSTab1, {"Network Setup", "Rx Testing", "Tx Testing"}},
-      {Panel().SSTab2, {"Fixed Level", "Sensitivity Search"}}};
+      {Panel_Control<QTabWidget>(Panel(), "SSTab4"), {"Wireless Test", " Signal Generator", " System Utilities"}},
+      {Panel_Control<QTabWidget>(Panel(), "SSTab1"), {"Network Setup", "Rx Testing", "Tx Testing"}},
+      {Panel_Control<QTabWidget>(Panel(), "SSTab2"), {"Fixed Level", "Sensitivity Search"}}};
   for (const auto& [tab_widget, captions] : tabs) {
     ASSERT_EQ(tab_widget->count(), static_cast<int>(captions.size()));
     for (int i = 0; i < tab_widget->count(); ++i) EXPECT_EQ(tab_widget->tabText(i), captions[i]);
@@ -159,14 +161,14 @@ TEST_F(Main_Window_Test, ModeSwitchSetsTitleMenusAndStandardList) {
                           form->MenuToolsDiagnostic})
     EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 
-  Panel().cmbWLANstd->addItem("802.11a");
-  Panel().cmbWLANstd->setCurrentText("802.11a");
+  Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->addItem("802.11a");
+  Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->setCurrentText("802.11a");
   Current_Program_Mode().Set_QV_Mode(2);
   EXPECT_EQ(form->windowTitle(), "Tessaly Quorvel - Running in Simulation Mode");
   EXPECT_EQ(App.Operating_Mode, 2);
   for (QAction* action : {form->MenuFileSaveSettings, form->MenuFileLoadSettings, form->MenuToolsDiagnostic})
     EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-  EXPECT_THAT(Texts(Panel().cmbWLANstd), ElementsAre("802.11b", "802.11g"));
+  EXPECT_THAT(Texts(Panel_Control<QComboBox>(Panel(), "cmbWLANstd")), ElementsAre("802.11b", "802.11g"));
   // The standard's handler ran for 802.11b.
   EXPECT_EQ(Test_Config.WLAN_Std_Code, "B");
   EXPECT_EQ(Test_Config.Data_Rate, "11");
@@ -376,7 +378,7 @@ TEST_F(Main_Window_Test, RadioPluggedDuringARunConnectsAfterIt) {
     QString panel_during_run;
   } run(changes, radio, *form);
   const QString panel_before = Panel_Text(6);
-  Run_Controller::Use_Procedures(&run);
+  Use_Procedures(run);
   Run_Controller::Start_Test(Run_Controller::Run_Once);
 
   EXPECT_TRUE(run.calls_during_run.empty());

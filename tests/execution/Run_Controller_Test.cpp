@@ -2,6 +2,7 @@
 // result-window layout, as the user sees them on the main window.
 #include "tests/execution/Main_Window_Fixture.h"
 #include "tests/support/Case_Name.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -30,8 +31,10 @@ class Run_Test : public Main_Window_Test {
       test_.seen_idle_during_run = ::Run.Test_Idle;
       test_.seen_run_state = Run_Fields.Run_State[2];
       TestSetupForm& panel = test_.Panel();
-      test_.seen_buttons = {panel.RunTest->isEnabled(), panel.RunTestCont->isEnabled(), panel.StopTest->isEnabled()};
-      test_.seen_standard_enabled = panel.cmbWLANstd->isEnabled();
+      test_.seen_buttons = {Panel_Control<QPushButton>(panel, "RunTest")->isEnabled(),
+                            Panel_Control<QPushButton>(panel, "RunTestCont")->isEnabled(),
+                            Panel_Control<QPushButton>(panel, "StopTest")->isEnabled()};
+      test_.seen_standard_enabled = Panel_Control<QComboBox>(panel, "cmbWLANstd")->isEnabled();
       test_.seen_save_menu_enabled = test_.form->MenuFileSaveSettings->isEnabled();
       while (!::Run.Test_Idle) {
         Ui().Process_Events();
@@ -44,7 +47,7 @@ class Run_Test : public Main_Window_Test {
     Run_Test& test_;
   };
 
-  void Install_Looping_Tx_Test() { Run_Controller::Use_Procedures(&looping_tx_test); }
+  void Install_Looping_Tx_Test() { Use_Procedures(looping_tx_test); }
 
   Looping_Tx_Test looping_tx_test{*this};
   bool seen_idle_during_run = true;
@@ -55,18 +58,18 @@ class Run_Test : public Main_Window_Test {
 };
 
 TEST_F(Run_Test, RunOnceWithoutTestProcedureEndsAtOnce) {
-  EXPECT_TRUE(Panel().RunTest->isEnabled());
-  QTest::mouseClick(Panel().RunTest, Qt::LeftButton);
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled());
+  QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "RunTest"), Qt::LeftButton);
   EXPECT_TRUE(ui->messages.empty());
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Test_Kind, 1);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
   EXPECT_FALSE(form->Status_Panel(7)->isEnabled());
-  EXPECT_TRUE(Panel().RunTest->isEnabled());
-  EXPECT_TRUE(Panel().RunTestCont->isEnabled());
-  EXPECT_FALSE(Panel().StopTest->isEnabled());
-  EXPECT_TRUE(Panel().cmbWLANstd->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTestCont")->isEnabled());
+  EXPECT_FALSE(Panel_Control<QPushButton>(Panel(), "StopTest")->isEnabled());
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->isEnabled());
 }
 
 TEST_F(Run_Test, ContinuousRunLocksUntilStopPressed) {
@@ -79,11 +82,11 @@ TEST_F(Run_Test, ContinuousRunLocksUntilStopPressed) {
   bool plot_menu_enabled_during_run = true;
   ui->Schedule(3000, [&] {
     plot_menu_enabled_during_run = save_plot->isEnabled();
-    QTest::mouseClick(Panel().StopTest, Qt::LeftButton);
+    QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "StopTest"), Qt::LeftButton);
     EXPECT_EQ(Panel_Text(7), "Stopping tests...");
   });
 
-  QTest::mouseClick(Panel().RunTestCont, Qt::LeftButton);
+  QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "RunTestCont"), Qt::LeftButton);
 
   EXPECT_FALSE(seen_idle_during_run);
   EXPECT_EQ(seen_run_state, Run_Controller::Run_Continuous);
@@ -98,7 +101,7 @@ TEST_F(Run_Test, ContinuousRunLocksUntilStopPressed) {
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
   EXPECT_TRUE(save_plot->isEnabled());
   EXPECT_TRUE(mask->isEnabled());  // 802.11b is a DSSS signal
-  EXPECT_TRUE(Panel().cmbWLANstd->isEnabled());
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->isEnabled());
   // Unlocking gives the settings menus back only in live mode.
   EXPECT_FALSE(form->MenuFileSaveSettings->isEnabled());
   EXPECT_EQ(ui->busy_depth, 0);
@@ -153,7 +156,7 @@ TEST_F(Run_Test, RunKeysWorkWithTheFocusInAResultWindow) {
   // F5 runs once; with the Run buttons off (Network Setup) it does nothing.
   bool started = false;
   Instant_Tx_Test once{started};
-  Run_Controller::Use_Procedures(&once);
+  Use_Procedures(once);
   Run_Fields.Test_Kind = 0;
   QTest::keyClick(view, Qt::Key_F5);
   EXPECT_EQ(Run_Fields.Test_Kind, 1);
@@ -197,39 +200,39 @@ TEST_F(Run_Test, RefusesWhileAnotherRunIsActive) {
 TEST_F(Run_Test, ReceiverTestRefusedWithExternalReferenceRadio) {
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);
   Test_Config.Ref_Radio = 2;
-  const bool run_enabled = Panel().RunTest->isEnabled();
+  const bool run_enabled = Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled();
   struct : Test_Procedures {
     bool started = false;
     void Run_PER_Fixed_Level(std::int32_t) override { started = true; }
   } per_test;
-  Run_Controller::Use_Procedures(&per_test);
+  Use_Procedures(per_test);
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   Expect_Only_Message("Test cannot run. External reference radio enabled.", "Run test", Msg_Icon::Warning);
   EXPECT_FALSE(per_test.started);
   EXPECT_EQ(Run_Fields.Run_State[1], 1);
-  EXPECT_EQ(Panel().RunTest->isEnabled(), run_enabled);
+  EXPECT_EQ(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled(), run_enabled);
 }
 
 TEST_F(Run_Test, SensitivitySearchNeverOffersContinuousRun) {
   Show_Tab(TestSetupForm::Wireless_Test_Tab, TestSetupForm::Rx_Testing_Tab);
-  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
   struct Search : Test_Procedures {
     explicit Search(TestSetupForm& panel) : panel(panel) {}
     void Run_PER_Search() override {
-      continuous_during_run = panel.RunTestCont->isEnabled();
+      continuous_during_run = Panel_Control<QPushButton>(panel, "RunTestCont")->isEnabled();
       ::Run.Test_Idle = true;
       Run_Controller::Test_Finished();
     }
     TestSetupForm& panel;
     bool continuous_during_run = true;
   } search(Panel());
-  Run_Controller::Use_Procedures(&search);
+  Use_Procedures(search);
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   EXPECT_EQ(Run_Fields.Test_Kind, 4);
   EXPECT_FALSE(search.continuous_during_run);
-  EXPECT_TRUE(Panel().RunTest->isEnabled());
-  EXPECT_FALSE(Panel().RunTestCont->isEnabled());
-  EXPECT_FALSE(Panel().StopTest->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled());
+  EXPECT_FALSE(Panel_Control<QPushButton>(Panel(), "RunTestCont")->isEnabled());
+  EXPECT_FALSE(Panel_Control<QPushButton>(Panel(), "StopTest")->isEnabled());
 }
 
 // Run buttons for a tab's run state: {Run Once, Run Continuous, Stop}.
@@ -244,11 +247,12 @@ class Run_Buttons_Test : public Run_Test, public ::testing::WithParamInterface<B
 
 TEST_P(Run_Buttons_Test, FollowRunState) {
   const auto& c = GetParam();
-  Panel().SSTab2->setCurrentIndex(c.sstab2);
+  Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(c.sstab2);
   Run_Fields.Run_State[static_cast<std::size_t>(c.tab)] = c.run_state;
   Run_Controller::Set_Run_Stop_Buttons(c.tab);
-  EXPECT_EQ((std::array<bool, 3>{Panel().RunTest->isEnabled(), Panel().RunTestCont->isEnabled(),
-                                 Panel().StopTest->isEnabled()}),
+  EXPECT_EQ((std::array<bool, 3>{Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled(),
+                                 Panel_Control<QPushButton>(Panel(), "RunTestCont")->isEnabled(),
+                                 Panel_Control<QPushButton>(Panel(), "StopTest")->isEnabled()}),
             c.enabled);
 }
 
@@ -271,14 +275,14 @@ TEST_F(Run_Test, TestFinishedIsIdempotentAndTellsAStoppedRun) {
   EXPECT_EQ(Panel_Text(7), "Test stopped by user");
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
-  EXPECT_TRUE(Panel().RunTest->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled());
 
   Run_Controller::Test_Finished();
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
-  EXPECT_TRUE(Panel().RunTest->isEnabled());
-  EXPECT_TRUE(Panel().chkDisableGraph->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled());
+  EXPECT_TRUE(Panel_Control<QCheckBox>(Panel(), "chkDisableGraph")->isEnabled());
 }
 
 // A tab change while a run is active is put back, with at most one message.
@@ -295,7 +299,8 @@ class Interlock_Test : public Run_Test, public ::testing::WithParamInterface<Int
 
 TEST_P(Interlock_Test, RevertsTheTab) {
   const auto& c = GetParam();
-  QTabWidget* tabs = c.outer ? Panel().SSTab4 : Panel().SSTab1;
+  QTabWidget* tabs =
+      c.outer ? Panel_Control<QTabWidget>(Panel(), "SSTab4") : Panel_Control<QTabWidget>(Panel(), "SSTab1");
   tabs->setCurrentIndex(c.from);
   ::Run.Test_Idle = false;
   tabs->setCurrentIndex(c.to);
@@ -322,8 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Run_Test, TabClicksDuringStartUpAreIgnored) {
   ::Run.Starting_Up = true;
   ::Run.Test_Idle = false;
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
-  EXPECT_EQ(Panel().SSTab1->currentIndex(), TestSetupForm::Rx_Testing_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  EXPECT_EQ(Panel_Control<QTabWidget>(Panel(), "SSTab1")->currentIndex(), TestSetupForm::Rx_Testing_Tab);
   EXPECT_TRUE(ui->messages.empty());
 }
 
@@ -342,8 +347,8 @@ TEST_F(Run_Test, DataFramesLayOutThreeSlotsInThirds) {
   }
   EXPECT_EQ(Window(Power_Profile)->height(), height / 3);
   for (int type : {CCDF, 3, 4, 7}) EXPECT_FALSE(Window(type)->isVisible()) << type;
-  EXPECT_TRUE(Panel().cmbWindow[2]->isVisible());
-  EXPECT_FALSE(Panel().lblAckWarning[0]->isVisible());
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "cmbWindow_2")->isVisible());
+  EXPECT_FALSE(Panel_Control<QLabel>(Panel(), "lblAckWarning_0")->isVisible());
 }
 
 TEST_F(Run_Test, AckFramesLayOutTwoSlotsInHalves) {
@@ -359,12 +364,12 @@ TEST_F(Run_Test, AckFramesLayOutTwoSlotsInHalves) {
   EXPECT_EQ(Window(CCDF)->height(), height / 2);
   EXPECT_FALSE(Window(IQ)->isVisible());
   EXPECT_FALSE(Window(Spectral)->isVisible());
-  EXPECT_FALSE(Panel().cmbWindow[0]->isEnabled());
-  EXPECT_FALSE(Panel().cmbWindow[2]->isVisible());
-  EXPECT_FALSE(Panel().lblWindow[2]->isVisible());
-  EXPECT_EQ(Panel().lblAckWarning[0]->text(), "ACK Frame Type selected.");
-  EXPECT_EQ(Panel().lblAckWarning[1]->text(), "Not all Tx measurements supported.");
-  EXPECT_TRUE(Panel().lblAckWarning[1]->isVisible());
+  EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmbWindow_0")->isEnabled());
+  EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmbWindow_2")->isVisible());
+  EXPECT_FALSE(Panel_Control<QLabel>(Panel(), "lblWindow_2")->isVisible());
+  EXPECT_EQ(Panel_Control<QLabel>(Panel(), "lblAckWarning_0")->text(), "ACK Frame Type selected.");
+  EXPECT_EQ(Panel_Control<QLabel>(Panel(), "lblAckWarning_1")->text(), "Not all Tx measurements supported.");
+  EXPECT_TRUE(Panel_Control<QLabel>(Panel(), "lblAckWarning_1")->isVisible());
 }
 
 TEST_F(Run_Test, SlotChoiceMovesWindowsAndLaterSlotWins) {
@@ -374,12 +379,12 @@ TEST_F(Run_Test, SlotChoiceMovesWindowsAndLaterSlotWins) {
   EXPECT_NEAR(Window(Power_Profile)->y(), Client_Height() * 2 / 3.0, 1.0);
   EXPECT_FALSE(Window(IQ)->isVisible());
   // A key choice in a slot list lays out again; typed letters are swallowed.
-  const int shown = Panel().cmbWindow[1]->currentIndex();
-  QTest::keyClick(Panel().cmbWindow[1], Qt::Key_X);
-  EXPECT_EQ(Panel().cmbWindow[1]->currentIndex(), shown);
+  const int shown = Panel_Control<QComboBox>(Panel(), "cmbWindow_1")->currentIndex();
+  QTest::keyClick(Panel_Control<QComboBox>(Panel(), "cmbWindow_1"), Qt::Key_X);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbWindow_1")->currentIndex(), shown);
   ASSERT_GT(shown, 0);
-  QTest::keyClick(Panel().cmbWindow[1], Qt::Key_Up);
-  ASSERT_EQ(Panel().cmbWindow[1]->currentIndex(), shown - 1);
+  QTest::keyClick(Panel_Control<QComboBox>(Panel(), "cmbWindow_1"), Qt::Key_Up);
+  ASSERT_EQ(Panel_Control<QComboBox>(Panel(), "cmbWindow_1")->currentIndex(), shown - 1);
   QMdiSubWindow* moved_in = Window(Panel().Window_Type_Of_Slot(1));
   ASSERT_NE(moved_in, nullptr);
   EXPECT_TRUE(moved_in->isVisible());
@@ -387,8 +392,8 @@ TEST_F(Run_Test, SlotChoiceMovesWindowsAndLaterSlotWins) {
 
 TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {
   Run_Controller::Update_Graphs();
-  QTest::mouseClick(Panel().chkDisableGraph, Qt::LeftButton);
-  ASSERT_TRUE(Panel().chkDisableGraph->isChecked());
+  QTest::mouseClick(Panel_Control<QCheckBox>(Panel(), "chkDisableGraph"), Qt::LeftButton);
+  ASSERT_TRUE(Panel_Control<QCheckBox>(Panel(), "chkDisableGraph")->isChecked());
   for (int type = 0; type < 8; ++type)
     if (Window(type)) { EXPECT_FALSE(Window(type)->isVisible()) << type; }
   EXPECT_TRUE(form->frmTxNumeric()->isVisible());
@@ -397,7 +402,7 @@ TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {
   Panel().Select_Window_Slot(1, 1);
   EXPECT_FALSE(Window(CCDF)->isVisible());
 
-  QTest::mouseClick(Panel().chkDisableGraph, Qt::LeftButton);
+  QTest::mouseClick(Panel_Control<QCheckBox>(Panel(), "chkDisableGraph"), Qt::LeftButton);
   EXPECT_FALSE(form->frmTxNumeric()->isVisible());
   for (int type : {Power_Profile, Spectral, IQ}) EXPECT_TRUE(Window(type)->isVisible()) << type;
   EXPECT_EQ(Window(Power_Profile)->height(), Client_Height() / 3);
@@ -406,7 +411,7 @@ TEST_F(Run_Test, NumericResultsOnlyHidesAndRestoresGraphs) {
 // The placeholder a result window starts with goes when its page moves in, rather
 // than living on as a window of its own that nothing deletes.
 TEST_F(Run_Test, NumericResultsOnlyLeavesNoOrphanedPlaceholder) {
-  QTest::mouseClick(Panel().chkDisableGraph, Qt::LeftButton);
+  QTest::mouseClick(Panel_Control<QCheckBox>(Panel(), "chkDisableGraph"), Qt::LeftButton);
   ASSERT_TRUE(form->frmTxNumeric()->isVisible());
   QStringList orphans;
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -420,7 +425,7 @@ TEST_F(Run_Test, LiveNetworkModeNeedsTheDutNetwork) {
   Test_Config.Network_Connected = false;
   bool started = false;
   Instant_Tx_Test tx_test{started};
-  Run_Controller::Use_Procedures(&tx_test);
+  Use_Procedures(tx_test);
   Run_Controller::Start_Test(Run_Controller::Run_Once);
   Expect_Only_Message(
       "A connection with the DUT must be established before running a test in Network mode.\n\n"
@@ -444,11 +449,11 @@ TEST_F(Run_Test, StandardSelectLockRestoresWhatItFound) {
     Run_Controller::Disable_Standard_Select();
     EXPECT_FALSE(test_mode->isEnabled());
     EXPECT_FALSE(guard_interval->isEnabled());
-    EXPECT_FALSE(Panel().cmbWLANstd->isEnabled());
+    EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->isEnabled());
     EXPECT_FALSE(form->MenuFileLoadSettings->isEnabled());
     Run_Controller::Enable_Standard_Select();
     EXPECT_EQ(test_mode->isEnabled(), was_enabled);
-    EXPECT_TRUE(Panel().cmbWLANstd->isEnabled());
+    EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->isEnabled());
     EXPECT_TRUE(form->MenuFileLoadSettings->isEnabled());
     // The guard interval is a choice of the HT mixed format only.
     EXPECT_FALSE(guard_interval->isEnabled());

@@ -4,6 +4,7 @@
 // Stop, and the history.
 #include "tests/execution/Live_Window_Fixture.h"
 #include "tests/execution/Main_Window_Fixture.h"
+#include "tests/support/Panel_Controls.h"
 #include "tests/support/Test_Files.h"
 
 #include "config/KR2270CSettings.h"
@@ -44,7 +45,7 @@ class Rx_Live_Test : public Live_Window_Fixture {
     Live_Window_Fixture::SetUp();
     Rx_State = Rx_Test_State{};
     Current_Program_Mode().Set_QV_Mode(1);
-    form->Panel()->SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    Panel_Control<QTabWidget>(*form->Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
     // Direct mode needs no DUT network; 11 Mbit/s puts the DUT's waterfall near -87 dBm.
     KR2270CSettings::Set_Test_Mode("DIRECT");
     KR2270CSettings::Get_Test_Mode();
@@ -67,7 +68,7 @@ class Rx_Live_Test : public Live_Window_Fixture {
   QString Box(const char* name) { return Panel().findChild<QLineEdit*>(name)->text(); }
 
   void Search(const QString& start, const QString& stop, const QString& step, const QString& threshold) {
-    Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
     Set_Box("Startlevel", start);
     Set_Box("Stoplevel", stop);
     Set_Box("Step", step);
@@ -165,20 +166,20 @@ TEST_F(Rx_Live_Test, ReceiverTabShowsTheTableAndThePlotOfItsSubTab) {
   }
   EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::PER_Plot)->isVisible());
   EXPECT_FALSE(form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->isVisible());
-  Panel().SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
   EXPECT_TRUE(form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->isVisible());
   EXPECT_FALSE(form->Rx_Result_Window(Rx_Window::PER_Plot)->isVisible());
-  EXPECT_TRUE(Panel().RunTestCont->isEnabled());
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTestCont")->isEnabled());
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
   EXPECT_FALSE(table->isVisible());
 
   // With QUORVEL_PICTURE_DIR set, the panel and the table are saved for a look.
   if (folder.isEmpty()) return;
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
-  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
   EXPECT_TRUE(form->grab().save(QString::fromUtf8(folder) + "/rx_main_window.png"));
   EXPECT_TRUE(Panel().grab().save(QString::fromUtf8(folder) + "/rx_panel_search.png"));
-  Panel().SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
   EXPECT_TRUE(Panel().grab().save(QString::fromUtf8(folder) + "/rx_panel_fixed.png"));
 }
 
@@ -194,8 +195,9 @@ TEST_F(Rx_Live_Test, BroadcastNoteFollowsTestModeAndPacketType) {
                                         form->Rx_Result_Window(Rx_Window::PER_vsTimePlot)->findChild<PER_Graph*>()};
   ASSERT_TRUE(plots[0] && plots[1]);
   auto choose_mode = [this](const char* mode) {
-    Panel().cmbTestMode->setCurrentText(mode);
-    emit Panel().cmbTestMode->activated(Panel().cmbTestMode->currentIndex());
+    Panel_Control<QComboBox>(Panel(), "cmbTestMode")->setCurrentText(mode);
+    emit Panel_Control<QComboBox>(Panel(), "cmbTestMode")
+        ->activated(Panel_Control<QComboBox>(Panel(), "cmbTestMode")->currentIndex());
   };
   auto choose_type = [this](int option) { Panel().findChild<QAbstractButton*>("optRxType_" + QString::number(option))->click(); };
   // The user picks the packet type (when given), then the test mode (when given).
@@ -238,31 +240,43 @@ TEST_F(Rx_Live_Test, BroadcastSearchRunsTheWholeRangeWithoutResults) {
 }
 
 TEST_F(Rx_Live_Test, RefusedStartsLeaveTheIdleStateWithTheirMessage) {
+  // What the user has typed when pressing Run: the DUT's MAC address and any
+  // other boxes of the sub-tab.
+  struct Box_Text {
+    const char* box;
+    const char* text;
+  };
   struct Case {
     const char* what;
-    std::function<void()> arrange;
-    int sub_tab;
+    const char* mac_address;
+    std::vector<Box_Text> boxes;
+    TestSetupForm::Rx_Tab sub_tab;
     const char* message;
     const char* title;
   };
   const std::vector<Case> cases{
-      {"MAC address of 11 characters", [this] {
-         Test_Config.DUT_MAC_Address = "123456ABCDE";
-         if (auto* mac = Panel().findChild<QLineEdit*>("txtMACAddress_0")) mac->setText("123456ABCDE");
-       },
-       TestSetupForm::Fixed_Level_Tab, "You must have 12 characters for the MAC address", "DUT Mac Address"},
-      {"search range of no width", [this] {
-         Set_Box("Startlevel", "-70");
-         Set_Box("Stoplevel", "-70");
-       },
-       TestSetupForm::Sensitivity_Search_Tab, "Invalid range specified.", "PER Search test"},
+      {"MAC address of 11 characters",
+       "123456ABCDE",
+       {},
+       TestSetupForm::Fixed_Level_Tab,
+       "You must have 12 characters for the MAC address",
+       "DUT Mac Address"},
+      {"search range of no width",
+       "123456ABCDEF",
+       {{"Startlevel", "-70"}, {"Stoplevel", "-70"}},
+       TestSetupForm::Sensitivity_Search_Tab,
+       "Invalid range specified.",
+       "PER Search test"},
+  };
+  const auto arrange = [this](const Case& c) {
+    Test_Config.DUT_MAC_Address = c.mac_address;
+    if (auto* mac = Panel().findChild<QLineEdit*>("txtMACAddress_0")) mac->setText(c.mac_address);
+    Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(c.sub_tab);
+    for (const Box_Text& typed : c.boxes) Set_Box(typed.box, typed.text);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Test_Config.DUT_MAC_Address = "123456ABCDEF";
-    if (auto* mac = Panel().findChild<QLineEdit*>("txtMACAddress_0")) mac->setText("123456ABCDEF");
-    Panel().SSTab2->setCurrentIndex(c.sub_tab);
-    c.arrange();
+    arrange(c);
     ui().messages.clear();
     sim->Clear_Wire();
     Run_Controller::Start_Test(Run_Controller::Run_Once);
@@ -455,11 +469,11 @@ TEST_F(Rx_Live_Test, ValidValuesReachTheRecordAndTheInstrument) {
 }
 
 TEST_F(Rx_Live_Test, RefusedLevelBringsItsSubTabIntoView) {
-  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
   Set_Box("FixedPowerLevel", "-500");
-  EXPECT_EQ(Panel().SSTab2->currentIndex(), TestSetupForm::Fixed_Level_Tab);
+  EXPECT_EQ(Panel_Control<QTabWidget>(Panel(), "SSTab2")->currentIndex(), TestSetupForm::Fixed_Level_Tab);
   Set_Box("Startlevel", "-500");
-  EXPECT_EQ(Panel().SSTab2->currentIndex(), TestSetupForm::Sensitivity_Search_Tab);
+  EXPECT_EQ(Panel_Control<QTabWidget>(Panel(), "SSTab2")->currentIndex(), TestSetupForm::Sensitivity_Search_Tab);
 }
 
 TEST_F(Rx_Live_Test, FrrTypeRenamesTableAndSetsItsThreshold) {
@@ -491,9 +505,12 @@ TEST_F(Rx_Live_Test, HeaderStaysOverTheTableAcrossTabChanges) {
     int away, back;
   };
   const Tab_Move moves[] = {
-      {"sub-tab", Panel().SSTab2, TestSetupForm::Sensitivity_Search_Tab, TestSetupForm::Fixed_Level_Tab},
-      {"outer tab", Panel().SSTab4, TestSetupForm::System_Utilities_Tab, TestSetupForm::Wireless_Test_Tab},
-      {"inner tab", Panel().SSTab1, TestSetupForm::Tx_Testing_Tab, TestSetupForm::Rx_Testing_Tab},
+      {"sub-tab", Panel_Control<QTabWidget>(Panel(), "SSTab2"), TestSetupForm::Sensitivity_Search_Tab,
+       TestSetupForm::Fixed_Level_Tab},
+      {"outer tab", Panel_Control<QTabWidget>(Panel(), "SSTab4"), TestSetupForm::System_Utilities_Tab,
+       TestSetupForm::Wireless_Test_Tab},
+      {"inner tab", Panel_Control<QTabWidget>(Panel(), "SSTab1"), TestSetupForm::Tx_Testing_Tab,
+       TestSetupForm::Rx_Testing_Tab},
   };
   for (const Tab_Move& move : moves) {
     SCOPED_TRACE(move.what);
@@ -522,10 +539,10 @@ class Rx_Radio_Test : public Rx_Live_Test {
     // What a connect offers for an instrument with 802.11n.
     App.Firmware_Accepted = true;
     Panel().Set_Standard_List({"802.11b", "802.11g", "802.11a", "802.11n (2.4 GHz)", "802.11n (5 GHz)"}, "802.11g");
-    QComboBox* standard = Panel().cmbWLANstd;
+    QComboBox* standard = Panel_Control<QComboBox>(Panel(), "cmbWLANstd");
     standard->setCurrentIndex(standard->findText("802.11n (2.4 GHz)"));
     emit standard->activated(standard->currentIndex());
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
     ASSERT_TRUE(PW3391A_In_Use());
     Set_Box("FixedPowerLevel", "-60");
     sim->Clear_Wire();
@@ -729,7 +746,7 @@ class Rx_Simulation_Test : public Main_Window_Test {
 };
 
 TEST_F(Rx_Simulation_Test, SearchPlaysItsSampleOntoTheSearchPlot) {
-  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
   const std::int64_t started = ui->now_ms;
   auto* plot = qobject_cast<PER_Graph*>(form->Rx_Result_Window(Rx_Window::PER_Plot)->widget());
   QString readout_mid_run = "unread";
@@ -752,7 +769,7 @@ TEST_F(Rx_Simulation_Test, SearchPlaysItsSampleOntoTheSearchPlot) {
 // A loaded plot names its file until the next run, which keeps the range the
 // panel shows.
 TEST_F(Rx_Simulation_Test, LoadedSearchIsShownUntilTheNextRun) {
-  Panel().SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab2")->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
   QTemporaryDir dir;
   const QString path = QString::fromStdString(Write_Test_File(dir.filePath("search.csv"), "PER_SEARCH_DATA,\r\n-20,\r\n-40,\r\n2,\r\n-20,0,\r\n-40,50,\r\n"));
   QMdiSubWindow* window = form->Rx_Result_Window(Rx_Window::PER_Plot);

@@ -3,6 +3,7 @@
 #include "tests/execution/Live_Window_Fixture.h"
 
 #include "config/Save_Settings.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -39,28 +40,29 @@ TEST_F(Settings_File_Window_Test, SavedSettingsComeBackAfterTheInstrumentChanged
   ASSERT_TRUE(sim->Instrument().Force_Setting("TXPWR", {"-12.5"}));
   ASSERT_TRUE(sim->Instrument().Force_Setting("PERPKTS", {"321"}));
   Settings_Sync::Request_All_Settings();
-  ASSERT_EQ(form->Panel()->PowerLevel[0]->text(), "-12.5");
+  ASSERT_EQ(Panel_Control<QLineEdit>(*form->Panel(), "PowerLevel_0")->text(), "-12.5");
 
   sim->ui->file_dialog_answers.push_back(path);
   form->MenuFileSaveSettings->trigger();
   const std::string text = File_Text();
   EXPECT_NE(text.find("\r\nPOWER= -12.5\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nNUMBER_OF_PACKETS= 321\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\nRANGE_MODE= " + form->Panel()->Range->currentText().toStdString() + "\r\n"),
+  EXPECT_NE(text.find("\r\nRANGE_MODE= " +
+                      Panel_Control<QComboBox>(*form->Panel(), "Range")->currentText().toStdString() + "\r\n"),
             std::string::npos);
 
   ASSERT_TRUE(sim->Instrument().Force_Setting("TXPWR", {"-70"}));
   ASSERT_TRUE(sim->Instrument().Force_Setting("PERPKTS", {"5"}));
   Settings_Sync::Request_All_Settings();
-  ASSERT_EQ(form->Panel()->PowerLevel[0]->text(), "-70.0");
+  ASSERT_EQ(Panel_Control<QLineEdit>(*form->Panel(), "PowerLevel_0")->text(), "-70.0");
 
   sim->ui->file_dialog_answers.push_back(path);
   form->MenuFileLoadSettings->trigger();
   EXPECT_TRUE(sim->Message_Texts().empty());
   EXPECT_EQ(sim->Instrument().Setting("TXPWR"), "-12.5");
   EXPECT_EQ(sim->Instrument().Setting("PERPKTS"), "321");
-  EXPECT_EQ(form->Panel()->PowerLevel[0]->text(), "-12.5");
-  EXPECT_EQ(form->Panel()->PowerLevel[1]->text(), "-12.5");
+  EXPECT_EQ(Panel_Control<QLineEdit>(*form->Panel(), "PowerLevel_0")->text(), "-12.5");
+  EXPECT_EQ(Panel_Control<QLineEdit>(*form->Panel(), "PowerLevel_1")->text(), "-12.5");
   ASSERT_NE(Progress(), nullptr);
   EXPECT_EQ(Progress()->windowTitle(), "Load Settings");
   EXPECT_EQ(Progress()->findChild<QLabel*>("lblLoadProgress")->text(), "Loading settings from file");
@@ -98,25 +100,25 @@ TEST_F(Settings_File_Window_Test, StandardAndRangeAreChosenOnThePanel) {
   sim->ui->file_dialog_answers.push_back(path);
   form->MenuFileLoadSettings->trigger();
   EXPECT_TRUE(sim->Message_Texts().empty());
-  EXPECT_EQ(form->Panel()->cmbWLANstd->currentText(), "802.11a");
+  EXPECT_EQ(Panel_Control<QComboBox>(*form->Panel(), "cmbWLANstd")->currentText(), "802.11a");
   EXPECT_EQ(sim->Instrument().Setting("WLANSTD"), "A");
   EXPECT_EQ(Test_Config.Channel, 44);
-  const int high = form->Panel()->Range->findText("Auto Range High", Qt::MatchStartsWith);
+  const int high = Panel_Control<QComboBox>(*form->Panel(), "Range")->findText("Auto Range High", Qt::MatchStartsWith);
   ASSERT_GE(high, 0);
-  EXPECT_EQ(form->Panel()->Range->currentIndex(), high);
+  EXPECT_EQ(Panel_Control<QComboBox>(*form->Panel(), "Range")->currentIndex(), high);
 }
 
 // A refused file changes nothing on the instrument or the panel, whatever its
 // valid lines before the one that fails.
 TEST_F(Settings_File_Window_Test, RefusedFileChangesNothing) {
-  const QString mode = form->Panel()->cmbTestMode->currentText();
-  const QString channel = form->Panel()->Channel[0]->currentText();
+  const QString mode = Panel_Control<QComboBox>(*form->Panel(), "cmbTestMode")->currentText();
+  const QString channel = Panel_Control<QComboBox>(*form->Panel(), "Channel_0")->currentText();
   std::ofstream(path, std::ios::binary) << "WLANSTD= B\r\nTESTMODE= DIRECT\r\nCHANNEL= 11\r\nPOWER= -45,5.5\r\n";
   sim->Clear_Wire();
   sim->ui->file_dialog_answers.push_back(path);
   form->MenuFileLoadSettings->trigger();
   EXPECT_EQ(sim->Message_Texts(), std::vector<std::string>{"The stored settings are invalid"});
   for (const std::string& message : sim->Wire()) EXPECT_EQ(message.find("MEASCFG 1,"), std::string::npos) << message;
-  EXPECT_EQ(form->Panel()->cmbTestMode->currentText(), mode);
-  EXPECT_EQ(form->Panel()->Channel[0]->currentText(), channel);
+  EXPECT_EQ(Panel_Control<QComboBox>(*form->Panel(), "cmbTestMode")->currentText(), mode);
+  EXPECT_EQ(Panel_Control<QComboBox>(*form->Panel(), "Channel_0")->currentText(), channel);
 }

@@ -5,6 +5,7 @@
 
 #include "config/Dut_Radio.h"
 #include "config/KR2270CSettings.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -129,37 +130,37 @@ TEST_F(Panel_Test, ListsAndButtonsCarryTheirTexts) {
 // ---- Simulation mode ----------------------------------------------------------------
 
 TEST_F(Panel_Test, SimulationStandardsFillChannelAndRateLists) {
-  Choose(Panel().cmbWLANstd, "802.11g");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), "802.11g");
   EXPECT_EQ(Test_Config.Data_Rate, "54");
   EXPECT_EQ(Test_Config.Channel, 6);
-  EXPECT_EQ(Panel().Channel[0]->count(), 14);
-  EXPECT_EQ(Panel().Channel[0]->currentText(), "6 (2437 MHz)");
-  EXPECT_EQ(Panel().Channel[0]->itemText(13), "14 (2484 MHz)");
-  EXPECT_THAT(Entries(Panel().cmbDataRate[0]),
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_0")->count(), 14);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_0")->currentText(), "6 (2437 MHz)");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_0")->itemText(13), "14 (2484 MHz)");
+  EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")),
               ElementsAre("1", "2", "5.5", "11", "6", "9", "12", "18", "24", "36", "48", "54"));
-  EXPECT_EQ(Panel().cmbDataRate[1]->currentText(), "54");
-  EXPECT_EQ(Panel().cmbWindow[0]->count(), 7);  // an OFDM signal offers every window
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbDataRate_1")->currentText(), "54");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbWindow_0")->count(), 7);  // an OFDM signal offers every window
 
-  Choose(Panel().cmbWLANstd, "802.11b");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), "802.11b");
   EXPECT_EQ(Test_Config.Data_Rate, "11");
-  EXPECT_THAT(Entries(Panel().cmbDataRate[0]), ElementsAre("1", "2", "5.5", "11"));
-  EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), "11");
-  EXPECT_EQ(Panel().cmbWindow[0]->count(), 3);
+  EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")), ElementsAre("1", "2", "5.5", "11"));
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")->currentText(), "11");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbWindow_0")->count(), 3);
   EXPECT_EQ(ui->busy_depth, 0);
   EXPECT_TRUE(Panel().isEnabled());
 }
 
 TEST_F(Panel_Test, TwinListsKeepInStep) {
-  Choose(Panel().Channel[0], "11 (2462 MHz)");
+  Choose(Panel_Control<QComboBox>(Panel(), "Channel_0"), "11 (2462 MHz)");
   EXPECT_EQ(Test_Config.Channel, 11);
-  EXPECT_EQ(Panel().Channel[1]->currentText(), "11 (2462 MHz)");
-  Choose(Panel().Payload[1], "PN7");
-  EXPECT_EQ(Panel().Payload[0]->currentText(), "PN7");
-  Choose(Panel().Preamble[0], "Long");
-  EXPECT_EQ(Panel().Preamble[1]->currentText(), "Long");
-  Choose(Panel().cmbDataRate[1], "2");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_1")->currentText(), "11 (2462 MHz)");
+  Choose(Panel_Control<QComboBox>(Panel(), "Payload_1"), "PN7");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Payload_0")->currentText(), "PN7");
+  Choose(Panel_Control<QComboBox>(Panel(), "Preamble_0"), "Long");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Preamble_1")->currentText(), "Long");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbDataRate_1"), "2");
   EXPECT_EQ(Test_Config.Data_Rate, "2");
-  EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), "2");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")->currentText(), "2");
 }
 
 struct List_Key_Case {
@@ -180,13 +181,13 @@ TEST_F(Panel_Test, ClosedListsMoveWithTheKeysAndChooseAsAClickDoes) {
       {"typed digit", Qt::Key_1, Qt::NoModifier, "6 (2437 MHz)"},
       {"typed letter", Qt::Key_A, Qt::NoModifier, "6 (2437 MHz)"},
   };
-  QComboBox* list = Panel().Channel[0];
+  QComboBox* list = Panel_Control<QComboBox>(Panel(), "Channel_0");
   for (const auto& c : cases) {
     Choose(list, "6 (2437 MHz)");
     list->setFocus();
     QTest::keyClick(list, c.key, c.modifiers);
     EXPECT_EQ(list->currentText(), c.shown) << c.name;
-    EXPECT_EQ(Panel().Channel[1]->currentText(), c.shown) << c.name;
+    EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_1")->currentText(), c.shown) << c.name;
     EXPECT_EQ(Test_Config.Channel, QString(c.shown).section(' ', 0, 0).toInt()) << c.name;
   }
   // Set by code, the entry is no choice yet; Enter makes it one.
@@ -197,7 +198,7 @@ TEST_F(Panel_Test, ClosedListsMoveWithTheKeysAndChooseAsAClickDoes) {
 }
 
 TEST_F(Panel_Test, KeysChooseTheStandardAndOpenTheList) {
-  QComboBox* standards = Panel().cmbWLANstd;
+  QComboBox* standards = Panel_Control<QComboBox>(Panel(), "cmbWLANstd");
   standards->setFocus();
   QTest::keyClick(standards, Qt::Key_Down);
   EXPECT_EQ(standards->currentText(), "802.11g");
@@ -216,8 +217,8 @@ TEST_F(Panel_Test, KeysChooseTheStandardAndOpenTheList) {
 // marked pending.
 TEST_F(Panel_Test, KeyChoicesDuringARunOnlyMarkThemPending) {
   ::Run.Test_Idle = false;
-  Panel().Range->setFocus();
-  QTest::keyClick(Panel().Range, Qt::Key_Down);
+  Panel_Control<QComboBox>(Panel(), "Range")->setFocus();
+  QTest::keyClick(Panel_Control<QComboBox>(Panel(), "Range"), Qt::Key_Down);
   EXPECT_EQ(Test_Config.Range_Index, 0);
   EXPECT_TRUE(Test_Config.Pending_Range);
   ::Run.Test_Idle = true;
@@ -229,7 +230,7 @@ TEST_F(Panel_Test, TabFollowsTheScreenInTxTesting) {
   ASSERT_NE(page, nullptr);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  QWidget* focused = Panel().cmdTxChar;
+  QWidget* focused = Panel_Control<QPushButton>(Panel(), "cmdTxChar");
   focused->setFocus();
   std::vector<QWidget*> visited;
   for (int presses = 0; presses < 40 && page->isAncestorOf(focused); ++presses) {
@@ -239,8 +240,9 @@ TEST_F(Panel_Test, TabFollowsTheScreenInTxTesting) {
     ASSERT_NE(focused, nullptr);
   }
   const auto at = [&](QWidget* widget) { return std::find(visited.begin(), visited.end(), widget) - visited.begin(); };
-  ASSERT_LT(at(Panel().cmdTxAdvanced), static_cast<long>(visited.size()));
-  EXPECT_EQ(at(Panel().cmdTxAdvanced), at(Panel().cmdPathLoss[2]) + 1);
+  ASSERT_LT(at(Panel_Control<QPushButton>(Panel(), "cmdTxAdvanced")), static_cast<long>(visited.size()));
+  EXPECT_EQ(at(Panel_Control<QPushButton>(Panel(), "cmdTxAdvanced")),
+            at(Panel_Control<QPushButton>(Panel(), "cmdPathLoss_2")) + 1);
   for (std::size_t i = 1; i < visited.size(); ++i) {
     const QRect before(visited[i - 1]->mapTo(page, QPoint()), visited[i - 1]->size());
     const QRect after(visited[i]->mapTo(page, QPoint()), visited[i]->size());
@@ -252,11 +254,11 @@ TEST_F(Panel_Test, TabFollowsTheScreenInTxTesting) {
 
 TEST_F(Panel_Test, ChoicesDuringARunOnlyMarkThemPending) {
   ::Run.Test_Idle = false;
-  Choose(Panel().cmbDataRate[0], "1");
-  Choose(Panel().Channel[0], "3 (2422 MHz)");
-  Choose(Panel().Range, "Range 2 (-20 to 10 dBm)");
-  Choose(Panel().Payload[0], "PN7");
-  Choose(Panel().Preamble[0], "Long");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0"), "1");
+  Choose(Panel_Control<QComboBox>(Panel(), "Channel_0"), "3 (2422 MHz)");
+  Choose(Panel_Control<QComboBox>(Panel(), "Range"), "Range 2 (-20 to 10 dBm)");
+  Choose(Panel_Control<QComboBox>(Panel(), "Payload_0"), "PN7");
+  Choose(Panel_Control<QComboBox>(Panel(), "Preamble_0"), "Long");
   EXPECT_EQ(Test_Config.Data_Rate, "11");
   EXPECT_EQ(Test_Config.Channel, 6);
   EXPECT_EQ(Test_Config.Range_Index, 0);
@@ -286,18 +288,20 @@ class Cover_Test : public Panel_Test, public ::testing::WithParamInterface<Cover
 TEST_P(Cover_Test, FramesFollowModeAndRadio) {
   const Cover_Case& c = GetParam();
   Test_Config.Ref_Radio = c.ref_radio;
-  Panel().SSTab1->setCurrentIndex(c.inner_tab);
-  Choose(Panel().cmbTestMode, c.test_mode);
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(c.inner_tab);
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbTestMode"), c.test_mode);
   Panel().Config_Tabs();
-  EXPECT_EQ(Panel().frameDirectNetworkSetup->isVisible(), c.direct_cover);
-  EXPECT_EQ(Panel().frameExtLvlTx->isVisible(), c.ext_tx_cover);
-  EXPECT_EQ(Panel().frameExtRadioRX->isVisible(), c.ext_rx_cover);
+  EXPECT_EQ(Panel_Control<QFrame>(Panel(), "frameDirectNetworkSetup")->isVisible(), c.direct_cover);
+  EXPECT_EQ(Panel_Control<QFrame>(Panel(), "frameExtLvlTx")->isVisible(), c.ext_tx_cover);
+  EXPECT_EQ(Panel_Control<QFrame>(Panel(), "frameExtRadioRX")->isVisible(), c.ext_rx_cover);
   if (c.inner_tab == TestSetupForm::Rx_Testing_Tab) {
-    EXPECT_EQ(Panel().txtTxInterval->isVisibleTo(&Panel()), c.tx_interval);
-    EXPECT_EQ(Panel().txtIFInterval[0]->isVisibleTo(&Panel()), !c.tx_interval);
-    EXPECT_EQ(Panel().lblInterval[0]->text(), c.interval_unit);
+    EXPECT_EQ(Panel_Control<QLineEdit>(Panel(), "txtTxInterval")->isVisibleTo(&Panel()), c.tx_interval);
+    EXPECT_EQ(Panel_Control<QLineEdit>(Panel(), "txtIFInterval_0")->isVisibleTo(&Panel()), !c.tx_interval);
+    EXPECT_EQ(Panel_Control<QLabel>(Panel(), "lblInterval_0")->text(), c.interval_unit);
   }
-  if (c.dut_caption) { EXPECT_EQ(Panel().frameDUTSettings->title(), c.dut_caption); }
+  if (c.dut_caption) {
+    EXPECT_EQ(Panel_Control<QGroupBox>(Panel(), "frameDUTSettings")->title(), c.dut_caption);
+  }
   EXPECT_EQ(Test_Config.Test_Mode, std::string(c.test_mode) == "Direct" ? "DIRECT" : "NETWORK");
 }
 
@@ -324,16 +328,16 @@ TEST_F(Panel_Test, RangeListNamesSixRangesWithTheirLowVariants) {
   Test_Config.Range_Table[5] = {{0, 30}, {-10, 20}, {-20, 10}, {-30, 0.5f}, {-60, -18}, {-70, -28}};
   Test_Config.Range_Index = 3;
   Panel().Setup_Ranges();
-  EXPECT_THAT(Entries(Panel().Range),
+  EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "Range")),
               ElementsAre("Range 1 (0 to 30 dBm)", "Range 1 Low (-10 to 20 dBm)", "Range 2 (-20 to 10 dBm)",
                           "Range 2 Low (-30 to 0.5 dBm)", "Range 3 (-60 to -18 dBm)", "Range 3 Low (-70 to -28 dBm)",
                           "Auto range low (0 to 0.5 dBm)", "Auto range high (0 to -28 dBm)"));
-  EXPECT_EQ(Panel().Range->currentIndex(), 3);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Range")->currentIndex(), 3);
 
   Test_Config.Range_Count = 3;
   Test_Config.Range_Table[5] = {{0, 30}, {-20, 10}, {-60, -18}};
   Panel().Setup_Ranges();
-  EXPECT_THAT(Entries(Panel().Range),
+  EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "Range")),
               ElementsAre("Range 1 (0 to 30 dBm)", "Range 2 (-20 to 10 dBm)", "Range 3 (-60 to -18 dBm)",
                           "Auto range low (0 to 10 dBm)", "Auto range high (0 to -18 dBm)"));
 
@@ -341,7 +345,7 @@ TEST_F(Panel_Test, RangeListNamesSixRangesWithTheirLowVariants) {
   Test_Config.Channel = 36;
   Panel().Setup_Ranges();
   Expect_Only_Message("Range list is not updated for this channel", "Range Setup", Msg_Icon::None);
-  EXPECT_EQ(Panel().Range->count(), 5);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Range")->count(), 5);
 }
 
 TEST_F(Panel_Test, RangeLevelsUseTheUsersSeparator) {
@@ -351,8 +355,9 @@ TEST_F(Panel_Test, RangeLevelsUseTheUsersSeparator) {
   Test_Config.Range_Table.assign(14, {});
   Test_Config.Range_Table[5] = {{-2.5f, 30}, {-20, 10}};  // the third range is missing
   Panel().Setup_Ranges();
-  EXPECT_THAT(Entries(Panel().Range), ElementsAre("Range 1 (-2,5 to 30 dBm)", "Range 2 (-20 to 10 dBm)", "Range 3",
-                                                  "Auto range low (-2,5 to 10 dBm)", "Auto range high"));
+  EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "Range")),
+              ElementsAre("Range 1 (-2,5 to 30 dBm)", "Range 2 (-20 to 10 dBm)", "Range 3",
+                          "Auto range low (-2,5 to 10 dBm)", "Auto range high"));
 }
 
 // ---- Looks --------------------------------------------------------------------------------
@@ -369,7 +374,7 @@ TEST_F(Panel_Test, MeasurementTabsFitInBothLayouts) {
     else
       Panel().Switch_UI_to_bga();
     for (const int tab : {TestSetupForm::Rx_Testing_Tab, TestSetupForm::Tx_Testing_Tab}) {
-      Panel().SSTab1->setCurrentIndex(tab);
+      Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(tab);
       QApplication::processEvents();
       for (QWidget* widget : Panel().findChildren<QWidget*>()) {
         if (!widget->isVisible() || !widget->parentWidget() || qobject_cast<QScrollArea*>(widget->parentWidget()))
@@ -388,12 +393,12 @@ TEST_F(Panel_Test, MeasurementTabsFitInBothLayouts) {
   // The covering frames over the receiver and network pages.
   Panel().Switch_UI_to_bga();
   Test_Config.Ref_Radio = 2;
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
   Panel().Config_Tabs();
   Panel().grab().save(QDir(shots).filePath("panel_cover_rx.png"));
   Test_Config.Ref_Radio = 1;
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Network_Setup_Tab);
-  Choose(Panel().cmbTestMode, "Direct");
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Network_Setup_Tab);
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbTestMode"), "Direct");
   Panel().grab().save(QDir(shots).filePath("panel_cover_network.png"));
 }
 
@@ -403,9 +408,11 @@ TEST_F(Panel_Test, RunButtonsStayInSightOnSmallScreens) {
   for (const QSize screen : {QSize(1366, 768), QSize(1280, 720)}) {
     form->resize(screen.width(), screen.height() - 64);
     for (const int tab : {TestSetupForm::Rx_Testing_Tab, TestSetupForm::Tx_Testing_Tab}) {
-      Panel().SSTab1->setCurrentIndex(tab);
+      Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(tab);
       QApplication::processEvents();
-      for (QPushButton* button : {Panel().RunTest, Panel().RunTestCont, Panel().StopTest}) {
+      for (QPushButton* button :
+           {Panel_Control<QPushButton>(Panel(), "RunTest"), Panel_Control<QPushButton>(Panel(), "RunTestCont"),
+            Panel_Control<QPushButton>(Panel(), "StopTest")}) {
         ASSERT_TRUE(button->isVisible());
         const QRect shown(button->mapTo(form.get(), QPoint(0, 0)), button->size());
         EXPECT_TRUE(form->rect().contains(shown))
@@ -443,7 +450,7 @@ class Live_Panel_Test : public Live_Window_Fixture {
 };
 
 TEST_F(Live_Panel_Test, StandardChoiceSendsReadsBackAndRebuildsTheLists) {
-  Choose(Panel().cmbWLANstd, "802.11a");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), "802.11a");
   const auto wire = Wire();
   ASSERT_GE(wire.size(), 3u);
   EXPECT_EQ(wire[0], "MEASCFG 1,WLANSTD,A");
@@ -451,59 +458,65 @@ TEST_F(Live_Panel_Test, StandardChoiceSendsReadsBackAndRebuildsTheLists) {
   EXPECT_GT(Position_Of("MEASCFG? 1, CFGCHG"), 1);
   EXPECT_EQ(Count_Starting(wire, "MEASCFG? 1,RDRANGES,"), 35);
   EXPECT_EQ(Test_Config.Std_Index, 2);
-  EXPECT_EQ(Panel().Channel[0]->count(), 35);
-  EXPECT_EQ(Panel().Channel[0]->itemText(0), "36 (5180 MHz)");
-  EXPECT_EQ(Panel().Channel[0]->itemText(24), "184 (4920 MHz)");
-  EXPECT_THAT(Entries(Panel().cmbDataRate[0]), ElementsAre("6", "9", "12", "18", "24", "36", "48", "54"));
-  EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), QString::fromStdString(Test_Config.Data_Rate));
-  EXPECT_TRUE(Panel().Range->itemText(0).startsWith("Range 1 ("));
-  EXPECT_TRUE(Panel().Range->itemText(Panel().Range->count() - 1).startsWith("Auto range high"));
-  EXPECT_TRUE(Panel().PowerLevel[0]->isVisibleTo(&Panel()));
-  EXPECT_FALSE(Panel().cmb11nPPDUFormat->isVisibleTo(&Panel()));
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_0")->count(), 35);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_0")->itemText(0), "36 (5180 MHz)");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_0")->itemText(24), "184 (4920 MHz)");
+  EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")),
+              ElementsAre("6", "9", "12", "18", "24", "36", "48", "54"));
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")->currentText(),
+            QString::fromStdString(Test_Config.Data_Rate));
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "Range")->itemText(0).startsWith("Range 1 ("));
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "Range")
+                  ->itemText(Panel_Control<QComboBox>(Panel(), "Range")->count() - 1)
+                  .startsWith("Auto range high"));
+  EXPECT_TRUE(Panel_Control<QLineEdit>(Panel(), "PowerLevel_0")->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUFormat")->isVisibleTo(&Panel()));
   EXPECT_EQ(sim->ui->busy_depth, 0);
   EXPECT_TRUE(sim->Message_Texts().empty());
 }
 
 TEST_F(Live_Panel_Test, EightOhTwoElevenNLayoutAndItsLists) {
-  Choose(Panel().cmbWLANstd, "802.11n (5 GHz)");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), "802.11n (5 GHz)");
   EXPECT_EQ(Test_Config.Std_Index, 3);
   EXPECT_NE(Position_Of("MEASCFG 1,NCONFIG,FREQBAND,5GHZ"), -1);
-  EXPECT_EQ(Panel().cmbTestMode->currentText(), "Direct");
-  EXPECT_FALSE(Panel().cmbTestMode->isEnabled());
-  EXPECT_FALSE(Panel().PowerLevel[0]->isVisibleTo(&Panel()));
-  EXPECT_FALSE(Panel().cmbDataRate[0]->isVisibleTo(&Panel()));
-  for (QWidget* list : {Panel().cmb11nPPDUFormat, Panel().cmb11nPPDUType, Panel().cmb11nGInterval})
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbTestMode")->currentText(), "Direct");
+  EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmbTestMode")->isEnabled());
+  EXPECT_FALSE(Panel_Control<QLineEdit>(Panel(), "PowerLevel_0")->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")->isVisibleTo(&Panel()));
+  for (QWidget* list :
+       {Panel_Control<QComboBox>(Panel(), "cmb11nPPDUFormat"), Panel_Control<QComboBox>(Panel(), "cmb11nPPDUType"),
+        Panel_Control<QComboBox>(Panel(), "cmb11nGInterval")})
     EXPECT_TRUE(list->isVisibleTo(&Panel())) << list->objectName().toStdString();
   EXPECT_TRUE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Network_Setup));
   EXPECT_TRUE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Signal_Generator));
   EXPECT_FALSE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Rx_Testing));
-  EXPECT_EQ(Panel().Channel[0]->count(), 24);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_0")->count(), 24);
 
-  Choose(Panel().cmb11nPPDUFormat, "Non-HT");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUFormat"), "Non-HT");
   EXPECT_EQ(Test_Config.N_PPDU_Format, "NONHT");
-  EXPECT_TRUE(Panel().cmb11nDataRate->isVisibleTo(&Panel()));
-  EXPECT_FALSE(Panel().cmb11nMCSIndex->isVisibleTo(&Panel()));
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "cmb11nDataRate")->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmb11nMCSIndex")->isVisibleTo(&Panel()));
   // Only OFDM rates in the 5 GHz band.
-  EXPECT_EQ(Panel().cmb11nDataRate->itemText(0), "6");
-  EXPECT_EQ(Panel().cmb11nDataRate->count(), 8);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmb11nDataRate")->itemText(0), "6");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmb11nDataRate")->count(), 8);
 
   // 40 MHz needs an HT format: the format goes to HT mixed first.
   sim->Clear_Wire();
-  Choose(Panel().cmb11nPPDUType, "40 MHz");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUType"), "40 MHz");
   const int format_at = Position_Of("MEASCFG 1,NCONFIG,PPDUFORMAT,HTMF");
   ASSERT_NE(format_at, -1);
   EXPECT_LT(format_at, Position_Of("MEASCFG 1,NCONFIG,PPDUTYPE,40MHZ"));
-  EXPECT_TRUE(Panel().cmb11nMCSIndex->isVisibleTo(&Panel()));
-  EXPECT_EQ(Panel().Channel[0]->itemText(0), "36, +1 (5190 MHz)");
-  EXPECT_EQ(Panel().cmb11nMCSIndex->count(), 8);
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "cmb11nMCSIndex")->isVisibleTo(&Panel()));
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Channel_0")->itemText(0), "36, +1 (5190 MHz)");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmb11nMCSIndex")->count(), 8);
 
-  Choose(Panel().cmb11nPPDUType, "40 MHz Duplicate");
-  EXPECT_THAT(Entries(Panel().cmb11nMCSIndex), ElementsAre("32"));
+  Choose(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUType"), "40 MHz Duplicate");
+  EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "cmb11nMCSIndex")), ElementsAre("32"));
 
-  Choose(Panel().cmbWLANstd, "802.11g");
-  EXPECT_TRUE(Panel().cmbTestMode->isEnabled());
-  EXPECT_TRUE(Panel().PowerLevel[0]->isVisibleTo(&Panel()));
-  EXPECT_FALSE(Panel().cmb11nMCSIndex->isVisibleTo(&Panel()));
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), "802.11g");
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "cmbTestMode")->isEnabled());
+  EXPECT_TRUE(Panel_Control<QLineEdit>(Panel(), "PowerLevel_0")->isVisibleTo(&Panel()));
+  EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmb11nMCSIndex")->isVisibleTo(&Panel()));
   EXPECT_FALSE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Network_Setup));
   EXPECT_EQ(sim->ui->busy_depth, 0);
 }
@@ -518,13 +531,13 @@ TEST_F(Live_Panel_Test, PanelKeepsItsWidthAndShowsEveryControlForEachStandard) {
   QWidget* viewport = scroll->viewport();
   std::optional<int> panel_width;
   for (const int tab : {TestSetupForm::Tx_Testing_Tab, TestSetupForm::Rx_Testing_Tab})
-    for (int standard = 0; standard < Panel().cmbWLANstd->count(); ++standard)
+    for (int standard = 0; standard < Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->count(); ++standard)
       for (const char* format : {"Non-HT", "HT Mixed"}) {
-        const QString name = Panel().cmbWLANstd->itemText(standard);
+        const QString name = Panel_Control<QComboBox>(Panel(), "cmbWLANstd")->itemText(standard);
         SCOPED_TRACE(name.toStdString() + " " + format + (tab == TestSetupForm::Tx_Testing_Tab ? " tx" : " rx"));
-        Choose(Panel().cmbWLANstd, name);
-        if (name.startsWith("802.11n")) Choose(Panel().cmb11nPPDUFormat, format);
-        Panel().SSTab1->setCurrentIndex(tab);
+        Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), name);
+        if (name.startsWith("802.11n")) Choose(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUFormat"), format);
+        Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(tab);
         QApplication::processEvents();
         if (!panel_width) panel_width = Panel().width();
         EXPECT_EQ(Panel().width(), *panel_width);
@@ -547,17 +560,17 @@ struct Rate_Case {
 class Live_Rate_Test : public Live_Panel_Test, public ::testing::WithParamInterface<Rate_Case> {};
 
 TEST_P(Live_Rate_Test, ClassChangeRebuildsWindowsAndRanges) {
-  Choose(Panel().cmbDataRate[0], GetParam().from);
-  Panel().cmbWindow[1]->setCurrentIndex(0);
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0"), GetParam().from);
+  Panel_Control<QComboBox>(Panel(), "cmbWindow_1")->setCurrentIndex(0);
   sim->Clear_Wire();
-  Choose(Panel().cmbDataRate[0], GetParam().to);
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0"), GetParam().to);
   EXPECT_EQ(Test_Config.Data_Rate, GetParam().to);
   EXPECT_EQ(Wire()[0], std::string("MEASCFG 1,TXRATE,") + GetParam().to);
   EXPECT_EQ(Count_Starting(Wire(), "MEASCFG? 1,RDRANGES,") > 0, GetParam().rebuilds);
   // A rebuilt slot list is positioned afresh.
-  EXPECT_EQ(Panel().cmbWindow[1]->currentIndex() != 0, GetParam().rebuilds);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbWindow_1")->currentIndex() != 0, GetParam().rebuilds);
   EXPECT_NE(Position_Of("MEASCFG? 1, CFGCHG"), -1);
-  EXPECT_EQ(Panel().cmbDataRate[1]->currentText(), GetParam().to);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbDataRate_1")->currentText(), GetParam().to);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, Live_Rate_Test,
@@ -567,25 +580,25 @@ INSTANTIATE_TEST_SUITE_P(Rates, Live_Rate_Test,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Live_Panel_Test, ListChoicesSendAndShowTheReadBack) {
-  Choose(Panel().Range, Panel().Range->itemText(1));
+  Choose(Panel_Control<QComboBox>(Panel(), "Range"), Panel_Control<QComboBox>(Panel(), "Range")->itemText(1));
   EXPECT_EQ(Test_Config.Range_Index, 1);
   EXPECT_NE(Position_Of("MEASCFG 1,RANGE,"), -1);
-  Choose(Panel().Payload[0], "PN7");
+  Choose(Panel_Control<QComboBox>(Panel(), "Payload_0"), "PN7");
   EXPECT_NE(Position_Of("MEASCFG 1,PAYLOAD,PN7"), -1);
   EXPECT_EQ(Test_Config.Packet_Payload, "PN7");
-  Choose(Panel().Preamble[0], "Long");
+  Choose(Panel_Control<QComboBox>(Panel(), "Preamble_0"), "Long");
   EXPECT_NE(Position_Of("MEASCFG 1,PREAMBLE,Long"), -1);
-  EXPECT_EQ(Panel().Preamble[1]->currentText(), "Long");
-  Choose(Panel().Channel[0], "11 (2462 MHz)");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Preamble_1")->currentText(), "Long");
+  Choose(Panel_Control<QComboBox>(Panel(), "Channel_0"), "11 (2462 MHz)");
   EXPECT_NE(Position_Of("MEASCFG 1,CHANNELNUM,11"), -1);
   EXPECT_EQ(Test_Config.Channel, 11);
 
   sim->Clear_Wire();
-  Choose(Panel().cmbTestMode, "Direct");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbTestMode"), "Direct");
   EXPECT_NE(Position_Of("MEASCFG 1,TESTMODE,DIRECT"), -1);
   EXPECT_EQ(Test_Config.Test_Mode, "DIRECT");
   EXPECT_FALSE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Signal_Generator));
-  Choose(Panel().cmbTestMode, "Network");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbTestMode"), "Network");
   EXPECT_TRUE(Panel().Tab_Covered(TestSetupForm::Covered_Tab::Signal_Generator));
   EXPECT_EQ(Test_Config.Test_Mode, "NETWORK");
 }
@@ -594,15 +607,15 @@ TEST_F(Live_Panel_Test, ListChoicesSendAndShowTheReadBack) {
 TEST_F(Live_Panel_Test, GetOperationsShowInTheirBoxes) {
   ASSERT_TRUE(sim->Instrument().Force_Setting("TXPWR", {"-12.5"}));
   KR2270CSettings::Get_Power_Level();
-  EXPECT_EQ(Panel().PowerLevel[0]->text(), "-12.5");
-  EXPECT_EQ(Panel().PowerLevel[1]->text(), "-12.5");
+  EXPECT_EQ(Panel_Control<QLineEdit>(Panel(), "PowerLevel_0")->text(), "-12.5");
+  EXPECT_EQ(Panel_Control<QLineEdit>(Panel(), "PowerLevel_1")->text(), "-12.5");
   ASSERT_TRUE(sim->Instrument().Force_Setting("PKTLEN", {"512"}));
   KR2270CSettings::Get_Packet_Length();
-  EXPECT_EQ(Panel().Pktlength[0]->text(), "512");
-  EXPECT_EQ(Panel().Pktlength[1]->text(), "512");
+  EXPECT_EQ(Panel_Control<QLineEdit>(Panel(), "Pktlength_0")->text(), "512");
+  EXPECT_EQ(Panel_Control<QLineEdit>(Panel(), "Pktlength_1")->text(), "512");
   ASSERT_TRUE(sim->Instrument().Force_Setting("PAYLOAD", {"RANDOM"}));
   KR2270CSettings::Get_Payload();
-  EXPECT_EQ(Panel().Payload[0]->currentText(), "RANDOM");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Payload_0")->currentText(), "RANDOM");
   EXPECT_EQ(Test_Config.Packet_Payload, "RANDOM");
   ASSERT_TRUE(sim->Instrument().Force_Setting("RADIOSEL", {"EXT"}));
   KR2270CSettings::Get_Ref_Radio();
@@ -610,7 +623,7 @@ TEST_F(Live_Panel_Test, GetOperationsShowInTheirBoxes) {
 }
 
 TEST_F(Live_Panel_Test, AutoConfigurationReadsTheNewCaptureBack) {
-  QTest::mouseClick(Panel().cmdAutoConfig, Qt::LeftButton);
+  QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "cmdAutoConfig"), Qt::LeftButton);
   const auto wire = Wire();
   ASSERT_FALSE(wire.empty());
   EXPECT_EQ(wire[0], "MEASCFG 1,AUTOCFG");
@@ -620,20 +633,20 @@ TEST_F(Live_Panel_Test, AutoConfigurationReadsTheNewCaptureBack) {
 }
 
 TEST_F(Live_Panel_Test, HtInformationButtonExplainsTheFrame) {
-  Choose(Panel().cmbWLANstd, "802.11n (2.4 GHz)");
-  Choose(Panel().cmb11nPPDUFormat, "HT Mixed");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), "802.11n (2.4 GHz)");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUFormat"), "HT Mixed");
   sim->ui->messages.clear();
-  QTest::mouseClick(Panel().cmd11nInfo, Qt::LeftButton);
+  QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "cmd11nInfo"), Qt::LeftButton);
   ASSERT_EQ(sim->ui->messages.size(), 1u);
   EXPECT_EQ(sim->ui->messages[0].title, "802.11n HT Configuration");
   EXPECT_THAT(sim->ui->messages[0].text, ::testing::MatchesRegex("Modulation: .+\n\nCoding Rate: .+\n\nData Rate: .+ Mbps"));
 }
 
 TEST_F(Live_Panel_Test, EightOhTwoElevenNLeavesTheNetworkTab) {
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Network_Setup_Tab);
-  Choose(Panel().cmbWLANstd, "802.11n (2.4 GHz)");
-  EXPECT_EQ(Panel().SSTab1->currentIndex(), TestSetupForm::Tx_Testing_Tab);
-  EXPECT_EQ(Panel().frameDUTSettings->title(), "DUT Settings");
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Network_Setup_Tab);
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), "802.11n (2.4 GHz)");
+  EXPECT_EQ(Panel_Control<QTabWidget>(Panel(), "SSTab1")->currentIndex(), TestSetupForm::Tx_Testing_Tab);
+  EXPECT_EQ(Panel_Control<QGroupBox>(Panel(), "frameDUTSettings")->title(), "DUT Settings");
 }
 
 // An external DUT radio that is connected and idle, in use while it lives.
@@ -654,40 +667,42 @@ class Idle_Dut_Radio : public Dut_Radio {
 // With the external DUT radio the receiver tab uses the radio's own frame; the
 // transmitter tab gets the full PPDU type list back.
 TEST_F(Live_Panel_Test, DutRadioReceiverSetUp) {
-  Choose(Panel().cmbWLANstd, "802.11n (2.4 GHz)");
+  Choose(Panel_Control<QComboBox>(Panel(), "cmbWLANstd"), "802.11n (2.4 GHz)");
   {
     const Idle_Dut_Radio radio;
     sim->Clear_Wire();
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
-    EXPECT_EQ(Panel().Preamble[0]->currentText(), "N/A");
-    EXPECT_EQ(Panel().Payload[0]->currentText(), "N/A");
-    EXPECT_FALSE(Panel().Preamble[0]->isEnabled());
-    EXPECT_FALSE(Panel().cmdRxAdvanced->isEnabled());
-    EXPECT_FALSE(Panel().cmb11nPPDUFormat->isEnabled());
+    Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Preamble_0")->currentText(), "N/A");
+    EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Payload_0")->currentText(), "N/A");
+    EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "Preamble_0")->isEnabled());
+    EXPECT_FALSE(Panel_Control<QPushButton>(Panel(), "cmdRxAdvanced")->isEnabled());
+    EXPECT_FALSE(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUFormat")->isEnabled());
     EXPECT_EQ(Test_Config.N_PPDU_Format, "HTMF");
-    EXPECT_THAT(Entries(Panel().cmb11nPPDUType), ElementsAre("20 MHz", "40 MHz", "40 MHz Duplicate"));
+    EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUType")),
+                ElementsAre("20 MHz", "40 MHz", "40 MHz Duplicate"));
     EXPECT_NE(Position_Of("MEASCFG 1,PktType,Unicast"), -1);
     EXPECT_NE(Position_Of("MEASCFG 1,MODE,RXMODE"), -1);
 
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
-    EXPECT_THAT(Entries(Panel().cmb11nPPDUType),
+    Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+    EXPECT_THAT(Entries(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUType")),
                 ElementsAre("20 MHz", "40 MHz", "40 MHz Upper", "40 MHz Lower", "40 MHz Duplicate"));
-    EXPECT_TRUE(Panel().cmb11nPPDUFormat->isEnabled());
+    EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "cmb11nPPDUFormat")->isEnabled());
     EXPECT_NE(Position_Of("MEASCFG 1,MODE,TXMODE"), -1);
   }
 
   // Without the radio the receiver lists show the instrument's values again.
-  Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
-  EXPECT_TRUE(Panel().Preamble[0]->isEnabled());
-  EXPECT_EQ(Panel().Preamble[0]->findText("N/A"), -1);
-  EXPECT_EQ(Panel().Payload[0]->currentText(), QString::fromStdString(Test_Config.Packet_Payload));
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  EXPECT_TRUE(Panel_Control<QComboBox>(Panel(), "Preamble_0")->isEnabled());
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Preamble_0")->findText("N/A"), -1);
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "Payload_0")->currentText(),
+            QString::fromStdString(Test_Config.Packet_Payload));
 }
 
 // A rate the instrument changed on its own may have moved other settings with it.
 TEST_F(Live_Panel_Test, ReadBackOfANewRateChecksForOtherChanges) {
   ASSERT_TRUE(sim->Instrument().Force_Setting("TXRATE", {"24"}));
   KR2270CSettings::Get_Data_Rate();
-  EXPECT_EQ(Panel().cmbDataRate[0]->currentText(), "24");
+  EXPECT_EQ(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")->currentText(), "24");
   EXPECT_GE(Count_Starting(Wire(), "MEASCFG? 1, CFGCHG"), 1);
   sim->Clear_Wire();
   KR2270CSettings::Get_Data_Rate();  // the same rate again: nothing moved

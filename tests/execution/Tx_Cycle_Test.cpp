@@ -5,6 +5,7 @@
 #include "link/Instrument_Errors.h"
 #include "link/frmError.h"
 #include "simulator/model/Sim_Errors.h"
+#include "tests/support/Panel_Controls.h"
 #include "views/CCDF_Profiles.h"
 #include "views/IQConstellation.h"
 #include "views/IQ_Graph.h"
@@ -81,9 +82,9 @@ TEST_F(Tx_Run, SingleRunAsksForShownWindowsAndReadsTheirTraces) {
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
   EXPECT_EQ(form->Status_Panel(7)->text(), "No Tests Running");
-  EXPECT_TRUE(Panel().SSTab1->isEnabled());
-  EXPECT_TRUE(Panel().chkDisableGraph->isEnabled());
-  EXPECT_TRUE(Panel().RunTest->isEnabled());
+  EXPECT_TRUE(Panel_Control<QTabWidget>(Panel(), "SSTab1")->isEnabled());
+  EXPECT_TRUE(Panel_Control<QCheckBox>(Panel(), "chkDisableGraph")->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled());
 }
 
 TEST_F(Tx_Run, NoWindowShownAsksOnlyForTheMeasurementAndReadsNoTrace) {
@@ -207,7 +208,8 @@ TEST_F(Tx_Run, InvalidEvmSkipsEvmTracesAndEmptiesTheirGraphs) {
 
 TEST_F(Tx_Run, ValidEvmReadsEvmAndFlatnessTraces) {
   Use_Ofdm();
-  Panel().cmbDataRate[0]->setCurrentIndex(Panel().cmbDataRate[0]->count() - 1);
+  Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")
+      ->setCurrentIndex(Panel_Control<QComboBox>(Panel(), "cmbDataRate_0")->count() - 1);
   Show_Windows({EVM_Chan, EVM_Time, Flatness});
   Run_Once();
   const auto reads = Trace_Reads();
@@ -381,8 +383,8 @@ TEST_F(Tx_Run, LeavingTheTxTabEndsAContinuousRun) {
   Use_Ofdm();
   Show_Windows({Power_Profile, -1, -1});
   Ui_Script().Schedule(Ui_Script().now_ms + 1500, [this] {
-    const QSignalBlocker quiet(Panel().SSTab1);
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+    const QSignalBlocker quiet(Panel_Control<QTabWidget>(Panel(), "SSTab1"));
+    Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
   });
   Run_Controller::Start_Test(Run_Controller::Run_Continuous);
   EXPECT_GE(Meas_Queries_All().size(), 1u);

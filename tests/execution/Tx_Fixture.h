@@ -10,6 +10,7 @@
 #include "simulator/standin/Standin.h"
 #include "tests/execution/Main_Window_Fixture.h"
 #include "tests/execution/Tx_Published.h"
+#include "tests/support/Panel_Controls.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <deque>
@@ -172,8 +173,8 @@ class Tx_Live_Test : public ::testing::Test {
     form = std::make_unique<MainForm>();
     form->resize(1200, 800);
     form->Load(false);
-    Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
     sim.Connect(Link_Path::Gpib488);
     Current_Program_Mode().Set_QV_Mode(1);
     Test_Config.Test_Mode = "DIRECT";
@@ -201,7 +202,7 @@ class Tx_Live_Test : public ::testing::Test {
   // The three slots show these window types (-1 leaves a slot empty).
   void Show_Windows(std::array<int, 3> types) {
     for (int slot = 0; slot < 3; ++slot) {
-      QComboBox* list = Panel().cmbWindow[static_cast<std::size_t>(slot)];
+      QComboBox* list = Panel_Control<QComboBox>(Panel(), QString("cmbWindow_%1").arg(slot));
       const QSignalBlocker quiet(list);
       int position = -1;
       for (int i = 0; i < list->count(); ++i)

@@ -4,6 +4,7 @@
 
 #include "execution/frmTxNumeric.h"
 #include "platform/Folders.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QFile>
 #include <QTextBrowser>
@@ -248,7 +249,7 @@ TEST_F(Tx_Numeric_Run, ContinuousNumericOnlyRunShowsTheLastCycleAfterStop) {
   Test_Config.Std_Index = 1;
   Test_Config.Data_Rate = "54";
   Panel().Fill_Channel_And_Window_Lists(true);
-  Panel().chkDisableGraph->setChecked(true);
+  Panel_Control<QCheckBox>(Panel(), "chkDisableGraph")->setChecked(true);
   Run_Controller::chkDisableGraph_Click();
   script.replies["MEAS"] = Ofdm_Meas_Reply();
   // The peak power climbs by one each cycle.
@@ -289,7 +290,7 @@ TEST_F(Tx_Numeric_Run, ContinuousNumericOnlyRunShowsTheLastCycleAfterStop) {
 }
 
 TEST_F(Tx_Numeric_Run, DsssPagePicture) {
-  Panel().chkDisableGraph->setChecked(true);
+  Panel_Control<QCheckBox>(Panel(), "chkDisableGraph")->setChecked(true);
   Run_Controller::chkDisableGraph_Click();
   script.replies["MEAS"] = Dsss_Meas_Reply();
   Run_Once();

@@ -2,6 +2,7 @@
 // the questions each trace read asks when it fails.
 #include "tests/execution/Tx_Fixture.h"
 
+#include "tests/support/Panel_Controls.h"
 #include "views/PowProfile.h"
 
 #include <QDir>
@@ -242,7 +243,7 @@ class Tx_Simulated_Run : public Main_Window_Test {
 TEST_F(Tx_Simulated_Run, SingleRunLoadsEverySampleOnceAfterHalfASecond) {
   Test_Config.WLAN_Std_Code = "G";
   const auto started = ui->now_ms;
-  QTest::mouseClick(Panel().RunTest, Qt::LeftButton);
+  QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "RunTest"), Qt::LeftButton);
   EXPECT_GE(ui->now_ms - started, 500);
   EXPECT_EQ(published.Samples(),
             (std::vector<Window_Type>{Window_Type::Power_Profile, Window_Type::IQ_Constellation, Window_Type::EVM_Time,
@@ -253,13 +254,14 @@ TEST_F(Tx_Simulated_Run, SingleRunLoadsEverySampleOnceAfterHalfASecond) {
   EXPECT_TRUE(power_profile->Traces[0].Valid);
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Panel_Text(7), "No Tests Running");
-  EXPECT_TRUE(Panel().RunTest->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTest")->isEnabled());
 }
 
 TEST_F(Tx_Simulated_Run, ContinuousRunCyclesUntilStop) {
   Test_Config.WLAN_Std_Code = "B";
-  ui->Schedule(ui->now_ms + 5200, [this] { QTest::mouseClick(Panel().StopTest, Qt::LeftButton); });
-  QTest::mouseClick(Panel().RunTestCont, Qt::LeftButton);
+  ui->Schedule(ui->now_ms + 5200,
+               [this] { QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "StopTest"), Qt::LeftButton); });
+  QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "RunTestCont"), Qt::LeftButton);
   const auto samples = published.Samples();
   const auto cycles = std::count(samples.begin(), samples.end(), Window_Type::Power_Profile);
   EXPECT_GE(cycles, 9);
@@ -267,5 +269,5 @@ TEST_F(Tx_Simulated_Run, ContinuousRunCyclesUntilStop) {
   EXPECT_EQ(std::count(samples.begin(), samples.end(), Window_Type::EVM_Time), 0);
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
-  EXPECT_TRUE(Panel().RunTestCont->isEnabled());
+  EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTestCont")->isEnabled());
 }

@@ -3,6 +3,7 @@
 // instrument hears nothing.
 #include "tests/execution/Tx_Fixture.h"
 
+#include "tests/support/Panel_Controls.h"
 #include "views/CCDF_Profiles.h"
 #include "views/EVM_Views.h"
 #include "views/Flatness.h"
@@ -36,8 +37,8 @@ class Tx_Simulated_Windows : public ::testing::Test {
     form->resize(1200, 800);
     form->show();
     form->Load(false);
-    Panel().SSTab4->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
-    Panel().SSTab1->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+    Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Tx_Testing_Tab);
     Test_Config.WLAN_Std_Code = "G";
     Test_Config.Data_Rate = "54";
     Run_Controller::Update_Graphs();

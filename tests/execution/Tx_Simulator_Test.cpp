@@ -4,6 +4,7 @@
 #include "tests/execution/Tx_Fixture.h"
 
 #include "config/KR2270CSettings.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ class Tx_On_Simulator : public Tx_Live_Test {
   }
   void Use_Ofdm() { Use("G", "54"); }
   void Numeric_Only() {
-    Panel().chkDisableGraph->setChecked(true);
+    Panel_Control<QCheckBox>(Panel(), "chkDisableGraph")->setChecked(true);
     Run_Controller::chkDisableGraph_Click();
   }
   Fault_Options& Faults() { return sim.Instrument().Faults(); }

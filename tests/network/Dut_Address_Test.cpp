@@ -1,6 +1,7 @@
 // The DUT address boxes of the receiver and generator tabs and the packet type.
 #include "network/Dut_Address_Boxes.h"
 #include "tests/network/Network_Fixture.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <gmock/gmock.h>
 
@@ -14,7 +15,7 @@ class Dut_Address_Test : public Network_Fixture {
     ASSERT_NE(boxes, nullptr);
     mac = boxes->txtMACAddress[0];
     ASSERT_NE(mac, nullptr);
-    form->Panel()->cmbTestMode->setCurrentText("Direct");
+    Panel_Control<QComboBox>(*form->Panel(), "cmbTestMode")->setCurrentText("Direct");
     mac->setEnabled(true);
     mac->clear();
   }

@@ -5,6 +5,7 @@
 #include "network/Network_Dialogs.h"
 #include "network/Network_Setup.h"
 #include "tests/execution/Live_Window_Fixture.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ class Network_Fixture : public Live_Window_Fixture {
  protected:
   void SetUp() override {
     Live_Window_Fixture::SetUp();
-    form->Panel()->SSTab1->setCurrentIndex(TestSetupForm::Network_Setup_Tab);
+    Panel_Control<QTabWidget>(*form->Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Network_Setup_Tab);
     page = form->findChild<Network_Setup*>();
     ASSERT_NE(page, nullptr);
     sim->Clear_Wire();

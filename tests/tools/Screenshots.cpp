@@ -14,6 +14,7 @@
 #include "execution/Rx_Result_Feed.h"
 #include "link/Connection.h"
 #include "link/Link_State.h"
+#include "tests/support/Panel_Controls.h"
 #include "tests/support/Scripted_Ui_Services.h"
 #include "tests/support/Simulator_Process.h"
 
@@ -51,40 +52,40 @@ void Save_Panel_Tabs(TestSetupForm& panel, const QString& folder, const QString&
   } tabs[] = {{0, 0, 0, "network_setup"}, {0, 1, 0, "rx_testing"}, {0, 2, 0, "tx_testing"},
               {1, 2, 0, "signal_generator"}, {2, 2, 0, "system_remote"}, {2, 2, 1, "system_utilities"}};
   for (const auto& tab : tabs) {
-    panel.SSTab4->setCurrentIndex(tab.outer);
-    if (tab.outer == 0) panel.SSTab1->setCurrentIndex(tab.inner);
-    if (tab.outer == 2) panel.System_Utilities->SSTab3->setCurrentIndex(tab.system);
+    Panel_Control<QTabWidget>(panel, "SSTab4")->setCurrentIndex(tab.outer);
+    if (tab.outer == 0) Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(tab.inner);
+    if (tab.outer == 2) Panel_Control<QTabWidget>(panel, "SSTab3")->setCurrentIndex(tab.system);
     Save(panel, folder, mode + "_panel_" + tab.name);
   }
-  panel.SSTab4->setCurrentIndex(0);
-  panel.SSTab1->setCurrentIndex(2);
+  Panel_Control<QTabWidget>(panel, "SSTab4")->setCurrentIndex(0);
+  Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(2);
 }
 
 // The receiver plots with their cursors and readouts: the sample search played in
 // simulation mode, and a fixed-level history as a long run leaves it.
 void Save_Receiver_Plots(MainForm& form, const QString& folder) {
   TestSetupForm& panel = *form.Panel();
-  panel.SSTab4->setCurrentIndex(0);
-  panel.SSTab1->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
-  panel.SSTab2->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
-  panel.RunTest->click();
+  Panel_Control<QTabWidget>(panel, "SSTab4")->setCurrentIndex(0);
+  Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  Panel_Control<QTabWidget>(panel, "SSTab2")->setCurrentIndex(TestSetupForm::Sensitivity_Search_Tab);
+  Panel_Control<QPushButton>(panel, "RunTest")->click();
   Save(*form.Rx_Result_Window(Rx_Window::PER_Plot), folder, "simulation_rx_search");
-  panel.SSTab2->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
+  Panel_Control<QTabWidget>(panel, "SSTab2")->setCurrentIndex(TestSetupForm::Fixed_Level_Tab);
   Rx_History history;
   for (int i = 0; i < 100; ++i) history.Values.push_back(i < 60 ? 0.5f * static_cast<float>(i % 7) : 100.0f / (1 + (i % 5)));
   history.Meas_Number = 130;
   emit form.Rx_Results().History_Changed(history);
   emit form.Rx_Results().Run_Finished();
   Save(*form.Rx_Result_Window(Rx_Window::PER_vsTimePlot), folder, "simulation_rx_history");
-  panel.SSTab1->setCurrentIndex(2);
+  Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(2);
 }
 
 // A few simulated transmitter cycles with each choice of result windows on the Tx
 // testing tab, on an 802.11g signal, which has every window.
 void Save_Simulated_Runs(MainForm& form, const QString& folder) {
   TestSetupForm& panel = *form.Panel();
-  panel.SSTab4->setCurrentIndex(0);
-  panel.SSTab1->setCurrentIndex(2);
+  Panel_Control<QTabWidget>(panel, "SSTab4")->setCurrentIndex(0);
+  Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(2);
   QComboBox* standard = form.findChild<QComboBox*>("cmbWLANstd");
   standard->setCurrentIndex(standard->findText("802.11g"));
   emit standard->activated(standard->currentIndex());
@@ -96,12 +97,12 @@ void Save_Simulated_Runs(MainForm& form, const QString& folder) {
                  {{7, 0, 5}, "flatness_profile_constellation"}};
   for (const auto& layout : layouts) {
     for (int slot = 0; slot < 3; ++slot) {
-      QComboBox* list = panel.cmbWindow[static_cast<std::size_t>(slot)];
+      QComboBox* list = Panel_Control<QComboBox>(panel, QString("cmbWindow_%1").arg(slot));
       for (int position = 0; position < list->count(); ++position)
         if (list->itemData(position).toInt() == layout.types[static_cast<std::size_t>(slot)])
           panel.Select_Window_Slot(slot, position);
     }
-    for (int cycle = 0; cycle < 3; ++cycle) panel.RunTest->click();
+    for (int cycle = 0; cycle < 3; ++cycle) Panel_Control<QPushButton>(panel, "RunTest")->click();
     Save(form, folder, QString("simulation_tx_") + layout.name);
   }
 }
@@ -158,25 +159,25 @@ int main(int argc, char* argv[]) {
   // One transmitter measurement with the graphs, then one with numbers only; in
   // direct test mode, which needs no network with a DUT.
   TestSetupForm& panel = *form.Panel();
-  panel.SSTab4->setCurrentIndex(0);
-  panel.SSTab1->setCurrentIndex(2);
+  Panel_Control<QTabWidget>(panel, "SSTab4")->setCurrentIndex(0);
+  Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(2);
   QComboBox* test_mode = form.findChild<QComboBox*>("cmbTestMode");
   test_mode->setCurrentIndex(test_mode->findText("Direct"));
   emit test_mode->activated(test_mode->currentIndex());
-  panel.RunTest->click();
+  Panel_Control<QPushButton>(panel, "RunTest")->click();
   Save(form, folder, "live_tx_run");
-  panel.chkDisableGraph->click();
-  panel.RunTest->click();
+  Panel_Control<QCheckBox>(panel, "chkDisableGraph")->click();
+  Panel_Control<QPushButton>(panel, "RunTest")->click();
   Save(form, folder, "live_tx_numeric_results");
-  panel.chkDisableGraph->click();
+  Panel_Control<QCheckBox>(panel, "chkDisableGraph")->click();
 
   // In direct mode the signal generator tab is usable; once idle, once transmitting.
-  panel.SSTab4->setCurrentIndex(1);
+  Panel_Control<QTabWidget>(panel, "SSTab4")->setCurrentIndex(1);
   Save(panel, folder, "live_panel_signal_generator_direct");
   form.findChild<QPushButton*>("btnSGStart")->click();
   Save(form, folder, "live_signal_generator_running");
   form.findChild<QPushButton*>("btnSGStop")->click();
-  panel.SSTab4->setCurrentIndex(0);
+  Panel_Control<QTabWidget>(panel, "SSTab4")->setCurrentIndex(0);
 
   // The common screens, full HD down to small laptops, with each standard measured
   // and the receiver tab next to it. The window is the maximised one less the
@@ -190,15 +191,15 @@ int main(int argc, char* argv[]) {
     for (int index = 0; index < standard->count(); ++index) {
       standard->setCurrentIndex(index);
       emit standard->activated(index);
-      panel.SSTab1->setCurrentIndex(2);
-      panel.RunTest->click();
+      Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(2);
+      Panel_Control<QPushButton>(panel, "RunTest")->click();
       Save(form, folder, size + "tx_" + QString::number(index));
     }
     standard->setCurrentIndex(0);
     emit standard->activated(0);
-    panel.SSTab1->setCurrentIndex(1);
+    Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(1);
     Save(form, folder, size + "rx");
-    panel.SSTab1->setCurrentIndex(2);
+    Panel_Control<QTabWidget>(panel, "SSTab1")->setCurrentIndex(2);
   }
 
   for (const auto& message : ui->messages)
