@@ -210,12 +210,8 @@ void btnForceSigGen_Click() {
     Panel_Detail::Show_Entry(panel->cmbTestMode, "Direct");
     panel->cmbTestMode_Click();
   }
-  if (Test_Config.Ref_Radio != 1) {
-    S::Set_Ref_Radio("INT");
-    S::Get_Ref_Radio();
-    panel->Config_Tabs();
+  if (panel->Choose_Internal_Ref_Radio())
     for (QLineEdit* box : panel->PowerLevel) box->setEnabled(true);
-  }
   panel->SSTab4_Click(TestSetupForm::Signal_Generator_Tab);
 }
 
@@ -263,6 +259,11 @@ void Install(MainForm* main_form) {
   Edit_Boxes::Bind(panel, Level_Box_Rule());
   QObject::connect(panel->System_Utilities->Remote, &Remote_Tab::Disconnecting, main_form,
                    [] { Stop_Before_Disconnect(); });
+  // A new reference radio starts the levelled rows' numbering and table over.
+  QObject::connect(panel, &TestSetupForm::Ref_Radio_Controls_Updated, main_form, [] {
+    Rx_State.PER_Meas_Number = 0;
+    if (Rx_Result_Feed* feed = KR2270CTests::Rx_Detail::Feed()) emit feed->Results_Cleared(Rx_State.Rx_Meas_Type);
+  });
 }
 
 }  // namespace Signal_Generator
