@@ -155,8 +155,9 @@ Options:
   --count N                cycles to run (searches for per-search; default 1)
   --duration SECONDS       run until this time has passed (with --count: whichever
                            comes first)
-  --plots DIR              at the end, save each shown result window's plot file
-                           and a PNG picture of it into DIR
+  --plots DIR              save a PNG picture of each shown result window into DIR
+                           as each cycle ends (WINDOW_CYCLE.png), and at the end
+                           its plot file and a last picture (WINDOW.png)
   --headless               no window at all (runs without a display)
   -h, --help               show this text
 

@@ -13,6 +13,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <utility>
+#include <vector>
+
 namespace Plot_Export {
 namespace {
 
@@ -35,20 +38,36 @@ void Save_Plot_Files(QMdiSubWindow* window, const std::string& base) {
       save(base + gate, view->Save_Plot_File(base + gate, graph));
 }
 
-}  // namespace
-
-void Save_Shown_Plots(MainForm& form, const std::string& folder) {
+// Each shown window with the path its files start with; none when the folder
+// cannot be made (which is told).
+std::vector<std::pair<QMdiSubWindow*, std::string>> Shown_Windows(MainForm& form, const std::string& folder) {
   const QDir dir(QString::fromStdString(folder));
   if (!QDir().mkpath(dir.path())) {
     Ui().Message_Box("The folder " + folder + " could not be made.", "Plots", Msg_Buttons::Ok, Msg_Icon::Warning);
-    return;
+    return {};
   }
-  for (QMdiSubWindow* window : form.Mdi_Area()->subWindowList()) {
-    if (window->isHidden()) continue;
-    const std::string base = dir.filePath(window->objectName()).toStdString();
-    if (!Imaging::Capture_Window(window).save(QString::fromStdString(base + ".png"), "PNG")) Tell_Unwritten(base + ".png");
+  std::vector<std::pair<QMdiSubWindow*, std::string>> shown;
+  for (QMdiSubWindow* window : form.Mdi_Area()->subWindowList())
+    if (!window->isHidden()) shown.emplace_back(window, dir.filePath(window->objectName()).toStdString());
+  return shown;
+}
+
+void Save_Picture(QMdiSubWindow* window, const std::string& path) {
+  if (!Imaging::Capture_Window(window).save(QString::fromStdString(path), "PNG")) Tell_Unwritten(path);
+}
+
+}  // namespace
+
+void Save_Shown_Plots(MainForm& form, const std::string& folder) {
+  for (const auto& [window, base] : Shown_Windows(form, folder)) {
+    Save_Picture(window, base + ".png");
     Save_Plot_Files(window, base);
   }
+}
+
+void Save_Cycle_Pictures(MainForm& form, const std::string& folder, int cycle) {
+  for (const auto& [window, base] : Shown_Windows(form, folder))
+    Save_Picture(window, base + "_" + std::to_string(cycle) + ".png");
 }
 
 }  // namespace Plot_Export

@@ -134,6 +134,9 @@ int Run(MainForm& form, Results_Log_Menu& log, const Command_Line& line, Unatten
     if (interrupted || ui.Error_Shown() || (!search && enough())) ::Run.Test_Idle = true;
   });
   QObject::connect(&recorder, &Results_Recorder::Log_Failed, &run_scope, [] { ::Run.Test_Idle = true; });
+  if (line.Plots)
+    QObject::connect(&recorder, &Results_Recorder::Recorded, &run_scope,
+                     [&] { Plot_Export::Save_Cycle_Pictures(form, *line.Plots, recorder.Records()); });
 
   if (!interrupted && !Show_Test_Tab(*form.Panel(), test)) {
     ui.Report_Error("The test could not be chosen on the configuration panel.");

@@ -72,15 +72,18 @@ void Remote_Tab::cmdRemConnect_Click(int) {
 
 void Remote_Tab::Instrument_Lost() {
   if (!Link_Loss.Lost || !Link.Instrument_Connected || telling_loss_) return;
+  // Until the disconnect (and any reconnect) is over: window events run during the
+  // disconnect, among them the loss told again, whose own disconnect would leave
+  // the button at "Connect" and turn this one's into a connect.
   telling_loss_ = true;
   const bool reconnect = Ui().Message_Box(Lost_Instrument_Message(), "Connection Lost", Msg_Buttons::Yes_No,
                                           Msg_Icon::Warning) == Msg_Answer::Yes;
-  telling_loss_ = false;
   const int index = Link.Remote_Interface == Remote_Interface::Visa_Lan ? 1 : 0;
   // The Disconnect button's own path, so the panel, captions and status bar read as after it.
   if (cmdRemConnect[static_cast<std::size_t>(index)]->text() == "Disconnect") cmdRemConnect_Click(index);
   // A reconnect reads every setting back: the panel shows what the instrument has now.
   if (reconnect) cmdRemConnect_Click(index);
+  telling_loss_ = false;
 }
 
 bool Remote_Tab::Gpib_Connect_Or_Disconnect() {

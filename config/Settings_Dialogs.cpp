@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 Settings_Dialogs::Settings_Dialogs(TestSetupForm& panel)
     : QObject(&panel),
@@ -37,6 +38,15 @@ void Settings_Dialogs::Open_Tx_Advanced() {
 void Settings_Dialogs::Open_Rx_Advanced() {
   frmRxAdvanced dialog(&panel_);
   dialog.exec();
+}
+
+bool Settings_Dialogs::Choose_Internal_Ref_Radio() {
+  frmRxAdvanced dialog(&panel_);
+  if (dialog.optRefRadio[0]->isChecked()) return false;
+  dialog.optRefRadio[0]->setChecked(true);
+  dialog.optRefRadio_Click(0);
+  dialog.cmdOK_Click();
+  return true;
 }
 
 void Settings_Dialogs::Open_Trigger_Settings() {

@@ -29,6 +29,9 @@ class Settings_Dialogs : public QObject {
   void Open_Rx_Advanced();
   void Open_Trigger_Settings();
   void Open_Tx_Characteristics();
+  // The Rx advanced dialog, unseen, takes "Internal" and OK as if the user chose
+  // them, unless it already shows "Internal". True when it had to.
+  bool Choose_Internal_Ref_Radio();
 
   // Path loss dialog: its table, its channel list (texts, then position 0) and the
   // indicator lamps beside the "Path Loss Settings..." buttons.

@@ -83,6 +83,9 @@ class Settings_Display {
   virtual void Switch_UI_to_n() = 0;     // panel layout for 802.11n
   virtual void PopulateMCSIndex() = 0;   // rebuild the MCS list
   virtual void Config_Tabs() = 0;        // re-arrange the measurement tabs
+  // Run buttons, level boxes and covers for the reference radio; the receiver
+  // results table starts over.
+  virtual void Update_Ref_Radio_Controls() = 0;
   virtual void Setup_Ranges() = 0;       // rebuild the input range list
   virtual void Setup_TrigSource_Dialog() = 0;  // enable trigger level and edge for the source
   virtual void Update_Path_Loss_List() = 0;    // refill the path loss dialog's table
@@ -138,6 +141,7 @@ class Null_Settings_Display : public Settings_Display {
   void Switch_UI_to_n() override {}
   void PopulateMCSIndex() override {}
   void Config_Tabs() override {}
+  void Update_Ref_Radio_Controls() override {}
   void Setup_Ranges() override {}
   void Setup_TrigSource_Dialog() override {}
   void Update_Path_Loss_List() override {}

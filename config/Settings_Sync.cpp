@@ -131,6 +131,7 @@ void Lay_Out_Windows() {
   Settings_Display& windows = Shown_Settings();
   windows.Draw_Grid_Lines();
   windows.Apply_Numeric_Results_Only();
+  windows.Update_Ref_Radio_Controls();
   windows.Update_Graphs();
 }
 

@@ -475,16 +475,7 @@ void TestSetupForm::SSTab1_Click(int previous_tab) {
   };
   if (outer == Wireless_Test_Tab && inner == Network_Setup_Tab) select_mode(1);
 
-  const bool reference_ready = Test_Config.Ref_Radio == 1 || (Test_Config.Ref_Radio == 2 && PW3391A_In_Use());
-  if (outer != Wireless_Test_Tab || inner == Network_Setup_Tab || !reference_ready) {
-    RunTest->setEnabled(false);
-    RunTestCont->setEnabled(false);
-    StopTest->setEnabled(false);
-  } else {
-    RunTest->setEnabled(true);
-    StopTest->setEnabled(false);
-    RunTestCont->setEnabled(!(inner == Rx_Testing_Tab && SSTab2->currentIndex() == Sensitivity_Search_Tab));
-  }
+  Enable_Run_Buttons();
 
   if (outer == Wireless_Test_Tab && inner == Rx_Testing_Tab) {
     if (PW3391A_In_Use())
@@ -504,6 +495,20 @@ void TestSetupForm::SSTab1_Click(int previous_tab) {
     if (Test_Config.Frame_Type == "Data") emit cmbWindow_Click(0);
   }
   if (Test_Config.Meas_Mode == 2 && chkDisableGraph->isChecked()) emit Focus_Numeric_Results_Requested();
+}
+
+void TestSetupForm::Enable_Run_Buttons() {
+  const int outer = SSTab4->currentIndex();
+  const int inner = SSTab1->currentIndex();
+  StopTest->setEnabled(false);
+  if (outer != Wireless_Test_Tab || inner == Network_Setup_Tab || External_Level_Mode()) {
+    RunTest->setEnabled(false);
+    RunTestCont->setEnabled(false);
+    return;
+  }
+  RunTest->setEnabled(true);
+  // A search always runs once.
+  RunTestCont->setEnabled(!(inner == Rx_Testing_Tab && SSTab2->currentIndex() == Sensitivity_Search_Tab));
 }
 
 bool TestSetupForm::eventFilter(QObject* watched, QEvent* event) {

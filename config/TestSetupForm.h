@@ -76,6 +76,9 @@ class TestSetupForm : public QWidget, public Settings_Display {
   // Frames covering the inner tab in view, for the test mode, reference radio and
   // external DUT radio.
   void Config_Tabs() override;
+  // The run buttons, level boxes and covering frames for the reference radio in
+  // force; the receiver results table starts over (Ref_Radio_Controls_Updated).
+  void Update_Ref_Radio_Controls() override;
   void Cover_Tab(Covered_Tab tab, bool covered);
   bool Tab_Covered(Covered_Tab tab) const;
   void Setup_Rx_Controls();
@@ -112,6 +115,9 @@ class TestSetupForm : public QWidget, public Settings_Display {
   void Preamble_Click(int index);
   void cmdAutoConfig_Click();
   void cmdTxChar_Click();
+  // "Internal" and OK in the Rx advanced settings, unless it is chosen already;
+  // true when it was not.
+  bool Choose_Internal_Ref_Radio();
 
   // ---- Settings_Display: what the settings operations show ----
   void Show_Text(Box_Id box, const std::string& text) override;
@@ -195,6 +201,9 @@ class TestSetupForm : public QWidget, public Settings_Display {
   std::int16_t Tab_Cover_Set = 0;
 
  signals:
+  // The reference radio controls were brought up to date: the receiver results
+  // table and its measurement numbering start over.
+  void Ref_Radio_Controls_Updated();
   // The slot handler's trigger: a choice in a slot list, Enter in one, or code
   // setting a slot's selection outside `loading`.
   void cmbWindow_Click(int index);
@@ -333,6 +342,10 @@ class TestSetupForm : public QWidget, public Settings_Display {
   bool Tab_Change_Refused(QTabWidget* tabs, bool& reverting, int previous_tab, const char* message,
                           const char* title);
   void Config_Signal_Generator_Tab();
+  // Run and Run Continuous for the tabs in view and the reference radio; Stop off.
+  void Enable_Run_Buttons();
+  // An external reference radio without the external DUT radio: the user levels by hand.
+  static bool External_Level_Mode();
   // The generator's mode options and the controls each mode allows.
   void Config_Signal_Generator_Modes();
   // Both "Setup Mask" menu entries follow the signal kind; carrier suppression is

@@ -361,3 +361,5 @@ void TestSetupForm::cmdTxChar_Click() {
   if (Connected()) emit Update_Graphs_Requested();
   Test_Config.Frame_Type_Changed = false;
 }
+
+bool TestSetupForm::Choose_Internal_Ref_Radio() { return dialogs_->Choose_Internal_Ref_Radio(); }

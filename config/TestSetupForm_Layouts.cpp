@@ -160,6 +160,18 @@ void TestSetupForm::Restore_Sideband_Types() {
   cmb11nPPDUType->insertItem(after + 1, "40 MHz Upper");
 }
 
+bool TestSetupForm::External_Level_Mode() { return Test_Config.Ref_Radio == 2 && !PW3391A_In_Use(); }
+
+void TestSetupForm::Update_Ref_Radio_Controls() {
+  Enable_Run_Buttons();
+  const bool external_level = External_Level_Mode();
+  for (QLineEdit* box : PowerLevel) box->setEnabled(!external_level);
+  Show_In_Front(frameextlevnetwork, external_level);
+  Show_In_Front(frameExtRadioRX, external_level);
+  Show_In_Front(frameExtLvlTx, external_level && Test_Config.Test_Mode == "NETWORK");
+  emit Ref_Radio_Controls_Updated();
+}
+
 void TestSetupForm::Config_Tabs() {
   const bool network_box = cmbTestMode->currentText() == "Network";
   const bool direct_box = cmbTestMode->currentText() == "Direct";

@@ -58,5 +58,6 @@ void frmRxAdvanced::optRefRadio_Click(int index) {
 }
 
 void frmRxAdvanced::cmdOK_Click() {
+  Shown_Settings().Update_Ref_Radio_Controls();
   accept();
 }

@@ -322,6 +322,9 @@ void Run_Simulated(std::int32_t run_mode) {
     // Stop pressed during the pause: no sample may land on a plot the user loads
     // once the run counts as idle.
     if (Run.Test_Idle) break;
+    // A cycle like the live one's, so that what follows cycles (results log, plot
+    // files) hears of simulated ones too.
+    Tx_Publisher().Start_Cycle();
     std::vector<Window_Type> loaders{Window_Type::Power_Profile, Window_Type::IQ_Constellation};
     if (Test_Config.WLAN_Std_Code == "G") loaders.insert(loaders.end(), {Window_Type::EVM_Time, Window_Type::EVM_Chan});
     Publish_Samples(loaders);
@@ -329,6 +332,7 @@ void Run_Simulated(std::int32_t run_mode) {
     Load_Fake_Flatness();
     // The two-gate windows load the sample of the graph they show.
     Publish_Samples({Window_Type::Spectral, Window_Type::CCDF});
+    Tx_Publisher().Finish_Cycle();
     if (run_mode == Run_Controller::Run_Once) Run.Test_Idle = true;
     Ui().Process_Events();
   }

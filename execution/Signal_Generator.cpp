@@ -200,12 +200,8 @@ void btnForceSigGen_Click() {
   S::Get_Meas_Mode();
   Settings_Sync::Check_Config_Changes();
   panel->Choose_Test_Mode("Direct");
-  if (Test_Config.Ref_Radio != 1) {
-    S::Set_Ref_Radio("INT");
-    S::Get_Ref_Radio();
-    panel->Config_Tabs();
+  if (panel->Choose_Internal_Ref_Radio())
     for (Box_Id box : {Box_Id::PowerLevel_0, Box_Id::PowerLevel_1}) panel->Set_Enabled(box, true);
-  }
   panel->SSTab4_Click(TestSetupForm::Signal_Generator_Tab);
 }
 
@@ -252,6 +248,11 @@ void Install(MainForm* main_form) {
   accepted_rx_level = -50.0f;
   Edit_Boxes::Bind(panel, Level_Box_Rule());
   QObject::connect(&panel->Remote(), &Remote_Tab::Disconnecting, main_form, [] { Stop_Before_Disconnect(); });
+  // A new reference radio starts the levelled rows' numbering and table over.
+  QObject::connect(panel, &TestSetupForm::Ref_Radio_Controls_Updated, main_form, [] {
+    Rx_State.PER_Meas_Number = 0;
+    if (Rx_Result_Feed* feed = KR2270CTests::Rx_Detail::Feed()) emit feed->Results_Cleared(Rx_State.Rx_Meas_Type);
+  });
 }
 
 }  // namespace Signal_Generator

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,6 +110,12 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 // The cells of a CSV line whose cells hold no quotes (as every result does).
 std::vector<std::string> Cells(const std::string& line) { return Split(line, ','); }
 
@@ -159,9 +166,15 @@ TEST_F(Scripted_Run_End_To_End, TransmitterRunWritesEachCycleAndPasses) {
     EXPECT_EQ(Cell(header, row, "Gate 1 spectral mask"), "PASS");
     EXPECT_EQ(Cell(header, row, "Passed"), "yes");
   }
-  // The power profile is shown by default: its picture and its plot file.
+  // The power profile is shown by default: its picture of each cycle, and at the
+  // end its picture and its plot file.
   EXPECT_GT(QFileInfo(dir.filePath("plots/PowProfile.png")).size(), 0);
   EXPECT_GT(QFileInfo(dir.filePath("plots/PowProfile.csv")).size(), 0);
+  const QStringList cycle_pictures =
+      QDir(dir.filePath("plots")).entryList({"PowProfile_*.png"}, QDir::Files, QDir::Name);
+  EXPECT_EQ(cycle_pictures, QStringList({"PowProfile_1.png", "PowProfile_2.png", "PowProfile_3.png"}));
+  for (const QString& picture : cycle_pictures)
+    EXPECT_FALSE(QImage(dir.filePath("plots/" + picture)).isNull()) << picture.toStdString();
 }
 
 TEST_F(Scripted_Run_End_To_End, ReceiverRunsWriteJsonLines) {
@@ -223,7 +236,9 @@ TEST_F(Scripted_Run_End_To_End, LostLinkEndsWithStatusTwo) {
   const Finished_Run run = Finish(30000);
 
   EXPECT_EQ(run.exit_code, 2) << run.errors;
-  EXPECT_THAT(run.errors, HasSubstr("Quorvel: "));
+  // Told once; reconnecting is answered No, so no connect is tried.
+  EXPECT_EQ(Count(run.errors, "Quorvel: Connection Lost: "), 1) << run.errors;
+  EXPECT_EQ(Count(run.errors, "Unable to connect"), 0) << run.errors;
   EXPECT_LT(Expect_Whole_Rows(Path("lost.csv")), 1001u);
 }
 

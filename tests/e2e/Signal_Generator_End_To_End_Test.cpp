@@ -5,11 +5,15 @@
 
 #include "tests/e2e/Live_Main_Window.h"
 
+#include "config/frmRxAdvanced.h"
+#include "execution/FixedLevelPERResult.h"
+#include "execution/Rx_Tests.h"
 #include "link/Command_Log.h"
 #include "tests/support/Panel_Controls.h"
 #include "tests/support/Sim_Link_Fixture.h"
 
 #include <QAbstractButton>
+#include <QTableWidget>
 
 #include <gmock/gmock.h>
 
@@ -160,6 +164,44 @@ TEST_F(Signal_Generator_End_To_End, AStartTheInstrumentRefusesLeavesTheTabIdle) 
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_FALSE(Button("btnSGStop")->isEnabled());
   EXPECT_EQ(reports_shown, 1) << "the instrument's own error is reported";
+}
+
+// With the external reference radio the force button goes through the Rx advanced
+// settings as the user would: "Internal", read back, OK, and the receiver table
+// and its numbering start over.
+TEST_F(Signal_Generator_End_To_End, ForceButtonChoosesTheInternalRadioAndStartsTheTableOver) {
+  ASSERT_NO_FATAL_FAILURE(Start_And_Connect_Gpib());
+  Panel_Control<QTabWidget>(Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Wireless_Test_Tab);
+  Panel_Control<QTabWidget>(Panel(), "SSTab1")->setCurrentIndex(TestSetupForm::Rx_Testing_Tab);
+  {
+    frmRxAdvanced dialog(&Panel());
+    dialog.optRefRadio[1]->click();
+    dialog.cmdOK->click();
+  }
+  ASSERT_EQ(Instrument("MEASCFG? 1,RADIOSEL"), "MEASCFG 1,RADIOSEL,EXT");
+  ASSERT_FALSE(Control("frameExtRadioRX")->isHidden());
+  // A levelled row, as "Set DUT Rx Level" logs it.
+  Rx_State.PER_Meas_Number = 1;
+  emit form->Rx_Results().Result_Row(Rx_Result_Row{{"1", "-50.0", "", "", "", "1000"}, false});
+  QTableWidget* grid =
+      qobject_cast<FixedLevelPERResult*>(form->Rx_Result_Window(Rx_Window::FixedLevelPERResult)->widget())->PERGrid;
+  ASSERT_EQ(grid->rowCount(), 2);
+
+  Panel_Control<QTabWidget>(Panel(), "SSTab4")->setCurrentIndex(TestSetupForm::Signal_Generator_Tab);
+  ASSERT_TRUE(Control("frSigGenWarn")->isVisible());
+  Forget_Written();
+  Button("btnForceSigGen")->click();
+
+  EXPECT_TRUE(In_Order(Written(), {"MEASCFG 1,MODE,RXMODE", "MEASCFG 1,TESTMODE,DIRECT", "MEASCFG 1,RADIOSEL,INT",
+                                   "MEASCFG? 1,RADIOSEL"}));
+  EXPECT_EQ(Instrument("MEASCFG? 1,RADIOSEL"), "MEASCFG 1,RADIOSEL,INT");
+  EXPECT_FALSE(Control("frSigGenWarn")->isVisible());
+  EXPECT_TRUE(Button("btnSGStart")->isEnabled());
+  EXPECT_TRUE(Control("frameExtRadioRX")->isHidden());
+  EXPECT_TRUE(Control("PowerLevel_1")->isEnabled());
+  EXPECT_EQ(grid->rowCount(), 1) << "only the trailing empty row";
+  EXPECT_EQ(Rx_State.PER_Meas_Number, 0);
+  EXPECT_TRUE(ui->messages.empty()) << ::testing::PrintToString(Message_Texts());
 }
 
 class Leaving_While_Transmitting : public Signal_Generator_End_To_End,

@@ -3,11 +3,14 @@
 // its time-out, and the row the results table gains.
 #include "tests/execution/Live_Window_Fixture.h"
 
+#include "config/Settings_Sync.h"
+#include "config/frmRxAdvanced.h"
 #include "execution/FixedLevelPERResult.h"
 #include "execution/Rx_Tests.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include <gmock/gmock.h>
@@ -130,6 +133,51 @@ TEST_F(External_Level_Fixture, EachLevellingAddsTheNextNumberedRow) {
   EXPECT_EQ(grid->item(0, 0)->text(), "1");
   EXPECT_EQ(grid->item(1, 0)->text(), "2");
   EXPECT_EQ(grid->item(1, 1)->text(), "-70.0");
+  EXPECT_TRUE(sim->ui->messages.empty());
+}
+
+// Choosing a reference radio (OK of the Rx advanced settings) and reading every
+// setting back both bring the panel to the radio in force and start the levelled
+// rows over, numbered from 1 again.
+TEST_F(External_Level_Fixture, ReferenceRadioUpdateStartsTheLevelledRowsOver) {
+  struct Update_Case {
+    const char* name;
+    int option;  // chosen in the Rx advanced settings; none: every setting read back
+    bool external;
+  };
+  const Update_Case updates[] = {
+      {"ExternalChosen", 1, true}, {"SettingsReadBack", -1, true}, {"InternalChosen", 0, false}};
+  TestSetupForm& panel = *form->Panel();
+  Box("txtDUTPower")->setText("5");
+  for (const Update_Case& c : updates) {
+    SCOPED_TRACE(c.name);
+    // Numbered on from the last case's row, or from the start.
+    for (const char* level : {"-50", "-70"}) {
+      Box("txtDUTrxLevel")->setText(level);
+      panel.findChild<QPushButton*>("cmdSetExtLevel")->click();
+    }
+    ASSERT_GE(Grid()->rowCount(), 3);
+
+    if (c.option < 0) {
+      Settings_Sync::Request_All_Settings();
+    } else {
+      frmRxAdvanced dialog(&panel);
+      dialog.optRefRadio[static_cast<std::size_t>(c.option)]->click();
+      dialog.cmdOK->click();
+    }
+    EXPECT_EQ(Grid()->rowCount(), 1) << "only the trailing empty row";
+    EXPECT_TRUE(!Grid()->item(0, 0) || Grid()->item(0, 0)->text().isEmpty());
+    EXPECT_EQ(panel.frameExtRadioRX->isHidden(), !c.external);
+    EXPECT_EQ(panel.frameextlevnetwork->isHidden(), !c.external);
+    EXPECT_EQ(panel.PowerLevel[0]->isEnabled(), !c.external);
+    EXPECT_EQ(panel.RunTest->isEnabled(), !c.external) << "the Tx Testing tab is in view";
+    EXPECT_FALSE(panel.StopTest->isEnabled());
+
+    Box("txtDUTrxLevel")->setText("-60");
+    panel.findChild<QPushButton*>("cmdSetExtLevel")->click();
+    ASSERT_EQ(Grid()->rowCount(), 2);
+    EXPECT_EQ(Grid()->item(0, 0)->text(), "1");
+  }
   EXPECT_TRUE(sim->ui->messages.empty());
 }
 

@@ -2,7 +2,9 @@
 // the questions each trace read asks when it fails.
 #include "tests/execution/Tx_Fixture.h"
 
+#include "execution/Results_Log_Menu.h"
 #include "tests/support/Panel_Controls.h"
+#include "tests/support/Test_Files.h"
 #include "views/PowProfile.h"
 
 #include <QDir>
@@ -270,4 +272,23 @@ TEST_F(Tx_Simulated_Run, ContinuousRunCyclesUntilStop) {
   EXPECT_TRUE(::Run.Test_Idle);
   EXPECT_EQ(Run_Fields.Run_State[2], 1);
   EXPECT_TRUE(Panel_Control<QPushButton>(Panel(), "RunTestCont")->isEnabled());
+}
+
+// The File menu's results log keeps a simulated run's cycles as it keeps live ones.
+TEST_F(Tx_Simulated_Run, ResultsLogGetsARowPerCycle) {
+  Test_Config.WLAN_Std_Code = "B";
+  QTemporaryDir dir;
+  auto* log_menu = new Results_Log_Menu(*form);
+  const std::string log = dir.filePath("simulated.csv").toStdString();
+  ASSERT_EQ(log_menu->Start(log), "");
+  ui->Schedule(ui->now_ms + 1200, [this] { QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "StopTest"), Qt::LeftButton); });
+  QTest::mouseClick(Panel_Control<QPushButton>(Panel(), "RunTestCont"), Qt::LeftButton);
+  log_menu->Recorder().Stop();
+
+  const auto samples = published.Samples();
+  const auto cycles = std::count(samples.begin(), samples.end(), Window_Type::Power_Profile);
+  EXPECT_EQ(cycles, 2);
+  EXPECT_EQ(log_menu->Recorder().Records(), cycles);
+  const std::string text = Read_Test_File(log);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), cycles + 1) << text;
 }

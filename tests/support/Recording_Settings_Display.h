@@ -32,6 +32,7 @@ class Recording_Settings_Display : public Settings_Display {
   void Switch_UI_to_n() override { Record("Switch_UI_to_n"); }
   void PopulateMCSIndex() override { Record("PopulateMCSIndex"); }
   void Config_Tabs() override { Record("Config_Tabs"); }
+  void Update_Ref_Radio_Controls() override { Request("Update_Ref_Radio_Controls"); }
   void Setup_Ranges() override { Record("Setup_Ranges"); }
   void Setup_TrigSource_Dialog() override { Record("Setup_TrigSource_Dialog"); }
   void Update_Path_Loss_List() override { Record("Update_Path_Loss_List"); }
