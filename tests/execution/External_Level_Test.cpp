@@ -7,6 +7,7 @@
 #include "config/frmRxAdvanced.h"
 #include "execution/FixedLevelPERResult.h"
 #include "execution/Rx_Tests.h"
+#include "tests/support/Panel_Controls.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,11 +168,11 @@ TEST_F(External_Level_Fixture, ReferenceRadioUpdateStartsTheLevelledRowsOver) {
     }
     EXPECT_EQ(Grid()->rowCount(), 1) << "only the trailing empty row";
     EXPECT_TRUE(!Grid()->item(0, 0) || Grid()->item(0, 0)->text().isEmpty());
-    EXPECT_EQ(panel.frameExtRadioRX->isHidden(), !c.external);
-    EXPECT_EQ(panel.frameextlevnetwork->isHidden(), !c.external);
-    EXPECT_EQ(panel.PowerLevel[0]->isEnabled(), !c.external);
-    EXPECT_EQ(panel.RunTest->isEnabled(), !c.external) << "the Tx Testing tab is in view";
-    EXPECT_FALSE(panel.StopTest->isEnabled());
+    EXPECT_EQ(Panel_Control(panel, "frameExtRadioRX")->isHidden(), !c.external);
+    EXPECT_EQ(Panel_Control(panel, "frameextlevnetwork")->isHidden(), !c.external);
+    EXPECT_EQ(Panel_Control(panel, "PowerLevel_0")->isEnabled(), !c.external);
+    EXPECT_EQ(Panel_Control(panel, "RunTest")->isEnabled(), !c.external) << "the Tx Testing tab is in view";
+    EXPECT_FALSE(Panel_Control(panel, "StopTest")->isEnabled());
 
     Box("txtDUTrxLevel")->setText("-60");
     panel.findChild<QPushButton*>("cmdSetExtLevel")->click();
