@@ -24,7 +24,8 @@ function(quorvel_use_qt_pch target)
     <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <string> <vector> <functional>)
 endfunction()
 
-# One GoogleTest executable per subsystem, listed in CTest without running it at build time.
+# One GoogleTest executable per subsystem, listed in CTest without running it at build time
+# and labelled with its own name, so a run can pick executables (`ctest -L link_tests`).
 # The test main finds the program folder (the shipped files) itself.
 function(quorvel_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -38,7 +39,7 @@ function(quorvel_test target)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${target}
     TIMEOUT 300)
 endfunction()
 include(GoogleTest)
