@@ -4,9 +4,12 @@
 #   run-sanitized-tests.sh BUILD_DIR JOBS --all      the whole suite (`make sanitize`)
 # The set is what reads outside input and builds fast: the bus and platform
 # decoders, the simulator and its program, the firmware loader, the diagnostic
-# log reader, and the fuzz corpus replays (which reach the result groups, the
-# settings file and every plot file reader). The rest of the suite drives windows
-# and costs most of a sanitized build; `make sanitize` covers it.
+# log reader, and the corpus replays of the fuzz targets that need none of the
+# windows (binary blocks, error lists and the error-message file, settings files,
+# the simulator's commands, the loader's and log reader's replies and the help
+# file). The windows, the plot readers and the measurement cycle cost most of a
+# sanitized build; the plain suite replays their corpora and `make sanitize`
+# covers them.
 # Any sanitizer report fails the run, also one written by a program that a test
 # started (the simulator), whose exit no test looks at: reports go to files,
 # and a file left behind is a failure.
@@ -17,8 +20,10 @@ jobs=${2:?usage: run-sanitized-tests.sh BUILD_DIR JOBS [--all]}
 scope=${3:-set}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-# Test executables (and their ctest labels) of the set, with the fuzz replays.
-set_targets=(platform_tests link_tests simulator_tests standin_tests loader_tests diaglog_tests)
+# Executables of the set; each labels its tests with its own name.
+set_targets=(platform_tests link_tests simulator_tests standin_tests loader_tests diaglog_tests
+             fuzz_binary_block fuzz_error_lists fuzz_error_message_file fuzz_settings_file
+             fuzz_sim_commands fuzz_loader_protocol fuzz_diag_protocol fuzz_diag_help)
 
 started=$SECONDS
 if [ ! -f "$build_dir/build.ninja" ]; then
@@ -29,8 +34,8 @@ ctest_filter=()
 if [ "$scope" = --all ]; then
   cmake --build "$build_dir" -j "$jobs"
 else
-  cmake --build "$build_dir" -j "$jobs" --target "${set_targets[@]}" fuzz_targets
-  labels=$(IFS='|'; echo "${set_targets[*]}|fuzz_replay")
+  cmake --build "$build_dir" -j "$jobs" --target "${set_targets[@]}"
+  labels=$(IFS='|'; echo "${set_targets[*]}")
   ctest_filter=(-L "^($labels)\$")
 fi
 built=$SECONDS
@@ -57,5 +62,6 @@ if [ ${#found[@]} -gt 0 ]; then
   echo "sanitizers: ${#found[@]} report(s) above" >&2
   status=1
 fi
-echo "sanitizers: build $((built - started)) s, tests $((SECONDS - built)) s"
+echo "sanitizers: build $((built - started)) s, tests $((SECONDS - built)) s; CPU time (user, system) of all steps:"
+times | tail -n 1
 exit "$status"
