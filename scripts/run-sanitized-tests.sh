@@ -3,10 +3,11 @@
 #   run-sanitized-tests.sh BUILD_DIR JOBS            the set every `make test` runs
 #   run-sanitized-tests.sh BUILD_DIR JOBS --all      the whole suite (`make sanitize`)
 # The set is what reads outside input and builds fast: the bus and platform
-# decoders, the simulator and its program, the firmware loader and the diagnostic
-# log reader. The settings and window libraries cost most of a sanitized build;
-# the fuzz corpora need them, and the corpora already run under both sanitizers
-# in `make fuzz` (the plain suite replays them for crashes and hangs). `make
+# decoders, the simulator and its program, the firmware loader, the diagnostic
+# log reader, and the corpus replays of the fuzz targets over them. The settings
+# and window libraries cost most of a sanitized build, so the replays of the
+# settings file, the plot files and the measurement reply are left to the plain
+# suite and to `make fuzz` (which runs them under both sanitizers); `make
 # sanitize` covers everything.
 # Any sanitizer report fails the run, also one written by a program that a test
 # started (the simulator), whose exit no test looks at: reports go to files,
@@ -19,7 +20,9 @@ scope=${3:-set}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 # Executables of the set; each labels its tests with its own name.
-set_targets=(platform_tests link_tests simulator_tests standin_tests loader_tests diaglog_tests)
+set_targets=(platform_tests link_tests simulator_tests standin_tests loader_tests diaglog_tests
+             fuzz_binary_block fuzz_error_lists fuzz_error_message_file fuzz_sim_commands
+             fuzz_loader_protocol fuzz_diag_protocol fuzz_diag_help)
 
 started=$SECONDS
 if [ ! -f "$build_dir/build.ninja" ]; then
