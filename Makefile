@@ -22,20 +22,15 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The whole suite, then the readers of outside input and the simulator again under
+# AddressSanitizer and UndefinedBehaviorSanitizer (in $(SANITIZE_DIR)).
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	bash scripts/run-sanitized-tests.sh $(SANITIZE_DIR) $(JOBS)
 
-# The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own tree.
-# Warnings are the plain build's business: -O1 with instrumentation warns differently.
-$(SANITIZE_DIR)/build.ninja:
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DQUORVEL_WARNINGS_AS_ERRORS=OFF
-
-sanitize: deps $(SANITIZE_DIR)/build.ninja
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 900
+# The whole suite under both sanitizers, in the same tree.
+sanitize: deps
+	bash scripts/run-sanitized-tests.sh $(SANITIZE_DIR) $(JOBS) --all
 
 run: build
 	bash scripts/run-with-simulator.sh $(BUILD_DIR) $(SIM_PORT)

@@ -24,21 +24,24 @@ function(quorvel_use_qt_pch target)
     <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <string> <vector> <functional>)
 endfunction()
 
-# One GoogleTest executable per subsystem, listed in CTest without running it at build time.
+# One GoogleTest executable per subsystem, listed in CTest without running it at build time
+# and labelled with its own name, so a run can pick executables (`ctest -L link_tests`).
 # The test main finds the program folder (the shipped files) itself.
+# NO_SAMPLES: the tests read no simulation sample file, so building them need not
+# build the sample generator and the window libraries it links.
 function(quorvel_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_SAMPLES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${QUORVEL_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Simulation mode tests read the sample files in the program folder.
-  if(TARGET quorvel_samples)
+  if(TARGET quorvel_samples AND NOT ARG_NO_SAMPLES)
     add_dependencies(${target} quorvel_samples)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${target}
     TIMEOUT 300)
 endfunction()
 include(GoogleTest)

@@ -1,7 +1,5 @@
 #include "fuzz/Fuzz_Support.h"
 
-#include "config/Globals.h"
-
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -49,14 +47,6 @@ void Ensure_Application() {
   static char name[] = "fuzz";
   static char* argv[] = {name, nullptr};
   application = new QApplication(argc, argv);
-}
-
-void Use_Decimal_Separator(bool comma) { App.Decimal_Separator.assign(1, comma ? ',' : '.'); }
-
-std::string Plot_File(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return Write_File("plot.csv", {});
-  Use_Decimal_Separator(data[0] & 1);
-  return Write_File("plot.csv", Text(data + 1, size - 1));
 }
 
 }  // namespace Fuzz

@@ -1,6 +1,6 @@
 // The CCDF window's plot file, loaded into its second graph.
 
-#include "fuzz/Fuzz_Support.h"
+#include "fuzz/Fuzz_Settings_Support.h"
 #include "views/CCDF_Profiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

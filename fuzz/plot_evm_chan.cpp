@@ -1,6 +1,6 @@
 // The EVM by sub-carrier window's plot file.
 
-#include "fuzz/Fuzz_Support.h"
+#include "fuzz/Fuzz_Settings_Support.h"
 #include "views/EVM_Views.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

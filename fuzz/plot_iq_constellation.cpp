@@ -1,6 +1,6 @@
 // The constellation window's plot file, loaded into a table of its own.
 
-#include "fuzz/Fuzz_Support.h"
+#include "fuzz/Fuzz_Settings_Support.h"
 #include "link/Trace_Tables.h"
 #include "views/IQConstellation.h"
 

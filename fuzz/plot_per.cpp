@@ -1,7 +1,7 @@
 // The receiver plots' files, loaded into the sensitivity-search plot and the
 // fixed-level history plot, then drawn: a file either plot takes must also paint.
 
-#include "fuzz/Fuzz_Support.h"
+#include "fuzz/Fuzz_Settings_Support.h"
 #include "views/PER_Graph.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

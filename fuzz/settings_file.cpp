@@ -2,7 +2,7 @@
 // A file that passes names one of the four standards it may load.
 
 #include "config/Save_Settings_Keys.h"
-#include "fuzz/Fuzz_Support.h"
+#include "fuzz/Fuzz_Settings_Support.h"
 
 #include <cstdlib>
 

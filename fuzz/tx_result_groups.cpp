@@ -6,7 +6,7 @@
 #include "config/Globals.h"
 #include "execution/KR2270CTests.h"
 #include "execution/Tx_Results.h"
-#include "fuzz/Fuzz_Support.h"
+#include "fuzz/Fuzz_Settings_Support.h"
 #include "link/Link_State.h"
 
 #include <cstdlib>

@@ -29,13 +29,19 @@ for target in "${targets[@]}"; do
   for seeds in "$source_dir/fuzz/corpus/$name" "$source_dir/fuzz/crashes/$name"; do
     [ -d "$seeds" ] && cp -r "$seeds/." "$corpus/"
   done
-  echo "run-fuzz: $name for ${seconds}s"
+  seeds_count=$(find "$corpus" -type f | wc -l)
+  started=$SECONDS
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$artifacts/" "$corpus" >"$work/$name/log" 2>&1; then
     failed+=("$name")
     echo "run-fuzz: $name FAILED; log $work/$name/log, inputs:" $artifacts/*
   fi
-  grep -E '^stat::number_of_executed_units' "$work/$name/log" | sed "s/^/run-fuzz: $name /"
+  # One line a target: runs, seconds, coverage reached and how the corpus grew.
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name/log")
+  coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$work/$name/log" | tail -n 1)
+  findings=$(find "$artifacts" -type f | wc -l)
+  printf 'run-fuzz: %-22s runs %9s  %4ss  %-20s corpus %s -> %s  findings %s\n' "$name" "${runs:-?}" \
+    "$((SECONDS - started))" "${coverage:-cov: ?}" "$seeds_count" "$(find "$corpus" -type f | wc -l)" "$findings"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
