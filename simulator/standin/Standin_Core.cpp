@@ -35,7 +35,9 @@ Bus_Message Read_Message(Bus_Transport& transport, int address, std::size_t coun
     // Looking for a terminating byte means taking one byte at a time, so that nothing
     // after it is taken from the instrument.
     Bus_Read piece = transport.Read(address, stop_on_byte ? 1 : count - message.data.size());
-    message.data += piece.data;
+    // A block comes in one piece: taken over, not copied.
+    if (message.data.empty()) message.data = std::move(piece.data);
+    else message.data += piece.data;
     if (piece.error != Bus_Error::None) {
       message.error = piece.error;
       break;
