@@ -205,12 +205,21 @@ class Debug_File_Writer {
 
   void Write(std::vector<std::uint8_t> block, std::size_t header_chars) {
     std::lock_guard lock(mutex_);
+    // A block still waiting is replaced unwritten: its storage serves the next read.
+    if (waiting_ && spare_.empty()) spare_ = std::move(waiting_->block);
     waiting_ = Job{QString::fromStdString(Constellation_Debug_File()), std::move(block), header_chars};
     if (busy_) return;
     busy_ = true;
     if (thread_) thread_->wait();
     thread_.reset(QThread::create([this] { Run(); }));
     thread_->start();
+  }
+
+  // The storage of a block already written, for the next read to receive into, so
+  // that a continuous run does not allocate and clear 256 kB per constellation.
+  std::vector<std::uint8_t> Spare_Block() {
+    std::lock_guard lock(mutex_);
+    return std::move(spare_);
   }
 
   void Wait() {
@@ -240,12 +249,15 @@ class Debug_File_Writer {
         waiting_.reset();
       }
       Save_Constellation_Debug_File(job.path, job.block, job.header_chars);
+      std::lock_guard lock(mutex_);
+      if (spare_.empty()) spare_ = std::move(job.block);
     }
   }
 
   std::mutex mutex_;
   std::condition_variable idle_;
   std::optional<Job> waiting_;
+  std::vector<std::uint8_t> spare_;
   bool busy_ = false;
   std::unique_ptr<QThread> thread_;
 };
@@ -259,7 +271,7 @@ constexpr const char* Constellation_Query = "MEASCFG? 1,RDPROF,CONSTELLATION,RAW
 
 Query_Result Read_Constellation_Gpib(Instrument_Session& session, std::chrono::seconds timeout) {
   constexpr std::size_t Header_Chars = 60;
-  std::vector<std::uint8_t> block;
+  std::vector<std::uint8_t> block = Debug_Writer().Spare_Block();
   // A refused request or receive has been reported already; the table keeps its points.
   if (!Send_Trace_Query(session, Constellation_Query, "Data request")) return Query_Result::Ok;
   const Query_Result received = Receive_Trace_Block(session, timeout, Constellation_Block_Size, block);
@@ -271,7 +283,9 @@ Query_Result Read_Constellation_Gpib(Instrument_Session& session, std::chrono::s
 }
 
 void Read_Constellation_Visa(Instrument_Session& session) {
-  std::vector<std::uint8_t> block;
+  // Kept from read to read, so that a continuous run does not allocate and clear
+  // 256 kB per constellation.
+  static std::vector<std::uint8_t> block;
   if (!Read_Visa_Trace_Block(session, Constellation_Query, Constellation_Block_Size, block)) return;
   // The reader's array holds elements 0..64000, and a block must leave room for element 0.
   const std::optional<Binary_Block_Header> header = Visa_Block_Values(block, Constellation_Capacity - 1);

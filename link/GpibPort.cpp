@@ -198,9 +198,12 @@ bool Gpib_Receive(int board, int address, std::string& reply, std::size_t max_by
                      [&reply] { return "read: " + Wire_Log_Text::Reply(reply); });
 }
 
+// A buffer handed in again keeps its old bytes: the library overwrites what it
+// reports received and the rest is cut off, so clearing 256 kB first would only
+// touch a constellation's worth of memory twice.
 bool Gpib_Receive_Bytes(int board, int address, std::vector<std::uint8_t>& reply, std::size_t max_bytes,
                         int termination) {
-  reply.assign(max_bytes, 0);
+  reply.resize(max_bytes);
   const bool ok = Call<&Gpib_Api::Receive>(board, Bus_Address(address), static_cast<void*>(reply.data()),
                                            static_cast<long>(max_bytes), termination);
   reply.resize(std::clamp<std::size_t>(std::max<std::int32_t>(Gpib.Gpib_Count_Long, 0), 0, max_bytes));

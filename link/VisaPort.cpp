@@ -161,8 +161,9 @@ bool Visa_Device_Clear() {
 
 bool Visa_Write(const std::string& text) { return Write_Count(text) > 0; }
 
+// As Gpib_Receive_Bytes: a buffer handed in again is not cleared first.
 bool Visa_Read_Bytes(std::vector<std::uint8_t>& bytes, int count) {
-  bytes.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
+  bytes.resize(static_cast<std::size_t>(std::max(count, 0)));
   visa::ViUInt32 received = 0;
   const ViStatus status = Call<&Visa_Api::viRead>(Instrument(), bytes.data(),
                                                   static_cast<visa::ViUInt32>(bytes.size()), &received);

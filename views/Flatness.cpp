@@ -161,8 +161,10 @@ void frmFlatness::Menu_Triggered(const QString& text) {
 void frmFlatness::Show_Verdict(const Flatness_Verdict& verdict) {
   verdict_ = verdict;
   Lblpassfail_->setText(QString::fromStdString(verdict.Text));
-  Lblpassfail_->setStyleSheet(verdict.Colour.empty() ? QString()
-                                                     : "color: " + QString::fromStdString(verdict.Colour) + ";");
+  // Every cycle brings a verdict, mostly the same one: setting a style sheet restyles
+  // the label even when it is unchanged.
+  const QString style = verdict.Colour.empty() ? QString() : "color: " + QString::fromStdString(verdict.Colour) + ";";
+  if (Lblpassfail_->styleSheet() != style) Lblpassfail_->setStyleSheet(style);
   Lblpassfail_->setVisible(verdict.Visible && !verdict.Text.empty());
   Place_Verdict();
 }

@@ -1,6 +1,7 @@
 #include "views/IQ_Graph.h"
 
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -88,6 +89,13 @@ void IQ_Graph::Paint_Data(QPainter& painter) {
   const double width = Plot_Area().width();
   painter.setRenderHint(QPainter::Antialiasing, large_);
   painter.setPen(Qt::NoPen);
+  // A picture only moved onto the screen pixel for pixel takes the points as pixels;
+  // a drawing device (SVG, PDF) or a scaled screen gets a shape for every point.
+  if (!large_ && painter.paintEngine()->type() == QPaintEngine::Raster &&
+      painter.deviceTransform().type() <= QTransform::TxTranslate) {
+    Paint_Pixels(painter);
+    return;
+  }
   for (const IQ_Math::Dot& dot : dots_) {
     // A point whose position cannot be computed has nowhere to go.
     if (!std::isfinite(dot.At.X) || !std::isfinite(dot.At.Y)) continue;
@@ -101,6 +109,29 @@ void IQ_Graph::Paint_Data(QPainter& painter) {
       painter.fillRect(QRectF(std::floor(at.x()), std::floor(at.y()), 1, 1), colour);
     }
   }
+}
+
+// Up to 32,000 points a graph: a painter call per point costs many times the pixel
+// it sets, so the points are set straight into a transparent picture of the plot
+// area, in their order (where points overlap the later one shows), and that picture
+// goes over the background in one call.
+void IQ_Graph::Paint_Pixels(QPainter& painter) {
+  const QSize area = Plot_Area().size();
+  if (area.isEmpty()) return;
+  if (points_image_.size() != area) points_image_ = QImage(area, QImage::Format_ARGB32_Premultiplied);
+  points_image_.fill(Qt::transparent);
+  uchar* const pixels = points_image_.bits();
+  const qsizetype line_bytes = points_image_.bytesPerLine();
+  for (const IQ_Math::Dot& dot : dots_) {
+    const QPointF at = To_Pixels(dot.At);
+    // Outside the plot area a point is clipped away; this also leaves out points
+    // whose position cannot be computed.
+    if (!(at.x() >= 0 && at.x() < area.width() && at.y() >= 0 && at.y() < area.height())) continue;
+    const auto x = static_cast<qsizetype>(at.x());
+    const auto y = static_cast<qsizetype>(at.y());
+    reinterpret_cast<QRgb*>(pixels + y * line_bytes)[x] = Colour_Of(dot.Colour).rgba();
+  }
+  painter.drawImage(0, 0, points_image_);
 }
 
 void IQ_Graph::resizeEvent(QResizeEvent* event) {

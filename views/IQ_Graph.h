@@ -6,6 +6,8 @@
 #include "views/Graph_Widget.h"
 #include "views/IQConstellation_Math.h"
 
+#include <QImage>
+
 #include <vector>
 
 class QLabel;
@@ -38,9 +40,13 @@ class IQ_Graph : public Graph_Widget {
 
  private:
   void Place_Mod_Type();
+  // The points as single pixels.
+  void Paint_Pixels(QPainter& painter);
 
   IQ_Math::Grid grid_;
   std::vector<IQ_Math::Dot> dots_;
   bool large_ = false;
+  // The points of the last pass, reused from pass to pass.
+  QImage points_image_;
   QLabel* mod_type_ = nullptr;
 };

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int Rounds = 31;
+// The most symbols the instrument analyses: the constellation then holds its most
+// points, 32,000 (500 symbols of 64 carriers).
+constexpr int Most_Symbols = 500;
+constexpr int Most_Constellation_Points = 32000;
 
 struct Window_Row {
   const char* name;
@@ -26,8 +30,8 @@ struct Window_Row {
   double goal;
 };
 
-// The constellation plots every point the cycle brought (its count is printed) and
-// the tolerance rings, so its goal is looser.
+// The constellation plots every point the cycle brought, as many as the instrument
+// sends, and the tolerance rings, so its goal is looser.
 constexpr std::array<Window_Row, 7> Windows{{
     {"power profile", Window_Type::Power_Profile, 10.0},
     {"spectral", Window_Type::Spectral, 10.0},
@@ -61,6 +65,7 @@ int main(int argc, char* argv[]) {
       bench::Report_Unmeasured(name, "the window is not offered for this signal");
       continue;
     }
+    if (row.type == Window_Type::IQ_Constellation) KR2270CSettings::Set_EVM_Symbols(Most_Symbols);
     bench::Run_Once(panel);
     sim.Clear_Wire();
     QMdiSubWindow* window = form.Existing_Result_Window(Number_Of(row.type));
@@ -69,8 +74,13 @@ int main(int argc, char* argv[]) {
       bench::Report_Unmeasured(name, "the window did not show a graph");
       continue;
     }
-    if (row.type == Window_Type::IQ_Constellation)
+    if (row.type == Window_Type::IQ_Constellation) {
       std::printf("constellation: %d points\n", IQ_Constellation.IQ_Point_Count);
+      if (IQ_Constellation.IQ_Point_Count < Most_Constellation_Points) {
+        bench::Report_Unmeasured(name, "the cycle brought fewer points than the most the instrument sends");
+        continue;
+      }
+    }
 
     const auto redraw = [&] {
       for (Graph_Widget* graph : graphs) graph->Data_Changed();

@@ -35,6 +35,8 @@ constexpr int Rounds = 101;
 constexpr double Socket_Goal = 1.3;
 // Below 1: faster than the Python client.
 constexpr double Pyvisa_Goal = 1.0;
+const std::string Largest_Constellation = "MEASCFG 1,EVMCFG,EVMSYM,500";
+constexpr std::size_t Largest_Block_Bytes = 256000;
 const std::string Block_Query = "*CLS;*ESE 57;*SRE 49;MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY";
 const std::string Text_Command = "MEASCFG? 1,TXPWR";
 const std::string Text_Query = "*CLS;*ESE 57;*SRE 49;" + Text_Command;
@@ -151,16 +153,26 @@ int main(int argc, char* argv[]) {
     bench::Report_Unmeasured("constellation read through the link", "no simulator");
     return 1;
   }
+  // The constellation is the largest block when the analysis runs over the most
+  // symbols the instrument allows: 32,000 points.
+  if (!link.Raw_Command(Largest_Constellation)) {
+    bench::Report_Unmeasured("constellation read through the link", "the simulator refused the symbol count");
+    return 1;
+  }
   // The floor: the same block straight from the raw port, read to its last byte.
   Raw_Client raw(link.Raw_Port());
   raw.Send(Block_Query + "\n");
   const std::size_t block_bytes =
-      raw.Receive_Until([](const std::string& d) { return d.size() > 256000 && d.back() == '\n'; }).size();
+      raw.Receive_Until([](const std::string& d) { return d.size() > Largest_Block_Bytes && d.back() == '\n'; }).size();
   const auto raw_block = [&] {
     raw.Send(Block_Query + "\n");
     raw.Receive_Until([&](const std::string& d) { return d.size() >= block_bytes; });
   };
   std::printf("constellation block: %zu bytes\n", block_bytes);
+  if (block_bytes <= Largest_Block_Bytes) {
+    bench::Report_Unmeasured("constellation read through the link", "the block is not the largest");
+    return 1;
+  }
 
   Pyvisa_Client pyvisa(link.Raw_Port(), block_bytes);
   for (const bench::Link_Path_Row& row : bench::Link_Paths) {

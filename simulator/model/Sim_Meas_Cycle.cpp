@@ -66,10 +66,21 @@ std::optional<Meas_Analysis::Burst_Ramps> Meas_Cycle::Ramps() {
   return Meas_Analysis::Ramps(Power(Statistic::Mean), setup_.signal);
 }
 
+// A trace depends on the signal setup alone, and a continuous run measures the same
+// setup cycle after cycle: as with the trace replies, the last one of each key is
+// kept, per thread, and made again only when the setup changed.
 const std::vector<float>& Meas_Cycle::Cached(int key, const std::function<std::vector<float>()>& make) {
   auto found = traces_.find(key);
-  if (found == traces_.end()) found = traces_.emplace(key, make()).first;
-  return found->second;
+  if (found != traces_.end()) return found->second;
+  struct Kept {
+    Signal_Model::Signal_Setup setup;
+    std::vector<float> values;
+  };
+  thread_local std::map<int, Kept> kept;
+  auto last = kept.find(key);
+  if (last == kept.end() || !(last->second.setup == setup_.signal))
+    last = kept.insert_or_assign(key, Kept{setup_.signal, make()}).first;
+  return traces_.emplace(key, last->second.values).first->second;
 }
 
 const std::vector<float>& Meas_Cycle::Power(Statistic statistic) {

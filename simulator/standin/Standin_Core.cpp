@@ -35,18 +35,21 @@ Bus_Message Read_Message(Bus_Transport& transport, int address, std::size_t coun
     // Looking for a terminating byte means taking one byte at a time, so that nothing
     // after it is taken from the instrument.
     Bus_Read piece = transport.Read(address, stop_on_byte ? 1 : count - message.data.size());
-    message.data += piece.data;
+    const bool got_nothing = piece.data.empty();
+    const bool at_eos = stop_on_byte && !got_nothing && static_cast<unsigned char>(piece.data.back()) == eos;
+    // A block comes in one piece: taken over, not copied.
+    if (message.data.empty()) message.data = std::move(piece.data);
+    else message.data += piece.data;
     if (piece.error != Bus_Error::None) {
       message.error = piece.error;
       break;
     }
-    if (piece.end || (stop_on_byte && !piece.data.empty() &&
-                      static_cast<unsigned char>(piece.data.back()) == eos)) {
+    if (piece.end || at_eos) {
       message.end = true;
       break;
     }
     // A transport that returns nothing without saying why must not spin us forever.
-    if (piece.data.empty()) {
+    if (got_nothing) {
       message.error = Bus_Error::Timeout;
       break;
     }

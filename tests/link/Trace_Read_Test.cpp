@@ -141,6 +141,24 @@ TEST_P(Trace_On_Path, ConstellationFillsTheTableWithAlternatingIAndQ) {
                                "MEASCFG? 1,RDPROF,CONSTELLATION,RAW,BINARY");
 }
 
+// Block buffers are kept from read to read: a smaller constellation after the
+// largest must hold its own points only.
+TEST_P(Trace_On_Path, ConstellationAfterALargerOneHoldsOnlyItsOwnPoints) {
+  sim.Instrument().Write("MEASCFG 1,EVMCFG,EVMSYM,500\n", true);
+  ASSERT_EQ(GPIB_utils::Read_IQ_Constellation(20s), Query_Result::Ok);
+  ASSERT_EQ(IQ_Constellation.IQ_Point_Count, 32000);
+  GPIB_utils::Wait_For_Constellation_Debug_File();
+  sim.Instrument().Write("MEASCFG 1,EVMCFG,EVMSYM,40\n", true);
+  ASSERT_EQ(GPIB_utils::Read_IQ_Constellation(20s), Query_Result::Ok);
+  const auto expected = Signal_Model::Constellation(Default_Setup);
+  ASSERT_EQ(IQ_Constellation.IQ_Point_Count, static_cast<int>(expected.size() / 2));
+  ASSERT_EQ(IQ_Constellation.IQ_Points.size(), expected.size() / 2 + 1);
+  for (std::size_t k = 1; k <= expected.size() / 2; ++k) {
+    ASSERT_FLOAT_EQ(IQ_Constellation.IQ_Points[k].I, expected[2 * k - 2]) << k;
+    ASSERT_FLOAT_EQ(IQ_Constellation.IQ_Points[k].Q, expected[2 * k - 1]) << k;
+  }
+}
+
 TEST_P(Trace_On_Path, AsciiReadersFillTheirTablesFromField7On) {
   using Signal_Model::Statistic;
   GPIB_utils::Read_EVM_Channel_Profiles(20s);
