@@ -15,15 +15,6 @@
 namespace bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Round_Us(const std::function<void()>& work, int calls) {
-  const auto start = Clock::now();
-  for (int i = 0; i < calls; ++i) work();
-  const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
-  return spent.count() / calls;
-}
-
 // Nearest-rank percentile of sorted samples.
 double Percentile(const std::vector<double>& sorted, double fraction) {
   const auto rank = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(sorted.size() - 1)));
@@ -33,25 +24,27 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 // The runner sets where callgrind writes its dumps; each dump adds ".<n>" to it.
 int dumps_taken = 0;
 
-double Instructions_Per_Call(const std::function<void()>& work, int calls, const char* label) {
-  const char* out_file = std::getenv("QUORVEL_BENCH_CALLGRIND_OUT");
-  if (!RUNNING_ON_VALGRIND || !out_file) return 0.0;
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+bool Counting_Instructions() { return RUNNING_ON_VALGRIND && std::getenv("QUORVEL_BENCH_CALLGRIND_OUT"); }
+
+void Start_Counting() {
+  if (!Counting_Instructions()) return;
   CALLGRIND_ZERO_STATS;
   CALLGRIND_TOGGLE_COLLECT;
-  for (int i = 0; i < calls; ++i) work();
+}
+
+double Instructions_Counted(int calls, const char* label) {
+  if (!Counting_Instructions()) return 0.0;
   CALLGRIND_TOGGLE_COLLECT;
   CALLGRIND_DUMP_STATS_AT(label);
-  std::ifstream dump(std::string(out_file) + "." + std::to_string(++dumps_taken));
+  std::ifstream dump(std::string(std::getenv("QUORVEL_BENCH_CALLGRIND_OUT")) + "." + std::to_string(++dumps_taken));
   for (std::string line; std::getline(dump, line);)
     if (line.rfind("totals:", 0) == 0) return std::strtod(line.c_str() + 7, nullptr) / calls;
   return 0.0;
 }
-
-bool Counting_Instructions() { return RUNNING_ON_VALGRIND && std::getenv("QUORVEL_BENCH_CALLGRIND_OUT"); }
-
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
-
-}  // namespace
 
 Spread Spread_Of(std::vector<double> samples) {
   Spread spread;
@@ -63,37 +56,6 @@ Spread Spread_Of(std::vector<double> samples) {
   spread.low = few ? samples.front() : Percentile(samples, 0.1);
   spread.high = few ? samples.back() : Percentile(samples, 0.9);
   return spread;
-}
-
-Spread Time_Us(const std::function<void()>& work, int rounds, int calls_per_round) {
-  Round_Us(work, calls_per_round);
-  std::vector<double> samples;
-  samples.reserve(static_cast<std::size_t>(rounds));
-  for (int round = 0; round < rounds; ++round) samples.push_back(Round_Us(work, calls_per_round));
-  return Spread_Of(std::move(samples));
-}
-
-double Median_Us(const std::function<void()>& work, int rounds, int calls_per_round) {
-  return Time_Us(work, rounds, calls_per_round).median;
-}
-
-Comparison Compare(const std::function<void()>& subject, const std::function<void()>& floor, int rounds,
-                   int calls_per_round) {
-  Round_Us(subject, calls_per_round);
-  Round_Us(floor, calls_per_round);
-  Comparison comparison;
-  if (Counting_Instructions()) {
-    // Under callgrind a round of wall time says nothing; one counted round of each does.
-    comparison.subject_instructions = Instructions_Per_Call(subject, calls_per_round, "subject");
-    comparison.floor_instructions = Instructions_Per_Call(floor, calls_per_round, "floor");
-    return comparison;
-  }
-  std::vector<double> subject_us, floor_us;
-  for (int round = 0; round < rounds; ++round) {
-    subject_us.push_back(Round_Us(subject, calls_per_round));
-    floor_us.push_back(Round_Us(floor, calls_per_round));
-  }
-  return Compare_Samples(subject_us, floor_us);
 }
 
 Comparison Compare_Samples(const std::vector<double>& subject_us, const std::vector<double>& floor_us) {
